@@ -1,0 +1,63 @@
+// One oscillator voice: its 118-byte parameter record and the renderer that adds it into a buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/modulation.h"
+#include "engine/note_table.h"
+#include "engine/random.h"
+#include "engine/sample_buffer.h"
+
+namespace murmitron {
+
+enum WaveType : uint8_t {
+  kWaveSin = 0,
+  kWaveAbsSin = 1,
+  kWaveSquare = 2,
+  kWaveTriangle = 3,
+  kWaveSaw = 4,
+  kWaveNoise = 5,
+  kWaveCustom = 6,
+  kWaveSample1 = 7,
+  kWaveSample2 = 8,
+  kWaveDoubleSaw = 9,
+};
+inline constexpr int32_t kWaveTypeCount = 10;
+inline constexpr int32_t kHarmonicCount = 16;
+
+// Stored byte for byte in presets: no padding, integers little-endian, field order fixed.
+#pragma pack(push, 1)
+struct OscillatorParams {
+  std::array<int32_t, kHarmonicCount> Harmonics{};  // attenuation 0..256; weight is 256 - value
+  int32_t Volume = 0;                               // 0..32768
+  int32_t Frequency = 0;                            // Hz, 0..11000
+  int32_t RelativeFrequency = 1000;                 // 1/1000, 1000 leaves the frequency alone
+  int32_t Shape = 1024;                             // 1/1024, 1024 is a straight wave
+  int32_t Phase = 0;                                // start phase in 1/256 of a period
+  uint8_t Active = 0;
+  uint8_t HarmonicsActive = 0;
+  uint8_t Filtered = 0;
+  ModulationSet VolumeModulation{};
+  ModulationSet FrequencyModulation{};
+  ModulationSet ShapeModulation{};
+  uint8_t WaveType = kWaveSin;  // 0..9
+};
+#pragma pack(pop)
+static_assert(sizeof(OscillatorParams) == 118, "the preset layout needs 118 bytes");
+
+// What an oscillator reads besides its own record.
+struct OscillatorInputs {
+  const SampleBuffer* Slot1 = nullptr;  // read by the Sample1 wave
+  const SampleBuffer* Slot2 = nullptr;  // read by the Sample2 wave
+  const ModulatorParams* Modulators = nullptr;
+  const CustomWaveTable* CustomWave = nullptr;
+  RandomGenerator* Random = nullptr;  // drawn by the Noise wave and the random sources
+};
+
+// Adds the oscillator into buffer[0..Count-1]. masterVolume is 0..256; calm switches on the
+// high-pass that removes the wave's offset.
+void RenderOscillator(SampleBuffer& buffer, int32_t masterVolume, const OscillatorParams& params,
+                      const OscillatorInputs& inputs, bool calm);
+
+}  // namespace murmitron

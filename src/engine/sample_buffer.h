@@ -1,0 +1,56 @@
+// Sample buffers: a count over fixed storage of signed 16-bit mono samples, and the
+// whole-buffer primitives the render, the file code and the preset reader use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/random.h"
+
+namespace murmitron {
+
+// Every storage holds this many samples (526336 bytes), a little more than the longest sound.
+inline constexpr int32_t kBufferCapacity = 263168;
+// The longest sound the custom length or appended silence can make.
+inline constexpr int32_t kMaxSoundLength = 262144;
+// The engine's symmetric sample limit.
+inline constexpr int32_t kSampleMax = 32767;
+// Unity gain of ScaleVolume.
+inline constexpr int32_t kUnityGain = 256;
+
+// A count and a view of storage the buffer does not own. Samples from Count on keep whatever
+// they last held.
+struct SampleBuffer {
+  int32_t Count = 0;
+  int16_t* Samples = nullptr;
+};
+
+// One storage of kBufferCapacity zeroed samples, allocated once; its address never changes,
+// even when the SampleStorage object itself is moved.
+class SampleStorage {
+ public:
+  SampleStorage();
+  SampleBuffer& Buffer() { return buffer_; }
+  const SampleBuffer& Buffer() const { return buffer_; }
+
+ private:
+  std::unique_ptr<int16_t[]> storage_;
+  SampleBuffer buffer_;
+};
+
+int32_t ClampSample(int32_t v);
+int32_t MinInt(int32_t a, int32_t b);
+
+// Multiplies every sample by g / 256, truncating and clamping; g = 256 leaves even -32768 alone.
+void ScaleVolume(SampleBuffer& buffer, int32_t g);
+// Appends up to n zero samples, never beyond a count of kMaxSoundLength.
+void AppendSilence(SampleBuffer& buffer, int32_t n);
+// Delta coding and its inverse, both wrapping at 16 bits.
+void Differentiate(SampleBuffer& buffer);
+void Integrate(SampleBuffer& buffer);
+// Exchanges the two bytes of every sample.
+void ByteSwap(SampleBuffer& buffer);
+// Adds uniform white noise of amplitude a, one draw per sample in index order; none when a is 0.
+void AddNoise(SampleBuffer& buffer, int32_t a, RandomGenerator& random);
+
+}  // namespace murmitron
