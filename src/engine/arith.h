@@ -32,6 +32,13 @@ inline int32_t TruncToInt(double x) {
   return static_cast<int32_t>(x);
 }
 
+// A 64-bit intermediate held to the 32-bit range.
+inline int32_t Saturate(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
 // x minus x truncated: negative for negative x.
 inline double Frac(double x) { return x - std::trunc(x); }
 

@@ -32,9 +32,9 @@ using ModulationSet = std::array<uint8_t, kModulationSourceCount>;
 
 // One step of a sequencer pattern, 6 bytes in presets.
 struct SequencerStep {
-  int32_t Note = 0;         // index into the note table; 0 is a rest
-  uint8_t Portamento = 0;   // glide toward the next step
-  uint8_t Sustain = 0;      // continue the envelope of the step before
+  int32_t Note = 0;        // index into the note table; 0 is a rest
+  uint8_t Portamento = 0;  // glide toward the next step
+  uint8_t Sustain = 0;     // continue the envelope of the step before
 };
 
 struct EnvelopeParams {
@@ -72,7 +72,8 @@ struct ModulatorParams {
   std::array<LfoParams, 3> Lfos{};            // 1..2 used
   NoiseParams Noise{};
   GraphCurve* Graph = nullptr;  // the graphic envelope's curve
-  std::array<SequencerStep, kPatternSteps * kPatternCount> Steps{};  // pattern 1 first
+  // Pattern 1 first.
+  std::array<SequencerStep, kPatternSteps * kPatternCount> Steps{};
   int32_t PatternLength = 1;  // 1..16
   int32_t PatternCount = 1;   // 1..2
   int32_t SeqAmplitude = 32768;
@@ -82,6 +83,10 @@ struct ModulatorParams {
   int32_t AttackLength = 0;
 };
 
+// index runs over 0..count (the render's extra sample included) or over a view's columns. The
+// sequencer sources repeat with period count outside 0..count-1, the envelopes with their
+// cycle; the graph and sequencer sources take a count below 1 as 1. No index and no damaged
+// pattern size reads outside a table.
 using ModulatorFunc = int32_t (*)(const ModulatorParams& params, RandomGenerator& random,
                                   int32_t index, int32_t count);
 
@@ -97,8 +102,8 @@ int32_t SEnvValue(const ModulatorParams& params, RandomGenerator& random, int32_
 
 // Entry 0 (None) is empty; entries 1..9 are the sources above.
 inline constexpr std::array<ModulatorFunc, kModulationSourceCount> ModulatorTable = {
-    nullptr,    Env1Value,  Env2Value, Env3Value, Lfo1Value,
-    Lfo2Value,  NoiseValue, GraphValue, SeqValue, SEnvValue,
+    nullptr,   Env1Value,  Env2Value,  Env3Value, Lfo1Value,
+    Lfo2Value, NoiseValue, GraphValue, SeqValue,  SEnvValue,
 };
 
 }  // namespace murmitron

@@ -46,7 +46,9 @@ struct OscillatorParams {
 #pragma pack(pop)
 static_assert(sizeof(OscillatorParams) == 118, "the preset layout needs 118 bytes");
 
-// What an oscillator reads besides its own record.
+// What an oscillator reads besides its own record. Modulators and Random must be set whenever a
+// modulation source is selected or the wave is Noise; a missing slot or custom table reads as
+// empty (silence).
 struct OscillatorInputs {
   const SampleBuffer* Slot1 = nullptr;  // read by the Sample1 wave
   const SampleBuffer* Slot2 = nullptr;  // read by the Sample2 wave
@@ -55,8 +57,9 @@ struct OscillatorInputs {
   RandomGenerator* Random = nullptr;  // drawn by the Noise wave and the random sources
 };
 
-// Adds the oscillator into buffer[0..Count-1]. masterVolume is 0..256; calm switches on the
-// high-pass that removes the wave's offset.
+// Adds the oscillator into buffer[0..Count-1], each sum limited to -32767..32767. masterVolume is
+// 0..256; calm switches on the high-pass that removes the wave's offset. Every call starts afresh
+// (phase, integrator, noise); nothing is allocated. A wave type outside 0..9 renders silence.
 void RenderOscillator(SampleBuffer& buffer, int32_t masterVolume, const OscillatorParams& params,
                       const OscillatorInputs& inputs, bool calm);
 
