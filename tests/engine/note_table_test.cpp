@@ -10,7 +10,7 @@ TEST(NoteTableTest, EqualTemperedEntries) {
   struct Case {
     int index, hz;
   };
-  const Case cases[] = {{0, 0},    {1, 8},     {13, 16},   {46, 110},  {58, 220},
+  const Case cases[] = {{0, 0},    {1, 8},    {13, 16},   {46, 110},   {58, 220},
                         {70, 440}, {82, 880}, {94, 1760}, {129, 13291}};
   for (const Case& c : cases) EXPECT_EQ(t[c.index], c.hz) << "entry " << c.index;
   for (int k = 2; k < kNoteTableSize; ++k) EXPECT_GE(t[k], t[k - 1]);

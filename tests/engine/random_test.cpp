@@ -46,8 +46,13 @@ TEST(ArithTest, RoundingHalvesToEvenAndSaturates) {
     double in;
     int32_t out;
   };
-  const Case cases[] = {{2.5, 2},  {3.5, 4},        {-2.5, -2},         {-3.5, -4},
-                        {0.49, 0}, {1e300, 2147483647}, {-1e300, -2147483647 - 1}};
+  const Case cases[] = {{2.5, 2},
+                        {3.5, 4},
+                        {-2.5, -2},
+                        {-3.5, -4},
+                        {0.49, 0},
+                        {1e300, 2147483647},
+                        {-1e300, -2147483647 - 1}};
   for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
   EXPECT_EQ(RoundToInt(std::nan("")), 0);
   EXPECT_EQ(TruncToInt(-2.9), -2);
