@@ -1,0 +1,77 @@
+// What the core needs of the outside world, as small interfaces: the wave-out and MIDI-in
+// devices, the device lists, and the window. Real implementations live in audio/ and ui/;
+// tests use fakes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace murmitron {
+
+// One row of a device list: the device's name (at most 31 characters) and its number, -1 for the
+// system's default device.
+struct DeviceRow {
+  std::string Name;
+  int32_t Number = -1;
+};
+
+inline constexpr uint32_t kEndlessRepeat = 0xFFFFFFFFu;
+
+// A wave-out device that plays one block of mono 16-bit samples from memory, looped or once.
+class WaveOutDevice {
+ public:
+  virtual ~WaveOutDevice() = default;
+  // Opens device number (-1: the default) at the given rate. False when it cannot be opened.
+  virtual bool Open(int32_t device, int32_t rate, bool allowSynchronous) = 0;
+  // Plays bytes of the block at data, repeatCount times back to back (kEndlessRepeat loops).
+  // The block is played in place, without a copy. False when the device refused it.
+  virtual bool Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) = 0;
+  // Stops at once and gives the block back, then closes the device.
+  virtual void Stop() = 0;
+  // Held by the core while it rewrites the block a running device is playing, so that the
+  // device never reads a half-copied buffer.
+  virtual void LockBlock() {}
+  virtual void UnlockBlock() {}
+};
+
+// MIDI input: open a device with a callback per short message, delivered on another thread.
+class MidiInDevice {
+ public:
+  using MessageHandler = std::function<void(uint8_t status, uint8_t data1, uint8_t data2)>;
+  virtual ~MidiInDevice() = default;
+  virtual bool Open(int32_t device, MessageHandler handler) = 0;
+  virtual bool Start() = 0;
+  virtual void Close() = 0;
+};
+
+// The names of the system's devices, for the Options page.
+class DeviceCatalog {
+ public:
+  virtual ~DeviceCatalog() = default;
+  virtual std::vector<DeviceRow> WaveOutDevices() = 0;
+  virtual std::vector<DeviceRow> WaveInDevices() = 0;
+  virtual std::vector<DeviceRow> MidiOutDevices() = 0;
+  virtual std::vector<DeviceRow> MidiInDevices() = 0;
+};
+
+// The window as the core sees it. Every method has a do-nothing default, so the headless
+// renderer and tests need not implement any.
+class CoreWindow {
+ public:
+  virtual ~CoreWindow() = default;
+  // The waveform view's polyline was recomputed: draw it now.
+  virtual void DrawWave() {}
+  // A label's caption changed: repaint it at once.
+  virtual void LabelChanged(int32_t /*label*/) {}
+  // The error box: caption "Murmitron", error icon, text followed by a full stop.
+  virtual void ShowError(const std::string& /*text*/) {}
+  // A message box with its own caption and an error icon ("MMSystem error!", "Error").
+  virtual void ShowMessage(const std::string& /*text*/, const std::string& /*caption*/) {}
+  // A MIDI key is waiting: call the core's ProcessMidiKeys on the user-interface thread soon.
+  // Called on the MIDI thread.
+  virtual void WakeForMidi() {}
+};
+
+}  // namespace murmitron

@@ -1,0 +1,161 @@
+// The program without a window: the state the main window owns and everything it does with it
+// (rendering, the parameter copy, control handlers and labels, the oscillator and pattern
+// switches, the sequencer commands, playback and MIDI logic, the waveform view's values,
+// start-up and teardown). A window binds to it through the parameter store and CoreWindow.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/devices.h"
+#include "core/labels.h"
+#include "engine/graph_curve.h"
+#include "engine/modulation.h"
+#include "engine/note_table.h"
+#include "engine/random.h"
+#include "engine/sample_buffer.h"
+#include "params/oscillator_bank.h"
+#include "params/parameter_store.h"
+#include "params/sequencer_patterns.h"
+
+namespace murmitron {
+
+// The devices and the window the core talks to; any may be null (nothing then happens there).
+struct CoreDevices {
+  WaveOutDevice* WaveOut = nullptr;
+  MidiInDevice* MidiIn = nullptr;
+  DeviceCatalog* Catalog = nullptr;
+  CoreWindow* Window = nullptr;
+};
+
+// Steps of start-up that the file layer carries out. Unset hooks do nothing: the slots stay
+// empty and no start-up preset is kept.
+struct StartupHooks {
+  std::function<void()> LoadDefaultSamples;    // "16tone3.smp", "16tone2.smp" into the slots
+  std::function<void()> CaptureStartupPreset;  // controls -> start-up record
+  std::function<void()> ClearStartupPatterns;  // cleared patterns -> start-up record
+  std::function<void()> ApplyStartupPreset;    // start-up record -> controls
+};
+
+// The waveform view's drawing surface and one point of its polyline.
+inline constexpr int32_t kWaveViewWidth = 553;
+inline constexpr int32_t kWaveViewHeight = 73;
+struct WavePoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+class MurmitronCore {
+ public:
+  explicit MurmitronCore(CoreDevices devices = {});
+  ~MurmitronCore();
+  MurmitronCore(const MurmitronCore&) = delete;
+  MurmitronCore& operator=(const MurmitronCore&) = delete;
+
+  // ---- Start-up and teardown (startup.cpp) ----
+  // The main window's creation: buffers, selections, device lists, MIDI, oscillator start
+  // values, default samples, the first render, the start-up preset.
+  void FormCreate();
+  // Stops playback, closes MIDI input. Safe to call twice; the destructor calls it.
+  void FormDestroy();
+
+  // ---- Rendering (render.cpp, init_envelopers.cpp) ----
+  void GenerateSoundBuf();
+  void InitEnvelopers();
+  void FillModulationBuffer(int32_t source);
+  void MixSamples();
+  void MixSynthesized();
+  void CheckIfOverdriven();
+  // "Auto Render" clicked; "Render" button and menu item (F4).
+  void AutoRegenerateCheckBoxClick();
+  void RegenerateButtonClick();
+  void RenderClick() { RegenerateButtonClick(); }
+
+  // ---- Control handlers and labels (handlers.cpp, labels.cpp) ----
+  // The one dispatcher the parameter store calls for every control's change or click.
+  void HandleControl(ParamId id);
+  // SineGeneratorFrequencyBar received the input focus.
+  void SineGeneratorFrequencyBarEnter();
+  const std::string& Label(LabelId id) const { return labels_[static_cast<size_t>(id)]; }
+  void SetLabel(LabelId id, std::string text);
+
+  // ---- Oscillator bank and sequencer (oscillators.cpp, sequencer.cpp) ----
+  void GetOscillatorParams();
+  void SetOscillatorParams();
+  void SelectOscillator(int32_t n);  // Oscillator1RadioButtonClick .. Oscillator10RadioButtonClick
+  void GetSequencerNotes(int32_t pattern);
+  void SetSequencerNotes(int32_t pattern);
+  void SelectPattern(int32_t n);  // Pattern1RadioButtonClick, Pattern2RadioButtonClick
+  void Transpose(int32_t semitones);  // "+1", "-1", "+12", "-12"
+  void ToGraphButtonClick();
+
+  // ---- Playback and MIDI (playback.cpp, midi.cpp) ----
+  void PlayClick();
+  void PlayOnce1Click();
+  void StopClick();
+  // Stops playback; the window then closes, which ends the program.
+  void Exit1Click();
+  void FrequencyBarChange();
+  bool Playing() const { return playing_; }
+  // The row chosen in the wave-out device list, -1 for none.
+  int32_t SelectedWaveOutRow = -1;
+  void OpenMidi();
+  void CloseMidi();
+  // Called on the MIDI thread: filters note-ons and queues their keys.
+  void MidiMessage(uint8_t status, uint8_t data1, uint8_t data2);
+  // Called on the user-interface thread: retunes and renders for each queued key, in order.
+  void ProcessMidiKeys();
+
+  // ---- Waveform view (waveform_view.cpp) ----
+  // Recomputes the polyline and asks the window to draw it.
+  void WavePaintBoxPaint();
+  void ViewTrackBarChange();
+  // W + 1 points, column i at X = i.
+  const std::vector<WavePoint>& WavePolyline() const { return wavePolyline_; }
+
+  // ---- State the main window owns ----
+  ParameterStore Store;
+  OscillatorBank Bank;
+  SequencerPatterns Patterns;
+  GraphCurve WaveFormCurve;  // "Waveform" page: the custom wave
+  GraphCurve EnvelopeCurve;  // "Graphic Env" page: the Graph source
+  ModulatorParams Modulators;
+  CustomWaveTable CustomWave{};
+  RandomGenerator Random;
+  StartupHooks Hooks;
+
+  // The six buffers, allocated once; never reallocated.
+  SampleStorage Slot1Storage, Slot2Storage, SoundStorage, ModulationStorage, PreRenderStorage,
+      PlayStorage;
+  SampleBuffer& Slot1() { return Slot1Storage.Buffer(); }
+  SampleBuffer& Slot2() { return Slot2Storage.Buffer(); }
+  SampleBuffer& Sound() { return SoundStorage.Buffer(); }
+  SampleBuffer& ModulationBuffer() { return ModulationStorage.Buffer(); }
+  SampleBuffer& PreRender() { return PreRenderStorage.Buffer(); }
+  int16_t* PlayBuffer() { return PlayStorage.Buffer().Samples; }
+  int32_t PlayLength = 0;
+
+  bool OscillatorRerender = false;  // re-render the filtered oscillators and the noise
+  bool ForceRender = false;         // render although "Auto Render" is off
+  int32_t SampleGain1 = 0, SampleGain2 = 0;
+
+  // The four device lists of the Options page.
+  std::vector<DeviceRow> WaveOutRows, WaveInRows, MidiOutRows, MidiInRows;
+
+ private:
+  CoreDevices devices_;
+  std::array<std::string, kLabelCount> labels_;
+  bool playing_ = false;
+  bool midiOpen_ = false;
+  bool destroyed_ = false;
+  std::mutex midiMutex_;
+  std::deque<uint8_t> midiKeys_;
+  std::vector<WavePoint> wavePolyline_;
+};
+
+}  // namespace murmitron

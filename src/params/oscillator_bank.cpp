@@ -1,0 +1,1 @@
+#include "params/oscillator_bank.h"

@@ -1,0 +1,63 @@
+#include "params/parameters.h"
+
+#include <string>
+
+namespace murmitron {
+namespace {
+
+constexpr std::array<std::string_view, 10> kWordingA = {
+    "None", "Env1", "Env2", "Env3", "LFO1", "LFO2", "Noise", "Graph", "Seq1", "SeqEnv"};
+constexpr std::array<std::string_view, 10> kWordingB = {
+    "None", "Env1", "Env2", "Env3", "LFO1", "LFO2", "Noise", "Graph", "Seq", "SEnv"};
+constexpr std::array<std::string_view, 3> kSampleLengthItems = {"Sample 1", "Sample 2", "Custom"};
+constexpr std::array<std::string_view, 16> kPatternLengthItems = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
+constexpr std::array<std::string_view, 2> kPatternCountItems = {"1", "2"};
+
+// "---", then "C-1" .. "B-6" twelve to an octave, then "C-7".
+constexpr int32_t kNoteItemCount = 74;
+constexpr std::array<std::string_view, 12> kNoteLetters = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                                           "F#", "G-", "G#", "A-", "A#", "B-"};
+
+struct NoteItems {
+  std::array<std::string, kNoteItemCount> Texts;
+  std::array<std::string_view, kNoteItemCount> Views;
+  NoteItems() {
+    Texts[0] = "---";
+    for (int32_t i = 1; i < kNoteItemCount; ++i) {
+      Texts[i] = std::string(kNoteLetters[(i - 1) % 12]) + std::to_string((i - 1) / 12 + 1);
+    }
+    for (int32_t i = 0; i < kNoteItemCount; ++i) Views[i] = Texts[i];
+  }
+};
+
+}  // namespace
+
+std::optional<ParamId> FindParam(std::string_view name) {
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    if (kParamInfo[i].Name == name) return static_cast<ParamId>(i);
+  }
+  return std::nullopt;
+}
+
+std::span<const std::string_view> GroupItems(ParamGroup group) {
+  static const NoteItems notes;
+  switch (group) {
+    case ParamGroup::kWordingA:
+      return kWordingA;
+    case ParamGroup::kWordingB:
+      return kWordingB;
+    case ParamGroup::kItemsSampleLength:
+      return kSampleLengthItems;
+    case ParamGroup::kItemsNotes:
+      return notes.Views;
+    case ParamGroup::kItemsPatternLength:
+      return kPatternLengthItems;
+    case ParamGroup::kItemsPatternCount:
+      return kPatternCountItems;
+    default:
+      return {};
+  }
+}
+
+}  // namespace murmitron

@@ -1,0 +1,1 @@
+#include "params/sequencer_patterns.h"

@@ -1,0 +1,91 @@
+// Recording stand-ins for the devices and the window, for tests of the logic around them.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/devices.h"
+
+namespace murmitron {
+
+class FakeWaveOut : public WaveOutDevice {
+ public:
+  struct Opened {
+    int32_t Device, Rate;
+    bool AllowSynchronous;
+  };
+  struct Submitted {
+    const int16_t* Data;
+    int32_t Bytes;
+    uint32_t RepeatCount;
+  };
+  bool OpenSucceeds = true;
+  bool SubmitSucceeds = true;
+  std::vector<Opened> Opens;
+  std::vector<Submitted> Submits;
+  int32_t Stops = 0;
+  int32_t Locks = 0, Unlocks = 0;
+  bool IsOpen = false;
+
+  bool Open(int32_t device, int32_t rate, bool allowSynchronous) override {
+    Opens.push_back({device, rate, allowSynchronous});
+    IsOpen = OpenSucceeds;
+    return OpenSucceeds;
+  }
+  bool Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) override {
+    Submits.push_back({data, bytes, repeatCount});
+    return SubmitSucceeds;
+  }
+  void Stop() override {
+    ++Stops;
+    IsOpen = false;
+  }
+  void LockBlock() override { ++Locks; }
+  void UnlockBlock() override { ++Unlocks; }
+};
+
+class FakeMidiIn : public MidiInDevice {
+ public:
+  bool OpenSucceeds = true;
+  bool StartSucceeds = true;
+  int32_t OpenedDevice = -100;
+  int32_t Closes = 0;
+  MessageHandler Handler;
+
+  bool Open(int32_t device, MessageHandler handler) override {
+    OpenedDevice = device;
+    if (OpenSucceeds) Handler = std::move(handler);
+    return OpenSucceeds;
+  }
+  bool Start() override { return StartSucceeds; }
+  void Close() override { ++Closes; }
+};
+
+class FakeCatalog : public DeviceCatalog {
+ public:
+  std::vector<DeviceRow> WaveOut, WaveIn, MidiOut, MidiIn;
+  std::vector<DeviceRow> WaveOutDevices() override { return WaveOut; }
+  std::vector<DeviceRow> WaveInDevices() override { return WaveIn; }
+  std::vector<DeviceRow> MidiOutDevices() override { return MidiOut; }
+  std::vector<DeviceRow> MidiInDevices() override { return MidiIn; }
+};
+
+class FakeWindow : public CoreWindow {
+ public:
+  int32_t Draws = 0;
+  std::vector<int32_t> ChangedLabels;
+  std::vector<std::string> Errors;
+  std::vector<std::pair<std::string, std::string>> Messages;
+  int32_t Wakes = 0;
+
+  void DrawWave() override { ++Draws; }
+  void LabelChanged(int32_t label) override { ChangedLabels.push_back(label); }
+  void ShowError(const std::string& text) override { Errors.push_back(text); }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    Messages.push_back({text, caption});
+  }
+  void WakeForMidi() override { Wakes++; }
+};
+
+}  // namespace murmitron
