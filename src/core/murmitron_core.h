@@ -156,6 +156,12 @@ class MurmitronCore {
   std::mutex midiMutex_;
   std::deque<uint8_t> midiKeys_;
   std::vector<WavePoint> wavePolyline_;
+
+  // Helpers of render.cpp, init_envelopers.cpp and waveform_view.cpp.
+
+  // Helpers of handlers.cpp, labels.cpp, oscillators.cpp and sequencer.cpp.
+
+  // Helpers of startup.cpp, playback.cpp and midi.cpp.
 };
 
 }  // namespace murmitron

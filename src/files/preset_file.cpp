@@ -1,0 +1,1 @@
+#include "files/preset_file.h"

@@ -1,0 +1,1 @@
+#include "params/preset_record.h"
