@@ -1,12 +1,15 @@
 #!/bin/bash
-# A layer includes only standard headers and the layers beneath it, so no toolkit or device
-# header creeps in. Usage: check_includes.sh DIR LAYER...  (the layers DIR may include)
+# A layer includes only standard headers (the C++ library and the POSIX file calls) and the
+# layers beneath it, so no toolkit or device header creeps in.
+# Usage: check_includes.sh DIR LAYER...  (the layers DIR may include)
 set -euo pipefail
 dir="$1"
 shift
 layers=$(IFS='|'; echo "$*")
 bad=$(grep -HnE '^\s*#\s*include' "$dir"/*.h "$dir"/*.cpp |
-  grep -vE '#\s*include\s*<[a-z_]+>' | grep -vE "#\s*include\s*\"($layers)/[a-z_]+\.h\"" || true)
+  grep -vE '#\s*include\s*<[a-z_]+>' |
+  grep -vE '#\s*include\s*<(fcntl|unistd|sys/stat|sys/types)\.h>' |
+  grep -vE "#\s*include\s*\"($layers)/[a-z_]+\.h\"" || true)
 if [ -n "$bad" ]; then
   echo "$dir includes something outside the standard library and the layers $*:"
   echo "$bad"

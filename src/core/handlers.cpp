@@ -1,1 +1,330 @@
+// The change and click handlers of the controls. Nearly all of them do the same few things in a
+// fixed order (label, oscillator re-render flag, oscillator store, render, playback restart), so
+// they are rows of one table; the handful with logic of their own are named functions below.
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include "core/murmitron_core.h"
+
+namespace murmitron {
+namespace {
+
+enum Step : uint8_t {
+  kRenderFirst = 1 << 0,  // render before the label, which then changes after the render
+  kFlag = 1 << 1,         // the oscillator pre-render must be rebuilt
+  kCopy = 1 << 2,         // store the editing controls into the selected oscillator
+  kRender = 1 << 3,
+  kRestart = 1 << 4,  // the sound's length may have changed: play it again from its start
+  // As kRestart, but only while silence is appended: the feedback switch changes the length
+  // only then.
+  kRestartWithSilence = 1 << 5,
+};
+
+struct HandlerRow {
+  ParamId Control;
+  std::optional<LabelId> Label;
+  LabelFormat Format;
+  uint8_t Steps;
+  int32_t Count = 1;  // a numbered family: Control and the Count - 1 ids after it
+};
+
+constexpr HandlerRow Row(ParamId control, LabelId label, LabelFormat format, uint8_t steps) {
+  return {control, label, format, steps};
+}
+constexpr HandlerRow Row(ParamId control, uint8_t steps, int32_t count = 1) {
+  return {control, std::nullopt, {}, steps, count};
+}
+
+constexpr int32_t kPercent = 100;
+constexpr int32_t kMsPerSecond = 1000;
+constexpr int32_t kSamplesPerK = 1000;
+constexpr int32_t kSampleRate = 44100;
+constexpr int32_t kDelayStepSamples = 16;
+constexpr int32_t kFullTurn = 360;
+constexpr int32_t kRightAngle = 90;
+constexpr int32_t kOscillatorFamily = 10;
+constexpr int32_t kHarmonicFamily = 16;
+constexpr int32_t kWaveTypeFamily = 10;
+constexpr int32_t kStepControlFamily = 48;  // 16 note lists, 16 "P" boxes, 16 "S" boxes
+constexpr uint8_t kEditOscillator = kFlag | kCopy | kRender;
+
+// The numbers most labels show: a bar of 256 (or 1024, 4096) steps as a percentage, a bar's
+// position as it is, and an angle of up to 90 degrees over 256 steps.
+constexpr NumberFormat kPercentOf256 = Fixed(kPercent, 256, 1);
+constexpr NumberFormat kPercentOf1024 = Fixed(kPercent, 1024, 1);
+constexpr NumberFormat kPercentOf4096 = Fixed(kPercent, 4096, 2);
+constexpr NumberFormat kPosition = Whole(1, 1);
+constexpr NumberFormat kRightAngleOf256 = Fixed(kRightAngle, 256, 1);
+
+// clang-format off
+#define MURMITRON_ENVELOPE_ROWS(N, BASE_STEPS) \
+  Row(ParamId::Env##N##AttackBar, LabelId::Env##N##AttackLabel, \
+      Text("Attack: ", kPercentOf256, "%"), kRender), \
+  Row(ParamId::Env##N##SustainBar, LabelId::Env##N##SustainLabel, \
+      Text("Sustain: ", kPercentOf256, "%"), kRender), \
+  Row(ParamId::Env##N##FadeOutBar, LabelId::Env##N##FadeOutLabel, \
+      Text("Fade Out: ", kPercentOf256, "%"), kRender), \
+  Row(ParamId::Env##N##AmplitudeBar, LabelId::Env##N##AmplitudeLabel, \
+      Text("Amplitude: ", kPercentOf1024, "  "), kRenderFirst), \
+  Row(ParamId::Env##N##BaseBar, LabelId::Env##N##BaseLabel, \
+      Text("Base: ", kPercentOf1024, "    "), BASE_STEPS), \
+  Row(ParamId::Env##N##ShapeBar, LabelId::Env##N##ShapeLabel, \
+      Text("Shape: ", Fixed(1, 256, 3), "    "), kRender), \
+  Row(ParamId::Env##N##IterationsBar, LabelId::Env##N##IterationsLabel, \
+      Text("Iterations: ", kPosition, "  "), kRender)
+
+#define MURMITRON_LFO_ROWS(N, AMPLITUDE_STEPS) \
+  Row(ParamId::LFO##N##FrequencyBar, LabelId::LFO##N##FrequencyLabel, \
+      Text("Frequency: ", Fixed(1, 16, 1), "Hz"), kRender), \
+  Row(ParamId::LFO##N##AmplitudeBar, LabelId::LFO##N##AmplitudeLabel, \
+      Text("Amplitude: ", kPercentOf4096, ""), AMPLITUDE_STEPS), \
+  Row(ParamId::LFO##N##BaseBar, LabelId::LFO##N##BaseLabel, \
+      Text("Base: ", kPercentOf256, "   "), kRender)
+
+constexpr HandlerRow kRows[] = {
+  // Mixer page.
+  Row(ParamId::SamplesVolumeBar, LabelId::VolumeLabel,
+      Text("Volume: ", kPercentOf256, "   "), kRender),
+  Row(ParamId::SampleFrequencyScrollBar, LabelId::SampleFrequencyLabel,
+      Text("Frequency: ", kPercentOf256, "%    "), kRender),
+  Row(ParamId::SilenceLengthScrollBar, LabelId::SilenceLengthLabel,
+      Text("Length: ", Fixed(kMsPerSecond, kSampleRate, 3), "s, ", kPosition, "K    "),
+      kFlag | kRender | kRestart),
+
+  // Amplifiers page.
+  Row(ParamId::PreOverdriveScrollBar, LabelId::PreOverdriveLabel,
+      Text("PreOverdrive: ", Fixed(1, 16, 1), "   "), kRender),
+  Row(ParamId::PostOverdriveScrollBar, LabelId::PostOverdriveLabel,
+      Text("PostOverdrive: ", Fixed(1, 16, 1), "   "), kRender),
+  Row(ParamId::WrapOverdriveScrollBar, LabelId::WrapOverdriveLabel,
+      Text("WrapOverdrive: ", Fixed(1, 32, 1), "   "), kRender),
+  Row(ParamId::FeedBackDelayScrollBar, LabelId::FeedBackDelayLabel,
+      Text("Delay: ", Fixed(kDelayStepSamples * kMsPerSecond, kSampleRate, 3), "ms (",
+           Fixed(kDelayStepSamples, kSamplesPerK, 3), "K)"),
+      kRender),
+  Row(ParamId::AdditionalSilenceScrollBar, LabelId::AdditionalSilenceLabel,
+      Text("Additional Silence: ", Fixed(1, 128, 2), "sec (", kPosition, "K)"),
+      kRender | kRestart),
+  Row(ParamId::FeedBackActiveCheckBox, kRender | kRestartWithSilence),
+
+  // Oscillators page.
+  Row(ParamId::NoiseVolumeBar, LabelId::NoiseVolumeLabel,
+      Text("Volume: ", kPercentOf256, "    "), kFlag | kRender),
+  Row(ParamId::SineGeneratorVolumeBar, LabelId::SineGeneratorVolumeLabel,
+      Text("Volume: ", Whole(kPercent, 256), "  "), kEditOscillator),
+  Row(ParamId::SineGeneratorRelativeFrequencyBar, LabelId::SineGeneratorRelativeFrequencyLabel,
+      Text("Relative frequency: ", Fixed(1, 10, 1), "   "), kFlag | kRender),
+  Row(ParamId::SineGeneratorShapeBar, LabelId::ShapeLabel,
+      Text("Shape: ", Fixed(1, 1024, 3), "   "), kEditOscillator),
+  Row(ParamId::SineGeneratorPhaseBar, LabelId::SineGeneratorPhaseLabel,
+      Text("Phase: ", Fixed(kFullTurn, 256, 0), "\u00B0   "), kFlag | kRender),
+  Row(ParamId::OscillatorsVolumeScrollBar, LabelId::OscillatorsVolumeLabel,
+      Text("Volume: ", Whole(kPercent, 256), "    "), kFlag | kRender),
+  Row(ParamId::SineGeneratorVolumeModulationBox, kEditOscillator),
+  Row(ParamId::SineGeneratorFrequencyModulationBox, kEditOscillator),
+  Row(ParamId::SineGeneratorShapeModulationBox, kEditOscillator),
+  Row(ParamId::OscillatorsCalmCheckBox, kFlag | kRender),
+  Row(ParamId::Oscillator1CheckBox, kEditOscillator, kOscillatorFamily),
+  Row(ParamId::OscillatorSineRadioButton, kEditOscillator, kWaveTypeFamily),
+  Row(ParamId::OscillatorFilteredCheckBox, kEditOscillator),
+  Row(ParamId::Harmonic1Bar, kEditOscillator, kHarmonicFamily),
+  Row(ParamId::HarmonicsActiveCheckBox, kEditOscillator),
+
+  // Envelopers page; the first envelope's base renders before its label.
+  MURMITRON_ENVELOPE_ROWS(1, kRenderFirst),
+  MURMITRON_ENVELOPE_ROWS(2, kRender),
+  MURMITRON_ENVELOPE_ROWS(3, kRender),
+
+  // LFO page.
+  MURMITRON_LFO_ROWS(1, kRenderFirst),
+  MURMITRON_LFO_ROWS(2, kRender),
+  Row(ParamId::NoiseFrequencyScrollBar, LabelId::NoiseFrequencyLabel,
+      Text("Frequency: ", Whole(5, 1), "Hz "), kRender),
+  Row(ParamId::NoiseAmplitudeScrollBar, LabelId::NoiseAmplitudeLabel,
+      Text("Amplitude: ", kPercentOf4096, "   "), kRenderFirst),
+  Row(ParamId::NoiseBaseScrollBar, LabelId::NoiseBaseLabel,
+      Text("Base: ", kPercentOf256, "   "), kRender),
+
+  // Filters page.
+  Row(ParamId::ResonanceVolumeBar, LabelId::ResonanceVolumeLabel,
+      Text("Volume: ", kPercentOf256, ""), kRender),
+  Row(ParamId::ResonanceFrequencyBar, LabelId::ResonanceFrequencyLabel,
+      Text("Frequency: ", ResonanceHz(1), "Hz     "), kRender),
+  Row(ParamId::ResonanceCalmingSpeedBar, LabelId::ResonanceCalmingSpeedLabel,
+      Text("Calming speed: ", Fixed(-1, 256, 3, 256), "   "), kRender),
+  Row(ParamId::ResonanceDependenceScrollBar, LabelId::ResonanceCalmingDependenceLabel,
+      Text("Calming dependence: ", kPercentOf256, "%   "), kRender),
+
+  // Sequencer page. A step edit (NoteComboBoxChange) only renders: the render's parameter copy
+  // stores the step controls into the current pattern.
+  Row(ParamId::Note1ComboBox, kRender, kStepControlFamily),
+  Row(ParamId::SequencerSustainScrollBar, LabelId::SequencerSustainAngleLabel,
+      Text("Sustain Angle: ", kRightAngleOf256, "\u00B0  "), kRender),
+  Row(ParamId::SequencerDecayScrollBar, LabelId::SequencerDecayAngleLabel,
+      Text("Decay Angle: ", kRightAngleOf256, "\u00B0  "), kRender),
+  Row(ParamId::SequencerAmplitudeScrollBar, LabelId::SequencerAmplitudeLabel,
+      Text("Amplitude: ", kPercentOf256, "%   "), kRender),
+  Row(ParamId::SequencerDecayStartScrollBar, LabelId::SequencerDecayLabel,
+      Text("Decay start: ", kPercentOf256, "%   "), kRender),
+  Row(ParamId::SequencerAttackLengthScrollBar, LabelId::SequencerAttackLengthLabel,
+      Text("Attack length: ", kPercentOf256, "%   "), kRender),
+};
+
+// Controls without a label whose handler only renders: the render reads them itself. Mixing a
+// sample slot in or out (Sample1CheckBoxClick, Sample2CheckBoxClick) leaves the oscillators'
+// pre-render valid. The second LFO's wave buttons are here so that its wave is heard at once, as
+// the first one's is.
+constexpr ParamId kRenderOnly[] = {
+  ParamId::Sample1CheckBox, ParamId::Sample2CheckBox, ParamId::SampleFrequencyModulationBox,
+  ParamId::MainVolumeBar, ParamId::VolumeModulationBox, ParamId::WrapOverdriveCheckBox,
+  ParamId::FeedBackVolumeScrollBar, ParamId::FeedBackCyclicCheckBox,
+  ParamId::ReverbActiveCheckBox, ParamId::ReverbVolumeScrollBar, ParamId::ReverbLengthScrollBar,
+  ParamId::ReverbAttackScrollBar, ParamId::ReverbCutOffScrollBar,
+  ParamId::LFO1SineRadioButton, ParamId::LFO1RandomRadioButton,
+  ParamId::LFO2SineRadioButton, ParamId::LFO2RandomRadioButton,
+  ParamId::ResonanceActiveBox, ParamId::ResonanceFrequencyModulationBox,
+  ParamId::AverageFilterCheckBox, ParamId::AverageFilterWindowWidthBar,
+  ParamId::AverageFilterTrebleVolumeBar, ParamId::AverageFilterBassVolumeBar,
+  ParamId::WindowFilterActiveBox, ParamId::FW_WindowPosBar, ParamId::FW_WindowWidthBar,
+  ParamId::CutOffActiveBox, ParamId::CutOffBar, ParamId::CutOffModulationBox,
+  ParamId::PatternLengthComboBox, ParamId::NumberOfPatternsComboBox,
+};
+// clang-format on
+#undef MURMITRON_ENVELOPE_ROWS
+#undef MURMITRON_LFO_ROWS
+
+// The numbered families must stay contiguous in the parameter table for the rows above.
+static_assert(Index(ParamId::Oscillator10CheckBox) - Index(ParamId::Oscillator1CheckBox) ==
+              kOscillatorFamily - 1);
+static_assert(Index(ParamId::OscillatorDoubleSawRadioButton) -
+                  Index(ParamId::OscillatorSineRadioButton) ==
+              kWaveTypeFamily - 1);
+static_assert(Index(ParamId::Harmonic16Bar) - Index(ParamId::Harmonic1Bar) == kHarmonicFamily - 1);
+static_assert(Index(ParamId::Note16SustainCheckBox) - Index(ParamId::Note1ComboBox) ==
+              kStepControlFamily - 1);
+
+constexpr int16_t kNoRow = -1;
+constexpr int16_t kRenderOnlyRow = -2;
+
+// The row of every control, or kRenderOnlyRow. A control named twice sets Duplicate.
+struct RowLookup {
+  std::array<int16_t, kParamCount> Rows{};
+  bool Duplicate = false;
+};
+
+constexpr RowLookup BuildRowLookup() {
+  RowLookup lookup;
+  lookup.Rows.fill(kNoRow);
+  auto claim = [&lookup](ParamId id, int16_t row) {
+    int16_t& slot = lookup.Rows[static_cast<size_t>(Index(id))];
+    if (slot != kNoRow) lookup.Duplicate = true;
+    slot = row;
+  };
+  for (size_t r = 0; r < std::size(kRows); ++r) {
+    for (int32_t k = 0; k < kRows[r].Count; ++k) {
+      claim(Offset(kRows[r].Control, k), static_cast<int16_t>(r));
+    }
+  }
+  for (ParamId id : kRenderOnly) claim(id, kRenderOnlyRow);
+  return lookup;
+}
+
+constexpr RowLookup kLookup = BuildRowLookup();
+static_assert(!kLookup.Duplicate, "a control has one handler");
+
+void RunSteps(MurmitronCore& core, uint8_t steps) {
+  if ((steps & kFlag) != 0) core.OscillatorRerender = true;
+  if ((steps & kCopy) != 0) core.GetOscillatorParams();
+  if ((steps & kRender) != 0) core.GenerateSoundBuf();
+  bool restart = (steps & kRestart) != 0;
+  if ((steps & kRestartWithSilence) != 0) {
+    restart = core.Store.Get(ParamId::AdditionalSilenceScrollBar) != 0;
+  }
+  if (restart && core.Playing()) core.PlayClick();
+}
+
+void RunRow(MurmitronCore& core, const HandlerRow& row, ParamId id) {
+  if ((row.Steps & kRenderFirst) != 0) core.GenerateSoundBuf();
+  if (row.Label) core.SetLabel(*row.Label, FormatLabel(row.Format, core.Store.Get(id)));
+  RunSteps(core, row.Steps);
+}
+
+void SineGeneratorFrequencyBarChange(MurmitronCore& core) {
+  const int32_t p = core.Store.Get(ParamId::SineGeneratorFrequencyBar);
+  core.SetLabel(LabelId::SineGeneratorFrequencyLabel, SineGeneratorFrequencyText(p));
+  RunSteps(core, kFlag | kRender);
+}
+
+// The label is written after the render, so it changes only once the new mix is ready.
+void CrossFaderChange(MurmitronCore& core) {
+  constexpr LabelFormat kCrossFader = Text("Cross Fader: [", Whole(-kPercent, 256, 256 * kPercent),
+                                           "/", Whole(kPercent, 256), "]  ");
+  core.GenerateSoundBuf();
+  core.SetLabel(LabelId::CrossFaderLabel,
+                FormatLabel(kCrossFader, core.Store.Get(ParamId::CrossFaderBar)));
+}
+
+// The length choice decides whether the silence-length bar means anything; oscillators that play
+// a slot depend on the length as well.
+void SampleLengthComboBoxChange(MurmitronCore& core) {
+  constexpr int32_t kCustomLength = 2;
+  core.SilenceLengthEnabled = core.Store.Get(ParamId::SampleLengthComboBox) == kCustomLength;
+  RunSteps(core, kFlag | kRender | kRestart);
+}
+
+int32_t FamilyMember(ParamId id, ParamId first) { return Index(id) - Index(first); }
+
+}  // namespace
+
+void MurmitronCore::HandleControl(ParamId id) {
+  const int16_t row = kLookup.Rows[static_cast<size_t>(Index(id))];
+  if (row == kRenderOnlyRow) {
+    GenerateSoundBuf();
+    return;
+  }
+  if (row != kNoRow) {
+    RunRow(*this, kRows[row], id);
+    return;
+  }
+  switch (Info(id).Group) {
+    case ParamGroup::kRadioOscillatorChoice:
+      SelectOscillator(FamilyMember(id, ParamId::Oscillator1RadioButton));
+      return;
+    case ParamGroup::kRadioPatternChoice:
+      SelectPattern(FamilyMember(id, ParamId::Pattern1RadioButton));
+      return;
+    case ParamGroup::kRadioView:
+      WavePaintBoxPaint();
+      return;
+    default:
+      break;
+  }
+  switch (id) {
+    case ParamId::SineGeneratorFrequencyBar:
+      SineGeneratorFrequencyBarChange(*this);
+      return;
+    case ParamId::CrossFaderBar:
+      CrossFaderChange(*this);
+      return;
+    case ParamId::SampleLengthComboBox:
+      SampleLengthComboBoxChange(*this);
+      return;
+    case ParamId::FrequencyBar:
+      FrequencyBarChange();
+      return;
+    case ParamId::AutoRegenerateCheckBox:
+      AutoRegenerateCheckBoxClick();
+      return;
+    case ParamId::ViewTrackBar:
+      ViewTrackBarChange();
+      return;
+    default:
+      // The lamps, the saving format and "Response to MIDI keyboard" act on nothing.
+      return;
+  }
+}
+
+void MurmitronCore::SineGeneratorFrequencyBarEnter() { SineGeneratorFrequencyBarChange(*this); }
+
+}  // namespace murmitron

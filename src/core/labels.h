@@ -1,15 +1,68 @@
-// The value labels beside the controls: their ids and initial captions.
+// The value labels beside the controls: their ids, initial captions, and the formats that turn
+// a control's position into a label's text.
 //
 // X(Name, InitialCaption)
+//   Most initial captions are the label's own format at the control's start position without the
+//   trailing blanks; a few differ in wording or decimals until the control first moves. The signal
+//   generator's frequency label starts as start-up leaves it (440 Hz). Texts are UTF-8: the degree
+//   sign is the only character outside ASCII.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // clang-format off
 #define MURMITRON_LABELS(X) \
-  X(SineGeneratorFrequencyLabel, "Frequency: ")
+  X(FrequencyLabel, "Frequency: 22050Hz") \
+  X(VolumeLabel,              "Volume: 50.0") \
+  X(CrossFaderLabel,          "Cross Fader: [100/0]") \
+  X(SampleFrequencyLabel,     "Frequency: 100.0%") \
+  X(SilenceLengthLabel,       "Length: 0.227s, 10K") \
+  X(PreOverdriveLabel,        "PreOverdrive: 1.0") \
+  X(PostOverdriveLabel,       "PostOverdrive: 1.0") \
+  X(WrapOverdriveLabel,       "WrapOverdrive: 1.0") \
+  X(FeedBackDelayLabel,       "Delay: 79.819ms (3.520K)") \
+  X(AdditionalSilenceLabel,   "Additional Silence : 0.0sec (0K)") \
+  X(NoiseVolumeLabel,         "Volume: 0") \
+  X(SineGeneratorVolumeLabel, "Volume: 50") \
+  X(SineGeneratorFrequencyLabel, "Frequency: 440Hz (A-5+0)        ") \
+  X(SineGeneratorRelativeFrequencyLabel, "Relative frequency: 100.0") \
+  X(ShapeLabel,               "Shape: 1.000") \
+  X(SineGeneratorPhaseLabel,  "Phase: 0\u00B0") \
+  X(OscillatorsVolumeLabel,   "Volume: 100") \
+  MURMITRON_ENVELOPE_LABELS(X, 1) \
+  MURMITRON_ENVELOPE_LABELS(X, 2) \
+  MURMITRON_ENVELOPE_LABELS(X, 3) \
+  MURMITRON_LFO_LABELS(X, 1) \
+  MURMITRON_LFO_LABELS(X, 2) \
+  X(NoiseFrequencyLabel,      "Frequency: 2.0Hz") \
+  X(NoiseAmplitudeLabel,      "Amplitude: 6.25") \
+  X(NoiseBaseLabel,           "Base: 0.0") \
+  X(ResonanceVolumeLabel,     "Volume: 100.0") \
+  X(ResonanceFrequencyLabel,  "Frequency: 0Hz") \
+  X(ResonanceCalmingSpeedLabel, "Calming speed: 0.063") \
+  X(ResonanceCalmingDependenceLabel, "Calming dependence: 0.500") \
+  X(SequencerSustainAngleLabel, "Sustain Angle: 0\u00B0") \
+  X(SequencerDecayAngleLabel,   "Decay Angle: 0\u00B0") \
+  X(SequencerAmplitudeLabel,    "Amplitude: 100.0%") \
+  X(SequencerDecayLabel,        "Decay start: 50.0%") \
+  X(SequencerAttackLengthLabel, "Attack length: 0%")
+
+#define MURMITRON_ENVELOPE_LABELS(X, N) \
+  X(Env##N##AttackLabel,     "Attack: 0.0%") \
+  X(Env##N##SustainLabel,    "Sustain: 0.0%") \
+  X(Env##N##FadeOutLabel,    "Fade Out: 70.3%") \
+  X(Env##N##AmplitudeLabel,  "Amplitude: 100.0") \
+  X(Env##N##BaseLabel,       "Base: 0.0") \
+  X(Env##N##ShapeLabel,      "Shape: 1.000") \
+  X(Env##N##IterationsLabel, "Iterations: 1")
+
+#define MURMITRON_LFO_LABELS(X, N) \
+  X(LFO##N##FrequencyLabel, "Frequency: 2.0Hz") \
+  X(LFO##N##AmplitudeLabel, "Amplitude: 6.25") \
+  X(LFO##N##BaseLabel,      "Base: 0.0")
 // clang-format on
 
 namespace murmitron {
@@ -36,5 +89,69 @@ inline constexpr std::array<LabelInfo, kLabelCount> kLabelInfo = {{
     MURMITRON_LABELS(MURMITRON_LABEL_INFO)
 #undef MURMITRON_LABEL_INFO
 }};
+
+// How a label writes one number computed from the control's position p.
+enum class Notation : uint8_t {
+  kNone,         // no number
+  kInteger,      // (Offset + Scale * p) div Divisor, truncated toward zero
+  kFixed,        // (Offset + Scale * p) / Divisor as a real, Decimals places, ties away from zero
+  kResonanceHz,  // the resonance filter's frequency in Hz, Decimals places
+};
+
+struct NumberFormat {
+  Notation Kind = Notation::kNone;
+  int32_t Offset = 0;
+  int32_t Scale = 1;
+  int32_t Divisor = 1;
+  int32_t Decimals = 0;
+};
+
+constexpr NumberFormat Whole(int32_t scale, int32_t divisor, int32_t offset = 0) {
+  return {Notation::kInteger, offset, scale, divisor, 0};
+}
+constexpr NumberFormat Fixed(int32_t scale, int32_t divisor, int32_t decimals, int32_t offset = 0) {
+  return {Notation::kFixed, offset, scale, divisor, decimals};
+}
+constexpr NumberFormat ResonanceHz(int32_t decimals) {
+  return {Notation::kResonanceHz, 0, 1, 1, decimals};
+}
+
+// Prefix + number + suffix, or prefix + number + infix + number + suffix. Blanks count.
+struct LabelFormat {
+  std::string_view Prefix;
+  NumberFormat First;
+  std::string_view Infix;
+  NumberFormat Second;
+  std::string_view Suffix;
+};
+
+constexpr LabelFormat Text(std::string_view prefix, NumberFormat number, std::string_view suffix) {
+  return {prefix, number, {}, {}, suffix};
+}
+constexpr LabelFormat Text(std::string_view prefix, NumberFormat first, std::string_view infix,
+                           NumberFormat second, std::string_view suffix) {
+  return {prefix, first, infix, second, suffix};
+}
+
+std::string FormatLabel(const LabelFormat& format, int32_t p);
+
+// Fixed notation: at least one digit before the point, no point for 0 decimals, no grouping, a
+// minus sign when the rounded value is below zero.
+std::string FixedText(int64_t numerator, int64_t denominator, int32_t decimals);
+std::string FixedText(double value, int32_t decimals);
+
+double ResonanceFrequencyHz(int32_t p);
+
+// The note (0..127, "C-0" .. "G-10") whose frequency is nearest to hz, the lower one on a tie,
+// and hz minus that frequency.
+struct NearestNote {
+  int32_t Note = 0;
+  int32_t Difference = 0;
+};
+NearestNote FindNearestNote(int32_t hz);
+std::string NoteName(int32_t note);
+
+// "Frequency: 440Hz (A-5+0)" and eight blanks.
+std::string SineGeneratorFrequencyText(int32_t p);
 
 }  // namespace murmitron

@@ -143,6 +143,9 @@ class MurmitronCore {
   bool OscillatorRerender = false;  // re-render the filtered oscillators and the noise
   bool ForceRender = false;         // render although "Auto Render" is off
   int32_t SampleGain1 = 0, SampleGain2 = 0;
+  // Whether SilenceLengthScrollBar and SilenceLengthLabel take input: the length choice turns
+  // them off unless it is "Custom".
+  bool SilenceLengthEnabled = true;
 
   // The four device lists of the Options page.
   std::vector<DeviceRow> WaveOutRows, WaveInRows, MidiOutRows, MidiInRows;
@@ -158,10 +161,17 @@ class MurmitronCore {
   std::vector<WavePoint> wavePolyline_;
 
   // Helpers of render.cpp, init_envelopers.cpp and waveform_view.cpp.
+  // Copies the sound into the play buffer, restarting a running playback when the length
+  // changed since oldLength and locking the device's block when it did not.
+  void PublishSound(int32_t oldLength);
 
   // Helpers of handlers.cpp, labels.cpp, oscillators.cpp and sequencer.cpp.
 
   // Helpers of startup.cpp, playback.cpp and midi.cpp.
+  void FillDeviceLists();
+  void StartPlayback(bool once);
+  int32_t SelectedWaveOutDevice() const;
+  void RetuneToKey(uint8_t key);
 };
 
 }  // namespace murmitron

@@ -1,1 +1,107 @@
+// The waveform view's values: a polyline of one point per pixel column (and one past the last)
+// showing part of the sound, all of it, or the curve of one modulation source.
+#include <cstdint>
+
 #include "core/murmitron_core.h"
+#include "engine/modulation.h"
+
+namespace murmitron {
+namespace {
+
+// The zoomed view shows every second sample of a window twice the view's width.
+constexpr int64_t kZoomStride = 2;
+// ViewTrackBar's full travel moves the zoom window from the sound's start to its end.
+constexpr int64_t kTrackBarTravel = 256;
+// A value's 16-bit range is scaled to the height in steps of 1/256.
+constexpr int64_t kRowScale = 256;
+
+// What the view can show. Envelopes and sequencer curves run over the width as over the whole
+// sound; LFOs are taken at the sound's sample positions so their real cycles show.
+enum class ViewKind { kZoomed, kFull, kOverWidth, kAtSamplePositions };
+
+struct ViewChoice {
+  ParamId Button;
+  ViewKind Kind;
+  ModulationSource Source;
+};
+constexpr ViewChoice kViewChoices[] = {
+    {ParamId::DrawWaveRadioButton, ViewKind::kZoomed, kSourceNone},
+    {ParamId::DrawFullWaveRadioButton, ViewKind::kFull, kSourceNone},
+    {ParamId::DrawEnv1RadioButton, ViewKind::kOverWidth, kSourceEnv1},
+    {ParamId::DrawEnv2RadioButton, ViewKind::kOverWidth, kSourceEnv2},
+    {ParamId::DrawEnv3RadioButton, ViewKind::kOverWidth, kSourceEnv3},
+    {ParamId::DrawLFO1RadioButton, ViewKind::kAtSamplePositions, kSourceLfo1},
+    {ParamId::DrawLFO2RadioButton, ViewKind::kAtSamplePositions, kSourceLfo2},
+    {ParamId::DrawSeqRadioButton, ViewKind::kOverWidth, kSourceSeq},
+    {ParamId::DrawSeqEnvRadioButton, ViewKind::kOverWidth, kSourceSEnv},
+};
+
+// The sound's sample at index, 0 where the index names no sample (a short sound, the column
+// after the last, an empty sound).
+int32_t SampleAt(const SampleBuffer& sound, int64_t index) {
+  return index >= 0 && index < sound.Count ? sound.Samples[index] : 0;
+}
+
+// Values of a column for the checked view.
+class ViewValues {
+ public:
+  ViewValues(MurmitronCore& core, const ViewChoice& choice)
+      : core_(core),
+        choice_(choice),
+        n_(core.Sound().Count),
+        zoomStart_((n_ - kZoomStride * kWaveViewWidth) * core.Store.Get(ParamId::ViewTrackBar) /
+                   kTrackBarTravel) {}
+
+  int64_t At(int32_t column) const {
+    const int64_t samplePosition = column * n_ / kWaveViewWidth;
+    switch (choice_.Kind) {
+      case ViewKind::kZoomed:
+        return SampleAt(core_.Sound(), kZoomStride * column + zoomStart_);
+      case ViewKind::kFull:
+        return SampleAt(core_.Sound(), samplePosition);
+      case ViewKind::kOverWidth:
+        return Source(column);
+      case ViewKind::kAtSamplePositions:
+        return Source(static_cast<int32_t>(samplePosition));
+    }
+    return 0;
+  }
+
+ private:
+  int64_t Source(int32_t index) const {
+    return ModulatorTable[choice_.Source](core_.Modulators, core_.Random, index, kWaveViewWidth);
+  }
+
+  MurmitronCore& core_;
+  const ViewChoice& choice_;
+  int64_t n_;
+  int64_t zoomStart_;
+};
+
+// The pixel row of a value: the 16-bit range spans the height, +32767 near the top. The Seq
+// curve can reach far beyond 16 bits, hence 64-bit arithmetic.
+int32_t ViewRow(int64_t v) {
+  constexpr int64_t kHeight = kWaveViewHeight;
+  return static_cast<int32_t>(kHeight / 2 - ((v / kRowScale) * (kHeight - 1)) / kRowScale);
+}
+
+}  // namespace
+
+void MurmitronCore::WavePaintBoxPaint() {
+  InitEnvelopers();
+  wavePolyline_.clear();
+  for (const ViewChoice& choice : kViewChoices) {
+    if (!Store.Checked(choice.Button)) continue;
+    const ViewValues values(*this, choice);
+    for (int32_t i = 0; i <= kWaveViewWidth; ++i)
+      wavePolyline_.push_back({i, ViewRow(values.At(i))});
+    break;
+  }
+  if (devices_.Window != nullptr) devices_.Window->DrawWave();
+}
+
+void MurmitronCore::ViewTrackBarChange() {
+  if (Store.Checked(ParamId::DrawWaveRadioButton)) WavePaintBoxPaint();
+}
+
+}  // namespace murmitron

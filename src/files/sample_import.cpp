@@ -1,1 +1,45 @@
-// placeholder
+#include "files/sample_import.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "params/preset_record.h"
+
+namespace murmitron {
+namespace {
+
+constexpr size_t kBytesPerSample = 2;
+constexpr int kBitsPerByte = 8;
+
+}  // namespace
+
+FileResult LoadSampleFile(const std::string& name, SampleBuffer& slot) {
+  slot.Count = 0;
+  FileDescriptor file;
+  if (FileResult error = OpenRegularFile(name, file)) return error;
+  // The bytes land in the slot's own storage and are decoded in place, sample by sample, so
+  // loading needs no second buffer and does not depend on the machine's byte order.
+  auto* bytes = reinterpret_cast<unsigned char*>(slot.Samples);
+  size_t got = 0;
+  if (FileResult error = ReadUpTo(file.Get(), bytes, kBufferCapacity * kBytesPerSample, got)) {
+    return error;
+  }
+  const auto count = static_cast<int32_t>(got / kBytesPerSample);
+  for (int32_t i = 0; i < count; ++i) {
+    unsigned char pair[kBytesPerSample];
+    std::memcpy(pair, bytes + i * kBytesPerSample, kBytesPerSample);
+    slot.Samples[i] =
+        static_cast<int16_t>(static_cast<uint16_t>(pair[0] | pair[1] << kBitsPerByte));
+  }
+  slot.Count = count;
+  return std::nullopt;
+}
+
+std::string StoredSampleName(const std::string& name) { return name.substr(0, kStoredNameLength); }
+
+std::string BareFileName(const std::string& name) {
+  const size_t last = name.find_last_of("\\/");
+  return last == std::string::npos ? name : name.substr(last + 1);
+}
+
+}  // namespace murmitron

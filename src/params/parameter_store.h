@@ -63,9 +63,7 @@ class ParameterStore {
 // Raises the render-suppress counter for its lifetime.
 class RenderSuppressor {
  public:
-  explicit RenderSuppressor(ParameterStore& store) : store_(store) {
-    store_.RaiseRenderSuppress();
-  }
+  explicit RenderSuppressor(ParameterStore& store) : store_(store) { store_.RaiseRenderSuppress(); }
   ~RenderSuppressor() { store_.LowerRenderSuppress(); }
   RenderSuppressor(const RenderSuppressor&) = delete;
   RenderSuppressor& operator=(const RenderSuppressor&) = delete;

@@ -5,29 +5,33 @@
 namespace murmitron {
 namespace {
 
-constexpr std::array<std::string_view, 10> kWordingA = {
-    "None", "Env1", "Env2", "Env3", "LFO1", "LFO2", "Noise", "Graph", "Seq1", "SeqEnv"};
-constexpr std::array<std::string_view, 10> kWordingB = {
-    "None", "Env1", "Env2", "Env3", "LFO1", "LFO2", "Noise", "Graph", "Seq", "SEnv"};
+constexpr std::array<std::string_view, 10> kWordingA = {"None", "Env1",  "Env2",  "Env3", "LFO1",
+                                                        "LFO2", "Noise", "Graph", "Seq1", "SeqEnv"};
+constexpr std::array<std::string_view, 10> kWordingB = {"None", "Env1",  "Env2",  "Env3", "LFO1",
+                                                        "LFO2", "Noise", "Graph", "Seq",  "SEnv"};
 constexpr std::array<std::string_view, 3> kSampleLengthItems = {"Sample 1", "Sample 2", "Custom"};
 constexpr std::array<std::string_view, 16> kPatternLengthItems = {
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
 constexpr std::array<std::string_view, 2> kPatternCountItems = {"1", "2"};
 
-// "---", then "C-1" .. "B-6" twelve to an octave, then "C-7".
-constexpr int32_t kNoteItemCount = 74;
+// "---", then "C-1" .. "B-6" twelve to an octave, then "C-7": one item for every index the
+// step lists can select, so the table's range of those lists sets the count.
+constexpr int32_t kNoteItems = Info(ParamId::Note1ComboBox).Max + 1;
 constexpr std::array<std::string_view, 12> kNoteLetters = {"C-", "C#", "D-", "D#", "E-", "F-",
                                                            "F#", "G-", "G#", "A-", "A#", "B-"};
+constexpr int32_t kNotesPerOctave = static_cast<int32_t>(kNoteLetters.size());
 
 struct NoteItems {
-  std::array<std::string, kNoteItemCount> Texts;
-  std::array<std::string_view, kNoteItemCount> Views;
+  std::array<std::string, kNoteItems> Texts;
+  std::array<std::string_view, kNoteItems> Views;
   NoteItems() {
     Texts[0] = "---";
-    for (int32_t i = 1; i < kNoteItemCount; ++i) {
-      Texts[i] = std::string(kNoteLetters[(i - 1) % 12]) + std::to_string((i - 1) / 12 + 1);
+    for (int32_t i = 1; i < kNoteItems; ++i) {
+      const int32_t n = i - 1;
+      Texts[i] =
+          std::string(kNoteLetters[n % kNotesPerOctave]) + std::to_string(n / kNotesPerOctave + 1);
     }
-    for (int32_t i = 0; i < kNoteItemCount; ++i) Views[i] = Texts[i];
+    for (int32_t i = 0; i < kNoteItems; ++i) Views[i] = Texts[i];
   }
 };
 

@@ -11,8 +11,8 @@
 
 namespace murmitron {
 
-// Note lists offer "---" (0) and "C-1" .. "C-7" (1..73).
-inline constexpr int32_t kNoteItemCount = 74;
+// Note lists offer "---" (0) and "C-1" .. "C-7" (1..73), as many as the step lists' range.
+inline constexpr int32_t kNoteItemCount = Info(ParamId::Note1ComboBox).Max + 1;
 inline constexpr int32_t kHighestNote = kNoteItemCount - 1;
 
 using Pattern = std::array<SequencerStep, kPatternSteps>;
@@ -22,10 +22,11 @@ struct SequencerPatterns {
   int32_t Current = 0;                            // 0 for "Pattern 1", 1 for "Pattern 2"
 };
 
-// The text of note list item i ("---", "C-1" .. "C-7").
+// The text of note list item i ("---", "C-1" .. "C-7"); empty outside the list.
 std::string_view NoteItemName(int32_t item);
 
-// The 16 step controls -> the 16 steps of pattern q.
+// The 16 step controls -> the 16 steps of pattern q. A note list without a selection is
+// stored as a rest.
 void GetSequencerNotes(const ParameterStore& store, SequencerPatterns& patterns, int32_t q);
 // The 16 steps of pattern q -> the step controls.
 void SetSequencerNotes(ParameterStore& store, const SequencerPatterns& patterns, int32_t q);

@@ -1,1 +1,188 @@
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/murmitron_core.h"
+#include "fakes.h"
+
+namespace murmitron {
+namespace {
+
+class StartupTest : public ::testing::Test {
+ protected:
+  FakeWaveOut wave;
+  FakeMidiIn midi;
+  FakeCatalog catalog;
+  FakeWindow window;
+  MurmitronCore core{{.WaveOut = &wave, .MidiIn = &midi, .Catalog = &catalog, .Window = &window}};
+};
+
+bool SameRecord(const OscillatorParams& a, const OscillatorParams& b) {
+  return std::memcmp(&a, &b, sizeof(OscillatorParams)) == 0;
+}
+
+TEST_F(StartupTest, ControlsShowTheStartValues) {
+  core.FormCreate();
+
+  const struct {
+    ParamId Id;
+    int32_t Value;
+  } kCases[] = {
+      {ParamId::Harmonic1Bar, 0},
+      {ParamId::Harmonic2Bar, 128},
+      {ParamId::Harmonic16Bar, 240},
+      {ParamId::SineGeneratorFrequencyBar, 440},
+      {ParamId::SineGeneratorVolumeBar, 128},
+      {ParamId::OscillatorFilteredCheckBox, 1},
+      {ParamId::PatternLengthComboBox, 0},
+      {ParamId::NumberOfPatternsComboBox, 0},
+      {ParamId::SampleLengthComboBox, 2},
+      {ParamId::PeakCheckButton, 0},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(core.Store.Get(c.Id), c.Value) << Info(c.Id).Name;
+
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    if (kParamInfo[i].Kind != ParamKind::kModList) continue;
+    const ModulationSet set = core.Store.GetModulationSet(ParamId(i));
+    EXPECT_EQ(set, (ModulationSet{1})) << kParamInfo[i].Name << ": None alone";
+  }
+  EXPECT_EQ(core.Label(LabelId::SineGeneratorFrequencyLabel), "Frequency: 440Hz (A-5+0)        ");
+  EXPECT_EQ(core.Label(LabelId::FrequencyLabel), "Frequency: 22050Hz");
+  EXPECT_EQ(core.Store.RenderSuppress(), 0);
+}
+
+TEST_F(StartupTest, EveryOscillatorGetsTheStartRecordAndTheFirstIsShown) {
+  core.Bank.Selected = 4;
+  core.FormCreate();
+
+  EXPECT_EQ(core.Bank.Selected, 0);
+  EXPECT_EQ(core.Patterns.Current, 0);
+  for (int32_t i = 0; i < kOscillatorCount; ++i) {
+    const OscillatorParams& p = core.Bank.Oscillators[i];
+    EXPECT_TRUE(SameRecord(p, StartOscillatorParams())) << "oscillator " << i;
+    EXPECT_EQ(p.Active, 0) << "oscillator " << i;
+  }
+}
+
+TEST_F(StartupTest, FirstSoundIsTenThousandTwoHundredFortySamplesOfSilence) {
+  core.FormCreate();
+
+  EXPECT_EQ(core.Sound().Count, 10240);
+  ASSERT_EQ(core.PlayLength, 10240);
+  for (int32_t i = 0; i < core.PlayLength; ++i) ASSERT_EQ(core.PlayBuffer()[i], 0) << i;
+  EXPECT_FALSE(core.Store.Checked(ParamId::PeakCheckButton));
+  EXPECT_FALSE(core.ForceRender);
+  EXPECT_FALSE(core.Playing());
+  EXPECT_TRUE(wave.Opens.empty());
+}
+
+TEST_F(StartupTest, DeviceListsKeepTheCatalogsOrderWithNamesCutTo31Characters) {
+  const std::string kLong = "A sound card with a rather long product name";
+  // "é" is two bytes; the 31-byte cut falls between them.
+  const std::string kAccented = std::string(30, 'a') + "\xC3\xA9" + "z";
+  catalog.WaveOut = {{"Default out", -1}, {kLong, 0}, {"Out B", 1}};
+  catalog.WaveIn = {{"Default in", -1}, {kAccented, 0}};
+  catalog.MidiOut = {{"Synth out", 0}};
+  catalog.MidiIn = {{"Keys", 0}, {"Pads", 1}};
+  core.SelectedWaveOutRow = 1;
+
+  core.FormCreate();
+
+  ASSERT_EQ(core.WaveOutRows.size(), 3u);
+  EXPECT_EQ(core.WaveOutRows[0].Name, "Default out");
+  EXPECT_EQ(core.WaveOutRows[0].Number, -1);
+  EXPECT_EQ(core.WaveOutRows[1].Name, kLong.substr(0, 31));
+  EXPECT_EQ(core.WaveOutRows[2].Number, 1);
+  ASSERT_EQ(core.WaveInRows.size(), 2u);
+  EXPECT_EQ(core.WaveInRows[0].Name, "Default in");
+  EXPECT_EQ(core.WaveInRows[1].Name, std::string(30, 'a'));
+  ASSERT_EQ(core.MidiOutRows.size(), 1u);
+  EXPECT_EQ(core.MidiOutRows[0].Name, "Synth out");
+  ASSERT_EQ(core.MidiInRows.size(), 2u);
+  EXPECT_EQ(core.MidiInRows[1].Name, "Pads");
+  EXPECT_EQ(core.MidiInRows[1].Number, 1);
+  EXPECT_EQ(core.SelectedWaveOutRow, -1);
+}
+
+TEST_F(StartupTest, MidiInputOpensDeviceZeroAndFailsSilently) {
+  const struct {
+    bool OpenSucceeds, StartSucceeds;
+    int32_t ClosesAtTeardown;
+  } kCases[] = {{true, true, 1}, {true, false, 1}, {false, true, 0}};
+  for (const auto& c : kCases) {
+    FakeMidiIn device;
+    device.OpenSucceeds = c.OpenSucceeds;
+    device.StartSucceeds = c.StartSucceeds;
+    FakeWindow shown;
+    MurmitronCore fresh{{.MidiIn = &device, .Window = &shown}};
+    fresh.FormCreate();
+    EXPECT_EQ(device.OpenedDevice, 0);
+    EXPECT_TRUE(shown.Messages.empty());
+    EXPECT_TRUE(shown.Errors.empty());
+    fresh.FormDestroy();
+    EXPECT_EQ(device.Closes, c.ClosesAtTeardown)
+        << "open " << c.OpenSucceeds << ", start " << c.StartSucceeds;
+  }
+}
+
+TEST_F(StartupTest, HooksRunInOrderAroundTheFirstRender) {
+  std::vector<std::string> calls;
+  core.Hooks.LoadDefaultSamples = [&] {
+    calls.push_back("load");
+    EXPECT_EQ(core.PlayLength, 0) << "the samples load before the first render";
+    EXPECT_EQ(core.Bank.Oscillators[9].Frequency, 440) << "oscillators are set up first";
+  };
+  core.Hooks.CaptureStartupPreset = [&] {
+    calls.push_back("capture");
+    EXPECT_EQ(core.PlayLength, 10240) << "the capture follows the first render";
+  };
+  core.Hooks.ClearStartupPatterns = [&] { calls.push_back("clear"); };
+  core.Hooks.ApplyStartupPreset = [&] { calls.push_back("apply"); };
+
+  core.FormCreate();
+
+  EXPECT_EQ(calls, (std::vector<std::string>{"load", "capture", "clear", "apply"}));
+}
+
+TEST_F(StartupTest, TeardownStopsPlaybackAndClosesMidiOnce) {
+  core.FormCreate();
+  core.PlayClick();
+  ASSERT_TRUE(core.Playing());
+
+  core.FormDestroy();
+  EXPECT_EQ(wave.Stops, 1);
+  EXPECT_FALSE(core.Playing());
+  EXPECT_EQ(midi.Closes, 1);
+
+  core.FormDestroy();
+  EXPECT_EQ(wave.Stops, 1);
+  EXPECT_EQ(midi.Closes, 1);
+}
+
+TEST(StartupDestructorTest, DestroyingTheCoreStopsAndCloses) {
+  FakeWaveOut wave;
+  FakeMidiIn midi;
+  auto core = std::make_unique<MurmitronCore>(CoreDevices{.WaveOut = &wave, .MidiIn = &midi});
+  core->FormCreate();
+  core->PlayClick();
+  core.reset();
+  EXPECT_EQ(wave.Stops, 1);
+  EXPECT_EQ(midi.Closes, 1);
+}
+
+TEST(StartupWithoutDevicesTest, StartsWithEmptyListsAndNothingOpen) {
+  MurmitronCore core;
+  core.FormCreate();
+  EXPECT_TRUE(core.WaveOutRows.empty());
+  EXPECT_TRUE(core.MidiInRows.empty());
+  EXPECT_EQ(core.PlayLength, 10240);
+  core.PlayClick();
+  EXPECT_FALSE(core.Playing());
+  core.FormDestroy();
+}
+
+}  // namespace
+}  // namespace murmitron

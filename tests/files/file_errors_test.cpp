@@ -1,1 +1,186 @@
+#include "files/file_errors.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace murmitron::test {
+
+// Scratch folders and whole-file helpers for all the file layer's tests; the other test files
+// declare the ones they use.
+
+std::shared_ptr<const std::string> MakeScratchDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/murmitron-files-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << errno;
+  return {new std::string(pattern), [](const std::string* dir) {
+            std::error_code ignored;
+            // Folders a test made read-only must become writable again to be emptied.
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(*dir, ignored)) {
+              if (entry.is_directory(ignored)) ::chmod(entry.path().c_str(), 0700);
+            }
+            ::chmod(dir->c_str(), 0700);
+            std::filesystem::remove_all(*dir, ignored);
+            delete dir;
+          }};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WithFileSizeLimit(size_t limit, const std::function<void()>& body) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = limit;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  // Past the limit a write fails with EFBIG instead of killing the process.
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  body();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+}
+
+namespace {
+
+TEST(FileErrorsTest, SystemErrorsMapToTheProgramsTexts) {
+  struct Case {
+    int error_number;
+    int32_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ENOENT, 2, "File not found"},
+      {ENOTDIR, 3, "Invalid filename"},
+      {ENAMETOOLONG, 3, "Invalid filename"},
+      {EISDIR, 3, "Invalid filename"},
+      {ELOOP, 3, "Invalid filename"},
+      {EMFILE, 4, "Too many open files"},
+      {ENFILE, 4, "Too many open files"},
+      {EACCES, 5, "File access denied"},
+      {EPERM, 5, "File access denied"},
+      {EROFS, 5, "File access denied"},
+      {EEXIST, 5, "File access denied"},
+      {ENOSPC, 101, "Disk full"},
+      {EDQUOT, 101, "Disk full"},
+      {EIO, EIO, "I/O error 5"},
+      {EFBIG, EFBIG, "I/O error 27"},
+      {EINVAL, EINVAL, "I/O error 22"},
+  };
+  for (const Case& c : cases) {
+    const FileError error = FileErrorFromErrno(c.error_number);
+    EXPECT_EQ(error.Code, c.code) << c.error_number;
+    EXPECT_EQ(error.Text, c.text) << c.error_number;
+  }
+}
+
+TEST(FileErrorsTest, ProgramCodesHaveTheirTexts) {
+  struct Case {
+    int32_t code;
+    const char* text;
+  };
+  const Case cases[] = {{2, "File not found"},
+                        {3, "Invalid filename"},
+                        {4, "Too many open files"},
+                        {5, "File access denied"},
+                        {100, "Read beyond end of file"},
+                        {101, "Disk full"},
+                        {106, "Invalid numeric input"},
+                        {103, "I/O error 103"}};
+  for (const Case& c : cases) EXPECT_EQ(FileErrorFromCode(c.code).Text, c.text) << c.code;
+}
+
+class FileCallsTest : public ::testing::Test {
+ protected:
+  const std::shared_ptr<const std::string> scratch_ = MakeScratchDir();
+  const std::string dir_ = *scratch_;
+};
+
+TEST_F(FileCallsTest, OnlyRegularFilesOpenForReading) {
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    const char* text;
+  };
+  const Case cases[] = {{dir_ + "/missing", "File not found"},
+                        {dir_, "Invalid filename"},
+                        {fifo, "Invalid filename"},  // refused at once, not waited on
+                        {"/dev/null", "Invalid filename"},
+                        {dir_ + "/missing/x", "File not found"},
+                        {std::string(5000, 'a'), "Invalid filename"}};
+  for (const Case& c : cases) {
+    FileDescriptor file;
+    const FileResult error = OpenRegularFile(c.name, file);
+    ASSERT_TRUE(error.has_value()) << c.name;
+    EXPECT_EQ(error->Text, c.text) << c.name;
+  }
+}
+
+TEST_F(FileCallsTest, CreatingNeverOpensAnExistingFile) {
+  const std::string name = dir_ + "/taken";
+  WriteBytes(name, {1, 2, 3});
+  FileDescriptor file;
+  bool taken = false;
+  const FileResult error = CreateNewFile(name, file, taken);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(error->Text, "File access denied");
+  EXPECT_EQ(ReadBytes(name), (std::vector<uint8_t>{1, 2, 3}));
+
+  EXPECT_FALSE(CreateNewFile(dir_ + "/fresh", file, taken).has_value());
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(CreateNewFile(dir_ + "/no/such/folder", file, taken).value().Text, "File not found");
+  EXPECT_FALSE(taken);
+}
+
+TEST(FileCallsDeviceTest, AFullDeviceReportsDiskFull) {
+  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full here";
+  const char data[16] = {};
+  const FileResult error = WriteAll(fd, data, sizeof(data));
+  ::close(fd);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Code, kDiskFull);
+  EXPECT_EQ(error->Text, "Disk full");
+}
+
+TEST_F(FileCallsTest, WritesAreCompleteOrReported) {
+  const std::string name = dir_ + "/limited";
+  FileDescriptor file;
+  bool taken = false;
+  ASSERT_FALSE(CreateNewFile(name, file, taken).has_value());
+  const std::vector<uint8_t> data(1000, 7);
+  FileResult error;
+  WithFileSizeLimit(100, [&] { error = WriteAll(file.Get(), data.data(), data.size()); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Text, "I/O error " + std::to_string(EFBIG));
+  EXPECT_FALSE(SyncAndClose(file).has_value());
+  EXPECT_EQ(ReadBytes(name).size(), 100u);
+}
+
+}  // namespace
+}  // namespace murmitron::test

@@ -1,0 +1,65 @@
+// The program's file error texts, and the checked POSIX calls of the file layer that report in
+// those terms. Nothing here throws: every operation returns a FileResult.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace murmitron {
+
+// The program's own error codes, as the error box has always shown them.
+inline constexpr int32_t kFileNotFound = 2;
+inline constexpr int32_t kInvalidFilename = 3;
+inline constexpr int32_t kTooManyOpenFiles = 4;
+inline constexpr int32_t kFileAccessDenied = 5;
+inline constexpr int32_t kReadBeyondEndOfFile = 100;
+inline constexpr int32_t kDiskFull = 101;
+inline constexpr int32_t kInvalidNumericInput = 106;
+
+// Code is one of the codes above, or, for "I/O error %d", the system's error number, which may
+// coincide with one of them (EIO is 5): compare Text, not Code, when the difference matters.
+struct FileError {
+  int32_t Code = 0;
+  std::string Text;
+};
+
+// Empty on success.
+using FileResult = std::optional<FileError>;
+
+// The text of one of the program's codes; any other code gives "I/O error <code>".
+FileError FileErrorFromCode(int32_t code);
+// The program's error for a system error number (errno).
+FileError FileErrorFromErrno(int error_number);
+
+// An open file descriptor, closed when the owner goes; Close reports what closing reports.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  ~FileDescriptor();
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int Get() const { return fd_; }
+  void Reset(int fd);
+  FileResult Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens an existing regular file for reading. A folder or another kind of file (a pipe, a
+// device) is refused as "Invalid filename", so nothing can block on it or read it endlessly.
+FileResult OpenRegularFile(const std::string& name, FileDescriptor& file);
+// Creates a file that does not exist yet. When the name is taken, whatever the existing file's
+// access rights, it fails with "File access denied" and sets `taken`.
+FileResult CreateNewFile(const std::string& name, FileDescriptor& file, bool& taken);
+// Reads until `limit` bytes are in or the file ends; `got` tells how many arrived.
+FileResult ReadUpTo(int fd, void* data, size_t limit, size_t& got);
+// Writes all `size` bytes; a device that takes none of them is full.
+FileResult WriteAll(int fd, const void* data, size_t size);
+// Forces the data onto the disk and closes, so that a late failure is still reported.
+FileResult SyncAndClose(FileDescriptor& file);
+
+}  // namespace murmitron

@@ -1,0 +1,26 @@
+// Reading sample files into a sample slot, and the names a slot shows and stores for them.
+#pragma once
+
+#include <string>
+
+#include "engine/sample_buffer.h"
+#include "files/file_errors.h"
+
+namespace murmitron {
+
+// Reads the whole file as signed 16-bit little-endian mono samples into `slot`, whose storage
+// holds kBufferCapacity samples. An odd last byte is ignored, and a file longer than the storage
+// gives its first kBufferCapacity samples. A file that cannot be opened or read (missing, a
+// folder, no access, an empty name) leaves the slot empty (Count 0) and returns the error; the
+// caller decides whether anybody hears of it. An empty or one-byte file loads fine as 0 samples.
+FileResult LoadSampleFile(const std::string& name, SampleBuffer& slot);
+
+// What a slot keeps of the name it loaded: its first kStoredNameLength bytes.
+std::string StoredSampleName(const std::string& name);
+
+// The name without its folders: everything up to and including the last "\" or "/" goes.
+// It is the text of a slot's label, and the name a preset's sample is looked for under in the
+// current directory when its stored path no longer leads to a file.
+std::string BareFileName(const std::string& name);
+
+}  // namespace murmitron

@@ -1,0 +1,42 @@
+// Saving the rendered sound as a new file: raw 16-bit PCM in either byte order, RIFF WAVE or an
+// extended instrument with one delta-coded sample.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sample_buffer.h"
+#include "files/file_errors.h"
+
+namespace murmitron {
+
+// The saving formats, in the order of the "Saving format" buttons.
+enum class SaveFormat : int32_t { MotorolaPcm, IntelPcm, Wav, Xi };
+
+inline constexpr int32_t kWavHeaderSize = 44;
+inline constexpr int32_t kXiHeaderSize = 338;
+// Every saved sound claims the engine's nominal rate, whatever rate it is played at.
+inline constexpr int32_t kSavedSampleRate = 44100;
+
+// ".smp" for both raw orders, so that they share one sequence of names; ".wav"; ".xi".
+const char* SoundExtension(SaveFormat format);
+// "Snd" + n + the format's extension: Snd0.xi, Snd1.xi, ...
+std::string SoundFileName(int32_t n, SaveFormat format);
+
+// The whole content of the file for `sound`: the header, if the format has one, then the 2N
+// bytes of sample data. The sound itself is not touched.
+std::vector<uint8_t> EncodeSound(SaveFormat format, const SampleBuffer& sound);
+
+struct SoundExport {
+  std::string Name;  // the name chosen, without the directory; empty when none was created
+  FileResult Error;
+};
+
+// Writes `sound` into a new file under the first free name SoundFileName(0, format),
+// SoundFileName(1, format), ... in `directory` (the current directory when empty). An existing
+// file, whatever its access rights, is never opened for writing: its name is skipped, also when
+// it appears between two attempts. When writing fails, the new file is removed again.
+SoundExport ExportSound(const std::string& directory, SaveFormat format, const SampleBuffer& sound);
+
+}  // namespace murmitron
