@@ -56,6 +56,12 @@ class DeviceCatalog {
   virtual std::vector<DeviceRow> MidiInDevices() = 0;
 };
 
+enum class FileDialogKind : int32_t {
+  kOpenSample,  // "Sample files|*.smp;*.wav;*.pcm|All files (*.*)|*.*"
+  kOpenPreset,  // "Murmitron presets|*.mrp"
+  kSavePreset,  // "Murmitron presets|*.mrp"
+};
+
 // The window as the core sees it. Every method has a do-nothing default, so the headless
 // renderer and tests need not implement any.
 class CoreWindow {
@@ -69,6 +75,9 @@ class CoreWindow {
   virtual void ShowError(const std::string& /*text*/) {}
   // A message box with its own caption and an error icon ("MMSystem error!", "Error").
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*caption*/) {}
+  // Shows a file dialog starting at fileName; true with the chosen (full) name when the user
+  // confirms, false when cancelled.
+  virtual bool RunFileDialog(FileDialogKind /*kind*/, std::string& /*fileName*/) { return false; }
   // A MIDI key is waiting: call the core's ProcessMidiKeys on the user-interface thread soon.
   // Called on the MIDI thread.
   virtual void WakeForMidi() {}

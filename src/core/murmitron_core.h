@@ -19,8 +19,11 @@
 #include "engine/note_table.h"
 #include "engine/random.h"
 #include "engine/sample_buffer.h"
+#include "files/file_errors.h"
+#include "files/sound_export.h"
 #include "params/oscillator_bank.h"
 #include "params/parameter_store.h"
+#include "params/preset_record.h"
 #include "params/sequencer_patterns.h"
 
 namespace murmitron {
@@ -110,6 +113,37 @@ class MurmitronCore {
   void MidiMessage(uint8_t status, uint8_t data1, uint8_t data2);
   // Called on the user-interface thread: retunes and renders for each queued key, in order.
   void ProcessMidiKeys();
+
+  // ---- Presets (presets.cpp) ----
+  void GetPreset(PresetRecord& record);
+  // Applies a record; renders nothing (the caller renders once afterwards).
+  void SetPreset(const PresetRecord& record);
+  void Newpreset1Click();
+  void Open1Click();        // "Open preset..." (F3): asks the window for a name
+  void Savepreset1Click();  // "Save preset..." (F2)
+  // The work of the two file commands once a name is chosen; the error, if any, is returned
+  // (the menu commands show it in the error box).
+  FileResult OpenPreset(const std::string& name);
+  FileResult SavePreset(const std::string& name);
+  PresetRecord StartupPreset;  // captured once at the end of start-up
+
+  // ---- Sample slots and saving the sound (samples.cpp) ----
+  // Loads a raw sample file into a slot; no message, no render.
+  void LoadSample1(const std::string& name);
+  void LoadSample2(const std::string& name);
+  void OpenSample1Click();  // F10
+  void OpenSample2Click();  // F12
+  void Byteswapsample1Click();
+  void Byteswapsample2Click();
+  // "Save" and "Save sample": the sound as last rendered, in the checked saving format, under
+  // the first free "Snd" + n name in the current directory; an error goes to the error box.
+  void SaveButtonClick();
+  // The same without the error box: the written name or the error.
+  SoundExport SaveSoundFile();
+  SaveFormat CheckedSaveFormat() const;
+  std::string StoredSampleName1, StoredSampleName2;  // at most 100 bytes, empty after a failure
+  // The file names the three dialogs remember between uses.
+  std::string OpenSampleDialogName, OpenPresetDialogName, SavePresetDialogName;
 
   // ---- Waveform view (waveform_view.cpp) ----
   // Recomputes the polyline and asks the window to draw it.

@@ -1,0 +1,1 @@
+#include "core/murmitron_core.h"
