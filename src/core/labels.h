@@ -1,5 +1,5 @@
-// The value labels beside the controls: their ids, initial captions, and the formats that turn
-// a control's position into a label's text.
+// The value labels beside the controls and the two sample slots' name labels: their ids, initial
+// captions, and the formats that turn a control's position into a label's text.
 //
 // X(Name, InitialCaption)
 //   Most initial captions are the label's own format at the control's start position without the
@@ -48,7 +48,9 @@
   X(SequencerDecayAngleLabel,   "Decay Angle: 0\u00B0") \
   X(SequencerAmplitudeLabel,    "Amplitude: 100.0%") \
   X(SequencerDecayLabel,        "Decay start: 50.0%") \
-  X(SequencerAttackLengthLabel, "Attack length: 0%")
+  X(SequencerAttackLengthLabel, "Attack length: 0%") \
+  X(Sample1Name,                "No sample") \
+  X(Sample2Name,                "No sample")
 
 #define MURMITRON_ENVELOPE_LABELS(X, N) \
   X(Env##N##AttackLabel,     "Attack: 0.0%") \

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,15 +33,6 @@ struct CoreDevices {
   MidiInDevice* MidiIn = nullptr;
   DeviceCatalog* Catalog = nullptr;
   CoreWindow* Window = nullptr;
-};
-
-// Steps of start-up that the file layer carries out. Unset hooks do nothing: the slots stay
-// empty and no start-up preset is kept.
-struct StartupHooks {
-  std::function<void()> LoadDefaultSamples;    // "16tone3.smp", "16tone2.smp" into the slots
-  std::function<void()> CaptureStartupPreset;  // controls -> start-up record
-  std::function<void()> ClearStartupPatterns;  // cleared patterns -> start-up record
-  std::function<void()> ApplyStartupPreset;    // start-up record -> controls
 };
 
 // The waveform view's drawing surface and one point of its polyline.
@@ -161,7 +151,6 @@ class MurmitronCore {
   ModulatorParams Modulators;
   CustomWaveTable CustomWave{};
   RandomGenerator Random;
-  StartupHooks Hooks;
 
   // The six buffers, allocated once; never reallocated.
   SampleStorage Slot1Storage, Slot2Storage, SoundStorage, ModulationStorage, PreRenderStorage,
@@ -200,6 +189,13 @@ class MurmitronCore {
   void PublishSound(int32_t oldLength);
 
   // Helpers of handlers.cpp, labels.cpp, oscillators.cpp and sequencer.cpp.
+
+  // Helpers of presets.cpp and samples.cpp.
+  // Shows a file dialog at the name it remembers; when the user confirms, remembers the chosen
+  // name and makes its folder the current directory.
+  bool ChooseFile(FileDialogKind kind, std::string& remembered);
+  // The error box, when there is an error and a window.
+  void ShowFileError(const FileResult& result);
 
   // Helpers of startup.cpp, playback.cpp and midi.cpp.
   void FillDeviceLists();

@@ -13,6 +13,9 @@ namespace {
 constexpr size_t kMaxDeviceNameLength = 31;
 constexpr int32_t kFirstItem = 0;
 constexpr int32_t kCustomLengthItem = 2;
+// Found in the current directory; either may be missing, which leaves its slot empty.
+constexpr char kDefaultSample1[] = "16tone3.smp";
+constexpr char kDefaultSample2[] = "16tone2.smp";
 
 // Lists created with nothing selected. The oscillator's volume list is left to the first
 // oscillator's record, which selects None in it too.
@@ -58,10 +61,6 @@ void ZeroBuffer(SampleStorage& storage) {
   buffer.Count = 0;
 }
 
-void RunHook(const std::function<void()>& hook) {
-  if (hook) hook();
-}
-
 }  // namespace
 
 void MurmitronCore::FillDeviceLists() {
@@ -96,13 +95,17 @@ void MurmitronCore::FormCreate() {
   SetOscillatorParams();
   playing_ = false;
 
-  RunHook(Hooks.LoadDefaultSamples);
+  LoadSample1(kDefaultSample1);
+  LoadSample2(kDefaultSample2);
   ForceRender = true;
   GenerateSoundBuf();
 
-  RunHook(Hooks.CaptureStartupPreset);
-  RunHook(Hooks.ClearStartupPatterns);
-  RunHook(Hooks.ApplyStartupPreset);
+  // "New preset" restores cleared patterns, whatever the step controls held at the first
+  // render; nothing but the patterns changes between the two, so clearing them before the
+  // capture is the same as clearing the record's copy after it.
+  Patterns.Patterns = SequencerPatterns{}.Patterns;
+  GetPreset(StartupPreset);
+  SetPreset(StartupPreset);
 }
 
 void MurmitronCore::FormDestroy() {

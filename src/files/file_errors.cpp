@@ -127,4 +127,13 @@ FileResult SyncAndClose(FileDescriptor& file) {
   return file.Close();
 }
 
+FileResult ChangeToFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::nullopt;
+  // A file right under the root has "/" as its folder, not the empty name.
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  if (::chdir(folder.c_str()) != 0) return FileErrorFromErrno(errno);
+  return std::nullopt;
+}
+
 }  // namespace murmitron

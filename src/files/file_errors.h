@@ -62,4 +62,8 @@ FileResult WriteAll(int fd, const void* data, size_t size);
 // Forces the data onto the disk and closes, so that a late failure is still reported.
 FileResult SyncAndClose(FileDescriptor& file);
 
+// Makes the folder of the file `path` the current directory, as confirming a file dialog does.
+// A name without a folder is in the current directory already and changes nothing.
+FileResult ChangeToFolderOf(const std::string& path);
+
 }  // namespace murmitron

@@ -39,4 +39,13 @@ struct SoundExport {
 // it appears between two attempts. When writing fails, the new file is removed again.
 SoundExport ExportSound(const std::string& directory, SaveFormat format, const SampleBuffer& sound);
 
+// Writes `sound` to the file `path` itself, for callers that name the file. Without `replace` an
+// existing file, whatever it is, is refused ("File access denied", with `taken` set). With
+// `replace` the content goes into a temporary file beside the target first and takes its place
+// only when complete on disk, so a failure leaves an old file as it was; a write-protected file
+// or a folder is not replaced, a symbolic link is written through, and the old file's access
+// rights are kept.
+FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
+                          bool replace, bool& taken);
+
 }  // namespace murmitron

@@ -78,12 +78,22 @@ class FakeWindow : public CoreWindow {
   std::vector<std::string> Errors;
   std::vector<std::pair<std::string, std::string>> Messages;
   int32_t Wakes = 0;
+  // Each file dialog records its kind and the name it starts at, then confirms DialogAnswer,
+  // or is cancelled when that is empty.
+  std::vector<std::pair<FileDialogKind, std::string>> Dialogs;
+  std::string DialogAnswer;
 
   void DrawWave() override { ++Draws; }
   void LabelChanged(int32_t label) override { ChangedLabels.push_back(label); }
   void ShowError(const std::string& text) override { Errors.push_back(text); }
   void ShowMessage(const std::string& text, const std::string& caption) override {
     Messages.push_back({text, caption});
+  }
+  bool RunFileDialog(FileDialogKind kind, std::string& fileName) override {
+    Dialogs.push_back({kind, fileName});
+    if (DialogAnswer.empty()) return false;
+    fileName = DialogAnswer;
+    return true;
   }
   void WakeForMidi() override { Wakes++; }
 };

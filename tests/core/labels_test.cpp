@@ -135,9 +135,12 @@ TEST(LabelsTest, EveryLabelledControlWritesItsText) {
     EXPECT_EQ(core.Label(c.Label), c.Text) << Info(c.Control).Name << " at " << c.Position;
     covered.insert(c.Label);
   }
-  // Every value label but the playback rate's (written by the frequency bar's own handler).
-  EXPECT_EQ(static_cast<int32_t>(covered.size()), kLabelCount - 1);
+  // Every value label but the playback rate's (written by the frequency bar's own handler); the
+  // two sample name labels show file names, not values.
+  EXPECT_EQ(static_cast<int32_t>(covered.size()), kLabelCount - 3);
   EXPECT_EQ(covered.count(LabelId::FrequencyLabel), 0u);
+  EXPECT_EQ(covered.count(LabelId::Sample1Name), 0u);
+  EXPECT_EQ(covered.count(LabelId::Sample2Name), 0u);
 }
 
 TEST(LabelsTest, InitialCaptionsAreTheStartTextsApartFromAFewOlderWordings) {

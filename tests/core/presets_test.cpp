@@ -1,1 +1,364 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/murmitron_core.h"
+#include "fakes.h"
+#include "scratch_files.h"
+
+namespace murmitron::test {
+
+namespace {
+
+// Places in a preset file.
+constexpr int32_t kEnv1AttackOffset = 8;
+constexpr int32_t kLfo1FrequencyOffset = 92;
+constexpr int32_t kLfo1TypeOffset = 104;
+constexpr int32_t kLfo2TypeOffset = 120;
+constexpr int32_t kCrossFaderOffset = 176;
+constexpr int32_t kSilenceLengthOffset = 200;
+constexpr int32_t kPatternsOffset = 3512;
+constexpr int32_t kSample1NameOffset = 3728;
+constexpr int32_t kSample2NameOffset = 3829;
+constexpr int32_t kSample1MarkOffset = 3936;
+constexpr int32_t kEnd = kPresetRecordSize;
+
+void PutInt32(PresetRecord& record, int32_t offset, int32_t value) {
+  for (int32_t i = 0; i < 4; ++i) {
+    record.Bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  }
+}
+
+void PutName(PresetRecord& record, int32_t offset, const std::string& name) {
+  record.Bytes[offset] = static_cast<uint8_t>(name.size());
+  std::copy(name.begin(), name.end(), record.Bytes.begin() + offset + 1);
+}
+
+void WriteRecord(const std::string& path, const PresetRecord& record, int32_t size = kEnd) {
+  WriteBytes(path, std::vector<uint8_t>(record.Bytes.begin(), record.Bytes.begin() + size));
+}
+
+std::vector<uint8_t> Bytes(const PresetRecord& record, int32_t from, int32_t to) {
+  return {record.Bytes.begin() + from, record.Bytes.begin() + to};
+}
+
+// Everything a preset command may change, to see that one changed nothing.
+struct Snapshot {
+  std::vector<int32_t> Values;
+  std::vector<std::string> Labels;
+  std::vector<uint8_t> Record;
+  std::vector<int16_t> Slot1;
+  int32_t Selected;
+  int32_t PlayLength;
+};
+
+Snapshot Take(MurmitronCore& core) {
+  Snapshot s;
+  for (int32_t i = 0; i < kParamCount; ++i) s.Values.push_back(core.Store.Get(ParamId(i)));
+  for (int32_t i = 0; i < kLabelCount; ++i) s.Labels.push_back(core.Label(LabelId(i)));
+  PresetRecord record;
+  core.GetPreset(record);
+  s.Record = Bytes(record, 0, kEnd);
+  s.Slot1.assign(core.Slot1().Samples, core.Slot1().Samples + core.Slot1().Count);
+  s.Selected = core.Bank.Selected;
+  s.PlayLength = core.PlayLength;
+  return s;
+}
+
+void ExpectSame(const Snapshot& before, const Snapshot& after) {
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    EXPECT_EQ(before.Values[i], after.Values[i]) << kParamInfo[i].Name;
+  }
+  EXPECT_EQ(before.Labels, after.Labels);
+  EXPECT_EQ(before.Record, after.Record);
+  EXPECT_EQ(before.Slot1, after.Slot1);
+  EXPECT_EQ(before.Selected, after.Selected);
+  EXPECT_EQ(before.PlayLength, after.PlayLength);
+}
+
+// Starts in a scratch directory holding the first default sample (0x1234, 1) and not the
+// second.
+class PresetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes("16tone3.smp", {0x34, 0x12, 1, 0});
+    core.FormCreate();
+  }
+
+  // A preset that differs from the start-up one in the sound's length (20 K samples).
+  PresetRecord LongPreset() {
+    PresetRecord record = core.StartupPreset;
+    PutInt32(record, kSilenceLengthOffset, 20);
+    return record;
+  }
+
+  const std::shared_ptr<const std::string> scratch_ = EnterScratchDir();
+  const std::string dir_ = *scratch_;
+  FakeWaveOut wave;
+  FakeWindow window;
+  MurmitronCore core{{.WaveOut = &wave, .Window = &window}};
+};
+
+TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
+  ASSERT_EQ(core.Slot1().Count, 2);
+  const Snapshot before = Take(core);
+
+  ASSERT_FALSE(core.SavePreset("start").has_value());
+  const std::vector<uint8_t> file = ReadBytes("start.mrp");
+  ASSERT_EQ(file.size(), 3967u);
+  EXPECT_EQ(file, Bytes(core.StartupPreset, 0, kEnd));
+  const std::pair<int32_t, int32_t> kReserved[] = {{0, 8}, {105, 108}, {121, 124}, {136, 140}};
+  for (const auto& [from, to] : kReserved) {
+    for (int32_t i = from; i < to; ++i) EXPECT_EQ(file[i], 0) << "reserved byte " << i;
+  }
+
+  ASSERT_FALSE(core.OpenPreset("start").has_value());
+  ExpectSame(before, Take(core));
+  EXPECT_EQ(core.Store.RenderSuppress(), 0);
+}
+
+TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
+  // Move away from the start-up state in places the file does not reach.
+  WriteBytes("other.smp", {9, 9, 9, 9, 9, 9});
+  core.LoadSample1("other.smp");
+  core.Store.UserSet(ParamId::CrossFaderBar, 100);
+  core.Store.UserSet(ParamId::LFO1RandomRadioButton, 1);
+  core.Bank.Oscillators[5].Volume = 1;
+
+  PresetRecord source = core.StartupPreset;
+  for (int32_t i = 0; i < 21; ++i) PutInt32(source, kEnv1AttackOffset + 4 * i, 2 + i);
+  PutInt32(source, kLfo1FrequencyOffset, 100);
+  PutInt32(source, kLfo1FrequencyOffset + 4, -50);
+  PutInt32(source, kLfo1FrequencyOffset + 8, 2000);
+  WriteRecord("short.mrp", source, 104);
+
+  ASSERT_FALSE(core.OpenPreset("short").has_value());
+  PresetRecord after;
+  core.GetPreset(after);
+  EXPECT_EQ(Bytes(after, 0, 104), Bytes(source, 0, 104));
+  EXPECT_EQ(Bytes(after, 104, kEnd), Bytes(core.StartupPreset, 104, kEnd));
+  EXPECT_EQ(core.Store.Get(ParamId::Env3IterationsBar), 22);
+  EXPECT_EQ(core.Label(LabelId::LFO1FrequencyLabel), "Frequency: 6.3Hz");
+  EXPECT_EQ(core.Slot1().Count, 2) << "the start-up sample is back";
+  EXPECT_EQ(core.Label(LabelId::Sample1Name), "16tone3.smp");
+}
+
+TEST_F(PresetsTest, DamagedValuesAreClampedOrIgnoredAndSavedAsShown) {
+  const struct {
+    int32_t Offset;
+    bool Int32;
+    int32_t Stored;
+    ParamId Control;
+    int32_t Shown;
+    int32_t SavedAgain;
+  } kCases[] = {
+      {kCrossFaderOffset, true, 300, ParamId::CrossFaderBar, 256, 256},
+      {kCrossFaderOffset, true, -5, ParamId::CrossFaderBar, 0, 0},
+      {kLfo1TypeOffset, false, 3, ParamId::LFO1RandomRadioButton, 1, 5},
+      {kLfo1TypeOffset, false, 0, ParamId::LFO1SineRadioButton, 1, 0},
+      {kLfo2TypeOffset, false, 5, ParamId::LFO2RandomRadioButton, 1, 5},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(Info(c.Control).Name) + " " + std::to_string(c.Stored));
+    core.Store.UserSet(ParamId::LFO1RandomRadioButton, 1);
+    PresetRecord record = core.StartupPreset;
+    if (c.Int32) {
+      PutInt32(record, c.Offset, c.Stored);
+    } else {
+      record.Bytes[c.Offset] = static_cast<uint8_t>(c.Stored);
+    }
+    WriteRecord("damaged.mrp", record);
+
+    ASSERT_FALSE(core.OpenPreset("damaged").has_value());
+    EXPECT_EQ(core.Store.Get(c.Control), c.Shown);
+    ASSERT_FALSE(core.SavePreset("again").has_value());
+    const std::vector<uint8_t> saved = ReadBytes("again.mrp");
+    EXPECT_EQ(c.Int32 ? Int32At(&saved[c.Offset]) : saved[c.Offset], c.SavedAgain);
+  }
+  EXPECT_EQ(core.Label(LabelId::CrossFaderLabel), "Cross Fader: [100/0]  ");
+}
+
+TEST_F(PresetsTest, AStoredSampleNotFoundIsLookedForUnderItsBareName) {
+  WriteBytes("bass.smp", {7, 0, 8, 0, 9, 0});
+  for (const std::string stored : {"C:\\old\\bass.smp", "/gone/dir/bass.smp"}) {
+    SCOPED_TRACE(stored);
+    PresetRecord record = core.StartupPreset;
+    PutName(record, kSample1NameOffset, stored);
+    PutName(record, kSample2NameOffset, "/gone/dir/nothing.smp");
+    WriteRecord("moved.mrp", record);
+
+    ASSERT_FALSE(core.OpenPreset("moved").has_value());
+    EXPECT_EQ(core.Slot1().Count, 3);
+    EXPECT_EQ(core.Label(LabelId::Sample1Name), "bass.smp");
+    EXPECT_EQ(core.StoredSampleName1, "bass.smp");
+    EXPECT_EQ(core.Slot2().Count, 0);
+    EXPECT_EQ(core.Label(LabelId::Sample2Name), "");
+    EXPECT_EQ(core.StoredSampleName2, "");
+  }
+  EXPECT_TRUE(window.Errors.empty()) << "a missing sample is no error";
+}
+
+TEST_F(PresetsTest, AStoredByteSwapMarkSwapsTheReloadedSample) {
+  PresetRecord record = core.StartupPreset;
+  record.Bytes[kSample1MarkOffset] = 1;
+  WriteRecord("swapped.mrp", record);
+
+  ASSERT_FALSE(core.OpenPreset("swapped").has_value());
+  EXPECT_EQ(core.Slot1().Samples[0], 0x3412);
+  EXPECT_EQ(core.Slot1().Samples[1], 0x0100);
+  EXPECT_TRUE(core.Store.Checked(ParamId::Byteswapsample1));
+
+  ASSERT_FALSE(core.SavePreset("swapped-again").has_value());
+  EXPECT_EQ(ReadBytes("swapped-again.mrp")[kSample1MarkOffset], 1);
+}
+
+TEST_F(PresetsTest, OpenRendersOnlyThroughAutoRenderNewAlwaysRenders) {
+  WriteRecord("long.mrp", LongPreset());
+  core.SetPreset(LongPreset());
+  EXPECT_EQ(core.PlayLength, 10240) << "an apply alone renders nothing";
+  core.SetPreset(core.StartupPreset);
+
+  ASSERT_FALSE(core.OpenPreset("long").has_value());
+  EXPECT_EQ(core.PlayLength, 20480);
+  EXPECT_TRUE(core.Store.Checked(ParamId::AutoRegenerateCheckBox));
+
+  core.Store.UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  core.Newpreset1Click();
+  EXPECT_EQ(core.PlayLength, 10240) << "New renders with Auto Render off";
+  EXPECT_EQ(core.Store.Get(ParamId::SilenceLengthScrollBar), 10);
+
+  ASSERT_FALSE(core.OpenPreset("long").has_value());
+  EXPECT_EQ(core.Store.Get(ParamId::SilenceLengthScrollBar), 20);
+  EXPECT_EQ(core.Label(LabelId::SilenceLengthLabel), "Length: 0.454s, 20K    ");
+  EXPECT_EQ(core.PlayLength, 10240) << "shown, not rendered";
+  EXPECT_FALSE(core.Store.Checked(ParamId::AutoRegenerateCheckBox));
+}
+
+TEST_F(PresetsTest, OpeningWhilePlayingStopsForTheApplyAndPlaysTheNewSoundAfter) {
+  WriteRecord("long.mrp", LongPreset());
+  core.PlayClick();
+  ASSERT_TRUE(core.Playing());
+  int32_t changesWhilePlaying = 0;
+  core.Store.AddObserver([&](ParamId) {
+    if (core.Store.RenderSuppress() > 0 && wave.IsOpen) ++changesWhilePlaying;
+  });
+
+  ASSERT_FALSE(core.OpenPreset("long").has_value());
+  EXPECT_EQ(changesWhilePlaying, 0);
+  EXPECT_TRUE(core.Playing());
+  ASSERT_FALSE(wave.Submits.empty());
+  EXPECT_EQ(wave.Submits.back().Bytes, 2 * 20480 - 4) << "the new sound plays";
+}
+
+TEST_F(PresetsTest, OpenCommandGoesToThePresetsFolderAndSetsTheSaveName) {
+  const std::string folder = dir_ + "/presets";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  WriteBytes(folder + "/kick.smp", {1, 0});
+  PresetRecord record = core.StartupPreset;
+  PutName(record, kSample1NameOffset, "/elsewhere/kick.smp");
+  WriteRecord(folder + "/bass.mrp", record);
+
+  window.DialogAnswer = folder + "/bass";
+  core.Open1Click();
+
+  EXPECT_TRUE(window.Errors.empty());
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder));
+  EXPECT_EQ(core.Label(LabelId::Sample1Name), "kick.smp") << "found beside the preset";
+  EXPECT_EQ(core.OpenPresetDialogName, folder + "/bass");
+  EXPECT_EQ(core.SavePresetDialogName, folder + "/bass.mrp");
+  ASSERT_EQ(window.Dialogs.size(), 1u);
+  EXPECT_EQ(window.Dialogs[0].first, FileDialogKind::kOpenPreset);
+}
+
+TEST_F(PresetsTest, APresetThatCannotBeReadChangesNothing) {
+  core.SavePresetDialogName = "kept.mrp";
+  const Snapshot before = Take(core);
+  const int32_t drawsBefore = window.Draws;
+
+  window.DialogAnswer = dir_ + "/missing";
+  core.Open1Click();
+  EXPECT_EQ(window.Errors, (std::vector<std::string>{"File not found"}));
+  ASSERT_EQ(::mkdir("folder.mrp", 0700), 0);
+  EXPECT_EQ(core.OpenPreset("folder").value().Text, "Invalid filename");
+
+  ExpectSame(before, Take(core));
+  EXPECT_EQ(window.Draws, drawsBefore) << "not even a redraw";
+  EXPECT_TRUE(core.Store.Checked(ParamId::AutoRegenerateCheckBox));
+  EXPECT_EQ(core.SavePresetDialogName, "kept.mrp");
+  EXPECT_FALSE(core.OscillatorRerender);
+}
+
+TEST_F(PresetsTest, AStepNoteChangedWithAutoRenderOffIsSaved) {
+  core.Store.UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  core.Store.UserSet(ParamId::Note1ComboBox, 7);
+
+  ASSERT_FALSE(core.SavePreset("notes").has_value());
+  EXPECT_EQ(Int32At(&ReadBytes("notes.mrp")[kPatternsOffset]), 7);
+}
+
+TEST_F(PresetsTest, OpeningShowsTheSelectedOscillatorsStoredValues) {
+  core.SelectOscillator(6);
+  core.Store.UserSet(ParamId::Harmonic1Bar, 77);
+  core.Store.UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceLfo1);
+  core.SelectOscillator(2);
+  core.Store.UserSet(ParamId::Harmonic1Bar, 33);
+  ASSERT_FALSE(core.SavePreset("bank").has_value());
+
+  core.SelectOscillator(6);
+  core.Store.UserSet(ParamId::Harmonic1Bar, 11);
+  core.Store.UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNone);
+  ASSERT_FALSE(core.OpenPreset("bank").has_value());
+
+  EXPECT_EQ(core.Bank.Selected, 6);
+  EXPECT_EQ(core.Store.Get(ParamId::Harmonic1Bar), 77);
+  EXPECT_EQ(core.Store.GetModulationSet(ParamId::SineGeneratorVolumeModulationBox),
+            (ModulationSet{0, 0, 0, 0, 1}));
+  EXPECT_EQ(core.Bank.Oscillators[2].Harmonics[0], 33);
+}
+
+TEST_F(PresetsTest, SaveCommandAppendsTheExtensionAndReportsFailures) {
+  window.DialogAnswer = "";
+  core.Savepreset1Click();
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/.mrp")) << "cancelled";
+
+  window.DialogAnswer = dir_ + "/song";
+  core.Savepreset1Click();
+  EXPECT_EQ(ReadBytes(dir_ + "/song.mrp").size(), 3967u);
+  EXPECT_EQ(core.SavePresetDialogName, dir_ + "/song");
+
+  window.DialogAnswer = dir_ + "/no/such/folder/song";
+  core.Savepreset1Click();
+  EXPECT_EQ(window.Errors, (std::vector<std::string>{"File not found"}));
+  ASSERT_EQ(window.Dialogs.size(), 3u);
+  EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kSavePreset);
+  EXPECT_EQ(window.Dialogs[2].second, dir_ + "/song");
+}
+
+TEST_F(PresetsTest, NewPresetRestoresTheStartupRecordButNotTheChoices) {
+  core.Store.UserSet(ParamId::Env2AttackBar, 99);
+  core.Store.UserSet(ParamId::Note3ComboBox, 12);
+  core.Store.UserSet(ParamId::SaveTypeWAVRadioButton, 1);
+  core.SelectOscillator(4);
+  core.Store.UserSet(ParamId::Oscillator5CheckBox, 1);
+  core.Byteswapsample1Click();
+  core.LoadSample2("16tone3.smp");
+
+  core.Newpreset1Click();
+  PresetRecord now;
+  core.GetPreset(now);
+  EXPECT_EQ(Bytes(now, 0, kEnd), Bytes(core.StartupPreset, 0, kEnd));
+  EXPECT_EQ(core.Slot1().Samples[0], 0x1234) << "reloaded unswapped";
+  EXPECT_EQ(core.Slot2().Count, 0);
+  EXPECT_EQ(core.Bank.Selected, 4);
+  EXPECT_TRUE(core.Store.Checked(ParamId::SaveTypeWAVRadioButton));
+  EXPECT_EQ(core.Store.RenderSuppress(), 0);
+}
+
+}  // namespace
+}  // namespace murmitron::test

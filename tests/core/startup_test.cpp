@@ -7,6 +7,7 @@
 
 #include "core/murmitron_core.h"
 #include "fakes.h"
+#include "scratch_files.h"
 
 namespace murmitron {
 namespace {
@@ -128,23 +129,56 @@ TEST_F(StartupTest, MidiInputOpensDeviceZeroAndFailsSilently) {
   }
 }
 
-TEST_F(StartupTest, HooksRunInOrderAroundTheFirstRender) {
-  std::vector<std::string> calls;
-  core.Hooks.LoadDefaultSamples = [&] {
-    calls.push_back("load");
-    EXPECT_EQ(core.PlayLength, 0) << "the samples load before the first render";
-    EXPECT_EQ(core.Bank.Oscillators[9].Frequency, 440) << "oscillators are set up first";
-  };
-  core.Hooks.CaptureStartupPreset = [&] {
-    calls.push_back("capture");
-    EXPECT_EQ(core.PlayLength, 10240) << "the capture follows the first render";
-  };
-  core.Hooks.ClearStartupPatterns = [&] { calls.push_back("clear"); };
-  core.Hooks.ApplyStartupPreset = [&] { calls.push_back("apply"); };
+std::string RecordName(const PresetRecord& record, int32_t offset) {
+  const auto* text = reinterpret_cast<const char*>(&record.Bytes[offset + 1]);
+  return std::string(text, record.Bytes[offset]);
+}
 
-  core.FormCreate();
+TEST_F(StartupTest, StartupRecordHoldsTheStartValuesAndTheDefaultSamplesThatExist) {
+  constexpr int32_t kSample1NameOffset = 3728, kSample2NameOffset = 3829;
+  constexpr int32_t kPatternsOffset = 3512, kPatternsSize = 192;
+  const struct {
+    int32_t Offset;
+    int32_t Value;
+    const char* What;
+  } kStartFields[] = {
+      {16, 180, "Env1FadeOutBar"},
+      {186, 2, "SampleLengthComboBox: Custom"},
+      {222 + 64, 16384, "oscillator 1 volume"},
+      {222 + 9 * 118 + 68, 440, "oscillator 10 frequency"},
+      {3704, 1, "pattern length"},
+      {3708, 1, "number of patterns"},
+      {3946, 4410, "FrequencyBar"},
+  };
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "default samples present" : "default samples missing");
+    const auto scratch = test::EnterScratchDir();
+    if (present) {
+      test::WriteBytes("16tone3.smp", {1, 0, 2, 0});
+      test::WriteBytes("16tone2.smp", {3, 0});
+    }
+    MurmitronCore fresh;
+    // A note in the step controls reaches pattern 1 at the first render; the start-up record
+    // still holds cleared patterns.
+    fresh.Store.Set(ParamId::Note1ComboBox, 5);
+    fresh.FormCreate();
 
-  EXPECT_EQ(calls, (std::vector<std::string>{"load", "capture", "clear", "apply"}));
+    const PresetRecord& record = fresh.StartupPreset;
+    for (const auto& f : kStartFields) {
+      EXPECT_EQ(test::Int32At(&record.Bytes[f.Offset]), f.Value) << f.What;
+    }
+    for (int32_t i = 0; i < kPatternsSize; ++i) {
+      ASSERT_EQ(record.Bytes[kPatternsOffset + i], 0) << "pattern byte " << i;
+    }
+    EXPECT_EQ(fresh.Store.Get(ParamId::Note1ComboBox), 0);
+    EXPECT_EQ(RecordName(record, kSample1NameOffset), present ? "16tone3.smp" : "");
+    EXPECT_EQ(RecordName(record, kSample2NameOffset), present ? "16tone2.smp" : "");
+    EXPECT_EQ(fresh.Slot1().Count, present ? 2 : 0);
+    EXPECT_EQ(fresh.Slot2().Count, present ? 1 : 0);
+    EXPECT_EQ(fresh.Label(LabelId::Sample1Name), present ? "16tone3.smp" : "");
+    EXPECT_EQ(fresh.Label(LabelId::Sample2Name), present ? "16tone2.smp" : "");
+    EXPECT_EQ(fresh.Store.RenderSuppress(), 0);
+  }
 }
 
 TEST_F(StartupTest, TeardownStopsPlaybackAndClosesMidiOnce) {

@@ -17,52 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "scratch_files.h"
+
 namespace murmitron::test {
-
-// Scratch folders and whole-file helpers for all the file layer's tests; the other test files
-// declare the ones they use.
-
-std::shared_ptr<const std::string> MakeScratchDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/murmitron-files-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << errno;
-  return {new std::string(pattern), [](const std::string* dir) {
-            std::error_code ignored;
-            // Folders a test made read-only must become writable again to be emptied.
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(*dir, ignored)) {
-              if (entry.is_directory(ignored)) ::chmod(entry.path().c_str(), 0700);
-            }
-            ::chmod(dir->c_str(), 0700);
-            std::filesystem::remove_all(*dir, ignored);
-            delete dir;
-          }};
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WithFileSizeLimit(size_t limit, const std::function<void()>& body) {
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit limited = saved;
-  limited.rlim_cur = limit;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  // Past the limit a write fails with EFBIG instead of killing the process.
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  body();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
-}
 
 namespace {
 
@@ -180,6 +137,23 @@ TEST_F(FileCallsTest, WritesAreCompleteOrReported) {
   EXPECT_EQ(error->Text, "I/O error " + std::to_string(EFBIG));
   EXPECT_FALSE(SyncAndClose(file).has_value());
   EXPECT_EQ(ReadBytes(name).size(), 100u);
+}
+
+TEST_F(FileCallsTest, AChosenFilesFolderBecomesTheCurrentDirectory) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  ASSERT_EQ(::mkdir((dir_ + "/sub").c_str(), 0700), 0);
+  const std::filesystem::path sub = std::filesystem::canonical(dir_ + "/sub");
+
+  EXPECT_FALSE(ChangeToFolderOf(dir_ + "/sub/bass.mrp").has_value());
+  EXPECT_EQ(std::filesystem::current_path(), sub);
+  EXPECT_FALSE(ChangeToFolderOf("bass.mrp").has_value()) << "no folder: stays";
+  EXPECT_EQ(std::filesystem::current_path(), sub);
+  EXPECT_EQ(ChangeToFolderOf(dir_ + "/gone/bass.mrp").value().Text, "File not found");
+  EXPECT_EQ(std::filesystem::current_path(), sub);
+  EXPECT_FALSE(ChangeToFolderOf("/bass.mrp").has_value());
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
+
+  std::filesystem::current_path(before);
 }
 
 }  // namespace

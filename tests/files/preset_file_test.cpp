@@ -12,14 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace murmitron::test {
+#include "scratch_files.h"
 
-// Defined with the file call tests: a fresh folder, removed with its content by the last owner,
-// and whole-file helpers.
-std::shared_ptr<const std::string> MakeScratchDir();
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> ReadBytes(const std::string& path);
-void WithFileSizeLimit(size_t limit, const std::function<void()>& body);
+namespace murmitron::test {
 
 namespace {
 

@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "files/sound_export.h"
+#include "scratch_files.h"
 
 namespace murmitron::test {
-
-// Defined with the file call tests: a fresh folder, removed with its content by the last owner,
-// and whole-file helpers.
-std::shared_ptr<const std::string> MakeScratchDir();
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 namespace {
 
