@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/modulation.h"
@@ -26,8 +27,9 @@ enum WaveType : uint8_t {
 inline constexpr int32_t kWaveTypeCount = 10;
 inline constexpr int32_t kHarmonicCount = 16;
 
-// Stored byte for byte in presets: no padding, integers little-endian, field order fixed.
-#pragma pack(push, 1)
+// Presets store the fields in this order, 118 bytes without gaps (the preset code writes them
+// one by one, little-endian); in memory the record keeps its natural alignment.
+inline constexpr int32_t kOscillatorRecordSize = 118;
 struct OscillatorParams {
   std::array<int32_t, kHarmonicCount> Harmonics{};  // attenuation 0..256; weight is 256 - value
   int32_t Volume = 0;                               // 0..32768
@@ -42,9 +44,11 @@ struct OscillatorParams {
   ModulationSet FrequencyModulation{};
   ModulationSet ShapeModulation{};
   uint8_t WaveType = kWaveSin;  // 0..9
+
+  bool operator==(const OscillatorParams&) const = default;
 };
-#pragma pack(pop)
-static_assert(sizeof(OscillatorParams) == 118, "the preset layout needs 118 bytes");
+static_assert(offsetof(OscillatorParams, WaveType) + 1 == kOscillatorRecordSize,
+              "the fields follow one another without gaps, as presets store them");
 
 // What an oscillator reads besides its own record. Modulators and Random must be set whenever a
 // modulation source is selected or the wave is Noise; a missing slot or custom table reads as

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace murmitron {
 namespace {
@@ -134,6 +137,71 @@ FileResult ChangeToFolderOf(const std::string& path) {
   const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
   if (::chdir(folder.c_str()) != 0) return FileErrorFromErrno(errno);
   return std::nullopt;
+}
+
+namespace {
+
+constexpr int32_t kTemporaryNameAttempts = 1000;
+constexpr mode_t kPermissionBits = 0777;
+
+// Makes a renamed file durable under its name; a failure here costs nothing but durability.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+// Fills a file created a moment ago. A half-written sound is worth nothing, and the file is our
+// own, so a failure removes it again.
+FileResult FillNewFile(const std::string& path, FileDescriptor& file,
+                       const std::vector<uint8_t>& content) {
+  FileResult error = WriteAll(file.Get(), content.data(), content.size());
+  if (!error) error = SyncAndClose(file);
+  if (error) {
+    file.Reset(-1);
+    ::unlink(path.c_str());
+  }
+  return error;
+}
+
+FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& content) {
+  std::error_code unresolved;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, unresolved);
+  const std::string target = unresolved ? path : resolved.string();
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return FileErrorFromErrno(EISDIR);
+  if (exists && !S_ISREG(existing.st_mode)) return FileErrorFromCode(kInvalidFilename);
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return FileErrorFromErrno(errno);
+  }
+  for (int32_t attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    // Beside the target, so that the rename cannot cross file systems.
+    const std::string temporary =
+        std::filesystem::path(target)
+            .replace_filename(".murmitron-save-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(attempt) + ".tmp")
+            .string();
+    FileDescriptor file;
+    bool taken = false;
+    if (FileResult error = CreateNewFile(temporary, file, taken)) {
+      if (taken) continue;
+      return error;
+    }
+    if (exists) ::fchmod(file.Get(), existing.st_mode & kPermissionBits);
+    if (FileResult error = FillNewFile(temporary, file, content)) return error;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+      const FileError error = FileErrorFromErrno(errno);
+      ::unlink(temporary.c_str());
+      return error;
+    }
+    SyncFolder(std::filesystem::path(target).parent_path().string());
+    return std::nullopt;
+  }
+  return FileErrorFromErrno(EEXIST);
 }
 
 }  // namespace murmitron

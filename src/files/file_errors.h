@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace murmitron {
 
@@ -61,6 +62,16 @@ FileResult ReadUpTo(int fd, void* data, size_t limit, size_t& got);
 FileResult WriteAll(int fd, const void* data, size_t size);
 // Forces the data onto the disk and closes, so that a late failure is still reported.
 FileResult SyncAndClose(FileDescriptor& file);
+
+// Fills a file created a moment ago with content, syncs and closes it. A half-written file is
+// worth nothing and the file is our own, so a failure removes it again.
+FileResult FillNewFile(const std::string& path, FileDescriptor& file,
+                       const std::vector<uint8_t>& content);
+// Writes content under path so that a failure never destroys a file already there: a new file
+// beside it, synced, then renamed over it, keeping the old file's access rights. A folder,
+// another kind of file or a file we may not write is refused. Through a symbolic link the file
+// it points to is replaced, not the link.
+FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& content);
 
 // Makes the folder of the file `path` the current directory, as confirming a file dialog does.
 // A name without a folder is in the current directory already and changes nothing.

@@ -108,59 +108,6 @@ void PutXiEnvelope(std::vector<uint8_t>& out, int32_t offset, uint32_t level) {
   }
 }
 
-// Fills a file created a moment ago. A half-written sound is worth nothing, and the file is our
-// own, so a failure removes it again.
-FileResult FillNewFile(const std::string& path, FileDescriptor& file,
-                       const std::vector<uint8_t>& content) {
-  FileResult error = WriteAll(file.Get(), content.data(), content.size());
-  if (!error) error = SyncAndClose(file);
-  if (error) {
-    file.Reset(-1);
-    ::unlink(path.c_str());
-  }
-  return error;
-}
-
-constexpr int32_t kTemporaryNameAttempts = 1000;
-constexpr mode_t kPermissionBits = 0777;
-
-// Replacing through a symbolic link replaces the file it points to, not the link.
-FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& content) {
-  std::error_code unresolved;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, unresolved);
-  const std::string target = unresolved ? path : resolved.string();
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) return FileErrorFromErrno(EISDIR);
-  if (exists && !S_ISREG(existing.st_mode)) return FileErrorFromCode(kInvalidFilename);
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    return FileErrorFromErrno(errno);
-  }
-  for (int32_t attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    // Beside the target, so that the rename cannot cross file systems.
-    const std::string temporary =
-        std::filesystem::path(target)
-            .replace_filename(".sound-save-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(attempt) + ".tmp")
-            .string();
-    FileDescriptor file;
-    bool taken = false;
-    if (FileResult error = CreateNewFile(temporary, file, taken)) {
-      if (taken) continue;
-      return error;
-    }
-    if (exists) ::fchmod(file.Get(), existing.st_mode & kPermissionBits);
-    if (FileResult error = FillNewFile(temporary, file, content)) return error;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-      const FileError error = FileErrorFromErrno(errno);
-      ::unlink(temporary.c_str());
-      return error;
-    }
-    return std::nullopt;
-  }
-  return FileErrorFromErrno(EEXIST);
-}
-
 int32_t HeaderSize(SaveFormat format) {
   switch (format) {
     case SaveFormat::Wav:

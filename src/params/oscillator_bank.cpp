@@ -44,7 +44,7 @@ bool ValidSelection(const OscillatorBank& bank) {
 }  // namespace
 
 OscillatorParams StartOscillatorParams() {
-  OscillatorSlot p;
+  OscillatorParams p;
   for (int32_t m = 0; m < kHarmonicCount; ++m)
     p.Harmonics[m] = kHarmonicUnity - kHarmonicUnity / (m + 1);
   p.Volume = kStartVolume;

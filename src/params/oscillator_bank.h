@@ -12,17 +12,8 @@ namespace murmitron {
 
 inline constexpr int32_t kOscillatorCount = 10;
 
-// One record of the bank, kept on a 4-byte boundary. OscillatorParams is packed to its stored
-// size of 118 bytes, so in a plain array every other record would put its harmonics at a
-// misaligned address; the renderer and the editing transfers index them directly.
-struct alignas(4) OscillatorSlot : OscillatorParams {
-  constexpr OscillatorSlot() = default;
-  // Implicit on purpose: a slot is filled from and read as a plain record.
-  constexpr OscillatorSlot(const OscillatorParams& params) : OscillatorParams(params) {}  // NOLINT
-};
-
 struct OscillatorBank {
-  std::array<OscillatorSlot, kOscillatorCount> Oscillators{};
+  std::array<OscillatorParams, kOscillatorCount> Oscillators{};
   int32_t Selected = 0;  // 0..9, shown as #1 .. #10
 };
 

@@ -52,7 +52,7 @@ class RecordReader {
 // ---- The blocks: data held outside the controls, taken and given back unchanged ----
 
 constexpr int32_t kOscillatorBlocksOffset = 222;
-constexpr int32_t kOscillatorBlockSize = 118;
+constexpr int32_t kOscillatorBlockSize = kOscillatorRecordSize;
 constexpr int32_t kWaveFormCurveOffset = 1406;
 constexpr int32_t kEnvelopeCurveOffset = 2484;
 constexpr int32_t kCurveSize = kGraphMaxPoints * 2 * kInt32Bytes + kInt32Bytes;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +19,6 @@ class StartupTest : public ::testing::Test {
   FakeWindow window;
   MurmitronCore core{{.WaveOut = &wave, .MidiIn = &midi, .Catalog = &catalog, .Window = &window}};
 };
-
-bool SameRecord(const OscillatorParams& a, const OscillatorParams& b) {
-  return std::memcmp(&a, &b, sizeof(OscillatorParams)) == 0;
-}
 
 TEST_F(StartupTest, ControlsShowTheStartValues) {
   core.FormCreate();
@@ -63,7 +58,7 @@ TEST_F(StartupTest, EveryOscillatorGetsTheStartRecordAndTheFirstIsShown) {
   EXPECT_EQ(core.Patterns.Current, 0);
   for (int32_t i = 0; i < kOscillatorCount; ++i) {
     const OscillatorParams& p = core.Bank.Oscillators[i];
-    EXPECT_TRUE(SameRecord(p, StartOscillatorParams())) << "oscillator " << i;
+    EXPECT_EQ(p, StartOscillatorParams()) << "oscillator " << i;
     EXPECT_EQ(p.Active, 0) << "oscillator " << i;
   }
 }

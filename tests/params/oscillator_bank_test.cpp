@@ -27,7 +27,7 @@ class OscillatorBankTest : public ::testing::Test {
 };
 
 TEST_F(OscillatorBankTest, StartRecordHoldsTheStartValues) {
-  const OscillatorSlot p = StartOscillatorParams();
+  const OscillatorParams p = StartOscillatorParams();
   const int32_t kHarmonics[16] = {0,   128, 171, 192, 205, 214, 220, 224,
                                   228, 231, 233, 235, 237, 238, 239, 240};
   for (int32_t m = 0; m < 16; ++m) EXPECT_EQ(p.Harmonics[m], kHarmonics[m]) << "harmonic " << m + 1;
@@ -87,7 +87,7 @@ TEST_F(OscillatorBankTest, EditingControlsAndRecordTravelBothWays) {
   p.ShapeModulation = {};
   p.WaveType = kWaveSample2;
   bank.Oscillators[2].Active = 1;
-  const OscillatorSlot shown = p;
+  const OscillatorParams shown = p;
   SetOscillatorParams(store, bank);
   EXPECT_EQ(store.Get(ParamId::Harmonic16Bar), 17);
   EXPECT_TRUE(store.Checked(ParamId::OscillatorSample2RadioButton));
@@ -95,7 +95,7 @@ TEST_F(OscillatorBankTest, EditingControlsAndRecordTravelBothWays) {
 
   p = StartOscillatorParams();
   GetOscillatorParams(store, bank);
-  const OscillatorSlot stored = bank.Oscillators[7];
+  const OscillatorParams stored = bank.Oscillators[7];
   EXPECT_EQ(stored.Harmonics, shown.Harmonics);
   EXPECT_EQ(stored.Frequency, 1234);
   EXPECT_EQ(stored.RelativeFrequency, 3999);

@@ -165,7 +165,7 @@ TEST(PresetRecordTest, AnyRecordRoundTripsAndShowsTheSelectedOscillatorOfTheTarg
   EXPECT_EQ(FirstDifference(opened.Capture(), record), -1);
 
   EXPECT_EQ(opened.Bank.Selected, 6);
-  const OscillatorSlot seventh = saved.Bank.Oscillators[6];
+  const OscillatorParams seventh = saved.Bank.Oscillators[6];
   EXPECT_EQ(opened.Store.Get(ParamId::SineGeneratorFrequencyBar), seventh.Frequency);
   EXPECT_EQ(opened.Store.Get(ParamId::Harmonic5Bar), seventh.Harmonics[4]);
   EXPECT_EQ(opened.Store.GetModulationSet(ParamId::SineGeneratorShapeModulationBox),
