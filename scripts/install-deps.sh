@@ -5,15 +5,25 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev xvfb
 )
+# librtaudio-dev alone pulls JACK 1's libjack-dev, and the JACK 2 server jackd2 installed after it
+# silently removes librtaudio-dev again: these four always go into one apt-get call together.
+JACK_GROUP=(libjack-jackd2-dev librtaudio-dev librtmidi-dev jackd2)
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${PACKAGES[@]}" "${JACK_GROUP[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+for p in "${JACK_GROUP[@]}"; do
+  if [[ " ${missing[*]} " == *" $p "* ]]; then
+    mapfile -t missing < <(printf '%s\n' "${missing[@]}" "${JACK_GROUP[@]}" | sort -u)
+    break
+  fi
+done
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -8,6 +8,8 @@ namespace {
 constexpr int32_t kMidiInputDevice = 0;
 constexpr uint8_t kStatusKindMask = 0xF0;
 constexpr uint8_t kNoteOn = 0x90;
+// A data byte never has its top bit set; anything above this is not a key of the note table.
+constexpr uint8_t kHighestKey = 127;
 
 }  // namespace
 
@@ -32,7 +34,7 @@ void MurmitronCore::CloseMidi() {
 
 void MurmitronCore::MidiMessage(uint8_t status, uint8_t data1, uint8_t /*data2*/) {
   // Velocity is not looked at: a note-on with velocity 0 retunes like any other.
-  if ((status & kStatusKindMask) != kNoteOn) return;
+  if ((status & kStatusKindMask) != kNoteOn || data1 > kHighestKey) return;
   {
     std::lock_guard<std::mutex> lock(midiMutex_);
     midiKeys_.push_back(data1);

@@ -73,6 +73,21 @@ TEST_F(MidiTest, EverythingButNoteOnIsIgnored) {
   ExpectUntouched();
 }
 
+TEST_F(MidiTest, KeysOutsideTheMidiRangeAreIgnored) {
+  for (uint8_t key : {uint8_t{128}, uint8_t{200}, uint8_t{255}}) Send(0x90, key, 100);
+  EXPECT_EQ(window.Wakes, 0);
+  core.ProcessMidiKeys();
+  ExpectUntouched();
+
+  // The highest key still counts. (The selected oscillator's frequency bar stops at 11000, so
+  // only the others keep its 12545 Hz.)
+  Send(0x90, 127, 100);
+  EXPECT_EQ(window.Wakes, 1);
+  core.ProcessMidiKeys();
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(core.Bank.Oscillators[kOscillatorCount - 1].Frequency, 12545);
+}
+
 TEST_F(MidiTest, NoteOnWithVelocityZeroCounts) {
   Send(0x90, 60, 0);
   core.ProcessMidiKeys();

@@ -1,0 +1,110 @@
+#include "audio/rtaudio_wave_out.h"
+
+#include <algorithm>
+
+#include "audio/system_apis.h"
+
+namespace murmitron {
+
+namespace {
+
+constexpr int32_t kDefaultDevice = -1;
+constexpr unsigned int kMonoChannels = 1;
+constexpr int32_t kBytesPerSample = 2;
+// A few milliseconds at usual rates; systems with a period of their own (JACK) use that.
+constexpr unsigned int kBufferFrames = 512;
+constexpr int kKeepStreaming = 0;
+
+bool SupportsRate(const RtAudio::DeviceInfo& info, int32_t rate) {
+  return std::find(info.sampleRates.begin(), info.sampleRates.end(),
+                   static_cast<unsigned int>(rate)) != info.sampleRates.end();
+}
+
+// The rate the device runs at by itself: its preferred one, else its highest.
+int32_t NativeRate(const RtAudio::DeviceInfo& info) {
+  if (info.preferredSampleRate > 0) return static_cast<int32_t>(info.preferredSampleRate);
+  if (info.sampleRates.empty()) return 0;
+  return static_cast<int32_t>(*std::max_element(info.sampleRates.begin(), info.sampleRates.end()));
+}
+
+}  // namespace
+
+RtAudioWaveOut::RtAudioWaveOut(RtAudio::Api api) : api_(api) {}
+
+RtAudioWaveOut::~RtAudioWaveOut() { Stop(); }
+
+bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*/) {
+  Stop();
+  if (device < kDefaultDevice || rate <= 0) return false;
+  try {
+    auto audio = std::make_unique<RtAudio>(api_);
+    audio->showWarnings(false);
+    const unsigned int count = audio->getDeviceCount();
+    if (count == 0) return false;
+    const unsigned int index = device == kDefaultDevice ? audio->getDefaultOutputDevice()
+                                                        : static_cast<unsigned int>(device);
+    if (index >= count) return false;
+    const RtAudio::DeviceInfo info = audio->getDeviceInfo(index);
+    if (!info.probed || info.outputChannels < kMonoChannels) return false;
+    const int32_t deviceRate = SupportsRate(info, rate) ? rate : NativeRate(info);
+    if (deviceRate <= 0) return false;
+
+    RtAudio::StreamParameters output;
+    output.deviceId = index;
+    output.nChannels = kMonoChannels;
+    RtAudio::StreamOptions options;
+    options.streamName = kClientName;
+    unsigned int frames = kBufferFrames;
+    {
+      // Set before the stream exists, so its first period already finds the rates.
+      std::lock_guard<std::mutex> lock(blockMutex_);
+      cursor_.Clear();
+      cursor_.SetRates(rate, deviceRate);
+    }
+    audio->openStream(&output, nullptr, RTAUDIO_SINT16, static_cast<unsigned int>(deviceRate),
+                      &frames, &RtAudioWaveOut::OnAudio, this, &options);
+    if (!audio->isStreamOpen()) return false;
+    audio_ = std::move(audio);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool RtAudioWaveOut::Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) {
+  if (audio_ == nullptr || data == nullptr || bytes < kBytesPerSample) return false;
+  {
+    std::lock_guard<std::mutex> lock(blockMutex_);
+    cursor_.Start(data, bytes / kBytesPerSample, repeatCount);
+  }
+  try {
+    if (!audio_->isStreamRunning()) audio_->startStream();
+    return audio_->isStreamRunning();
+  } catch (...) {
+    return false;
+  }
+}
+
+void RtAudioWaveOut::Stop() {
+  if (audio_ != nullptr) {
+    try {
+      if (audio_->isStreamRunning()) audio_->abortStream();
+      if (audio_->isStreamOpen()) audio_->closeStream();
+    } catch (...) {
+    }
+    audio_.reset();
+  }
+  // The stream is gone, so nothing reads the block any more: it goes back to its owner.
+  std::lock_guard<std::mutex> lock(blockMutex_);
+  cursor_.Clear();
+}
+
+int RtAudioWaveOut::OnAudio(void* output, void* /*input*/, unsigned int frames,
+                            double /*streamTime*/, RtAudioStreamStatus /*status*/, void* self) {
+  auto* device = static_cast<RtAudioWaveOut*>(self);
+  std::lock_guard<std::mutex> lock(device->blockMutex_);
+  device->cursor_.Render(static_cast<int16_t*>(output), static_cast<int32_t>(frames));
+  return kKeepStreaming;
+}
+
+}  // namespace murmitron

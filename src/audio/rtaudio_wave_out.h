@@ -1,0 +1,44 @@
+// The wave-out device through RtAudio: one mono 16-bit output stream that plays a block of the
+// caller's memory in place. Where the device cannot run at the chosen rate (a JACK server runs
+// at its own), the stream runs at the device's rate and the block is resampled on the fly, so
+// the sound is still heard at the chosen rate.
+#pragma once
+
+#include <rtaudio/RtAudio.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "audio/block_cursor.h"
+#include "core/devices.h"
+
+namespace murmitron {
+
+class RtAudioWaveOut : public WaveOutDevice {
+ public:
+  // RtAudio::UNSPECIFIED lets RtAudio pick the first system that has a device.
+  explicit RtAudioWaveOut(RtAudio::Api api = RtAudio::UNSPECIFIED);
+  ~RtAudioWaveOut() override;
+  RtAudioWaveOut(const RtAudioWaveOut&) = delete;
+  RtAudioWaveOut& operator=(const RtAudioWaveOut&) = delete;
+
+  // Drivers do not differ in synchronous playing here, so allowSynchronous changes nothing.
+  bool Open(int32_t device, int32_t rate, bool allowSynchronous) override;
+  bool Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) override;
+  void Stop() override;
+  // The audio thread reads the block under the same lock, one device period at a time.
+  void LockBlock() override { blockMutex_.lock(); }
+  void UnlockBlock() override { blockMutex_.unlock(); }
+
+ private:
+  static int OnAudio(void* output, void* input, unsigned int frames, double streamTime,
+                     RtAudioStreamStatus status, void* self);
+
+  RtAudio::Api api_;
+  std::unique_ptr<RtAudio> audio_;
+  std::mutex blockMutex_;
+  BlockCursor cursor_;  // guarded by blockMutex_
+};
+
+}  // namespace murmitron

@@ -1,0 +1,109 @@
+// MIDI input through a real JACK server: a JACK MIDI keyboard of the test's own plays into the
+// program's input port, and the core retunes as the keys arrive.
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <rtmidi/RtMidi.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "audio/rtmidi_input.h"
+#include "core/murmitron_core.h"
+#include "jack_server.h"
+
+namespace murmitron {
+namespace {
+
+using MidiDeviceTest = JackTest;
+using Message = std::vector<unsigned char>;
+
+constexpr char kKeyboardClient[] = "murmitron-test-keyboard";
+constexpr char kKeyboardPorts[] = "^murmitron-test-keyboard:";
+constexpr char kProgramPorts[] = "^Murmitron[^:]*:";
+// Key 0, never played below, tells when the connection carries messages.
+constexpr unsigned char kProbeKey = 0;
+constexpr std::chrono::milliseconds kProbeInterval{50};
+
+// The window as far as MIDI goes: it counts the wake-ups the MIDI thread sends.
+class WakeCounter : public CoreWindow {
+ public:
+  void WakeForMidi() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++wakes_;
+    woken_.notify_all();
+  }
+  int32_t Wakes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return wakes_;
+  }
+  // Waits until more than seen wake-ups have come; false after timeout.
+  bool WaitBeyond(int32_t seen, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return woken_.wait_for(lock, timeout, [&] { return wakes_ > seen; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  int32_t wakes_ = 0;
+};
+
+TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
+  // Without an ALSA sequencer the input has to find JACK by itself.
+  RtMidiInput midi(access("/dev/snd/seq", F_OK) == 0 ? RtMidi::UNIX_JACK : RtMidi::UNSPECIFIED);
+  WakeCounter window;
+  MurmitronCore core{{.MidiIn = &midi, .Window = &window}};
+  core.FormCreate();
+  std::vector<int32_t> retunes;  // the oscillators' frequency at each render
+  core.Store.AddObserver([&](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Store.Checked(id)) {
+      retunes.push_back(core.Bank.Oscillators[0].Frequency);
+    }
+  });
+
+  RtMidiOut keyboard(RtMidi::UNIX_JACK, kKeyboardClient);
+  keyboard.openVirtualPort("keys");
+  ASSERT_TRUE(ConnectPorts(kKeyboardPorts, kProgramPorts, JACK_DEFAULT_MIDI_TYPE));
+  // A new connection takes effect at a period boundary; until a probe gets through, keys
+  // could be lost on the way.
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+  Message probe = {0x90, kProbeKey, 1};
+  do {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no probe arrived";
+    keyboard.sendMessage(&probe);
+  } while (!window.WaitBeyond(0, kProbeInterval));
+
+  const std::vector<Message> kPlayed = {
+      {0x90, 60, 100}, {0xB0, 1, 64}, {0x80, 60, 0}, {0x99, 69, 100},
+      {0xE0, 0, 64},   {0xC0, 5},     {0xA0, 69, 9}, {0x95, 72, 0},
+  };
+  for (Message message : kPlayed) keyboard.sendMessage(&message);
+  const int32_t lastKeyFrequency = NoteFrequency(72 + 1);
+  while (retunes.empty() || retunes.back() != lastKeyFrequency) {
+    ASSERT_TRUE(window.WaitBeyond(static_cast<int32_t>(retunes.size()), kHangGuard))
+        << "keys missing";
+    core.ProcessMidiKeys();
+  }
+
+  // Probes that were on their way when the first arrived come first.
+  const int32_t probeFrequency = NoteFrequency(kProbeKey + 1);
+  std::vector<int32_t> keys = retunes;
+  keys.erase(keys.begin(), std::find_if(keys.begin(), keys.end(),
+                                        [&](int32_t hz) { return hz != probeFrequency; }));
+  EXPECT_EQ(keys, (std::vector<int32_t>{262, 440, 523}));
+  for (const OscillatorParams& oscillator : core.Bank.Oscillators) {
+    EXPECT_EQ(oscillator.Frequency, 523);
+  }
+  // Nothing but the note-ons woke the window (the last wake may trail its key).
+  ASSERT_TRUE(window.WaitBeyond(static_cast<int32_t>(retunes.size()) - 1, kHangGuard));
+  EXPECT_EQ(window.Wakes(), static_cast<int32_t>(retunes.size()));
+  core.FormDestroy();
+}
+
+}  // namespace
+}  // namespace murmitron

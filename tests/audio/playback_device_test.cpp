@@ -1,0 +1,163 @@
+// Playback through a real JACK server (dummy driver): what the program plays is recorded by a
+// JACK client of the test's own and compared with the block, sample for sample.
+#include <gtest/gtest.h>
+#include <rtaudio/RtAudio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "audio/rtaudio_wave_out.h"
+#include "core/murmitron_core.h"
+#include "jack_recorder.h"
+#include "jack_server.h"
+#include "loop_match.h"
+
+namespace murmitron {
+namespace {
+
+constexpr int32_t kDefaultDevice = -1;
+constexpr int32_t kBytesPerSample = 2;
+// The frequency bar's position for 44100 Hz, the server's own rate: no resampling.
+constexpr int32_t kServerRateBar = JackServer::kRate / 5;
+// Loops recorded on either side of a change.
+constexpr size_t kLoopsHeard = 3;
+// Room for what plays while a slow (sanitized) render runs.
+constexpr size_t kRecordingCapacity = 30 * JackServer::kRate;
+
+using PlaybackDeviceTest = JackTest;
+
+// The block the core hands the device: the play buffer without its last two samples.
+std::vector<int16_t> PlayedBlock(MurmitronCore& core) {
+  return {core.PlayBuffer(), core.PlayBuffer() + core.PlayLength - 2};
+}
+
+TEST_F(PlaybackDeviceTest, TheLoopIsHeardSampleForSampleAndARefreshWithoutAStop) {
+  RtAudioWaveOut wave(RtAudio::UNIX_JACK);
+  MurmitronCore core{{.WaveOut = &wave}};
+  core.FormCreate();
+  core.Store.UserSet(ParamId::FrequencyBar, kServerRateBar);
+  core.Store.UserSet(ParamId::Oscillator1CheckBox, 1);
+  const std::vector<int16_t> first = PlayedBlock(core);
+  ASSERT_TRUE(std::any_of(first.begin(), first.end(), [](int16_t s) { return s != 0; }));
+  const size_t loop = first.size();
+
+  JackRecorder recorder(kRecordingCapacity);
+  ASSERT_TRUE(recorder.Active());
+  core.PlayClick();
+  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(recorder.ListenToProgram());
+  ASSERT_TRUE(recorder.WaitFor(kLoopsHeard * loop));
+
+  // Every sample recorded so far was played before the render below began.
+  const size_t beforeRefresh = recorder.Count();
+  core.Store.UserSet(ParamId::SineGeneratorFrequencyBar, 660);
+  const std::vector<int16_t> second = PlayedBlock(core);
+  ASSERT_EQ(second.size(), loop);
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(recorder.WaitFor(recorder.Count() + kLoopsHeard * loop));
+  const std::vector<float> heard = recorder.Recording(recorder.Count());
+  core.StopClick();
+
+  const LoopedStart start = LongestLoopedStart(heard, first);
+  EXPECT_GE(start.Length, beforeRefresh);
+  ASSERT_LT(start.Length, heard.size()) << "the refreshed sound was never heard";
+  // The new sound goes on from the very position the old one had reached.
+  EXPECT_EQ(LoopedRun(heard, start.Length, second, start.Phase), heard.size() - start.Length);
+}
+
+// A rising ramp over the block, so every wrap of the loop shows as a fall.
+std::vector<int16_t> Ramp(size_t frames, int32_t from, int32_t step) {
+  std::vector<int16_t> ramp(frames);
+  for (size_t k = 0; k < frames; ++k) ramp[k] = static_cast<int16_t>(from + step * int32_t(k));
+  return ramp;
+}
+
+// Where the recording turns from rising to falling: one index per wrap of the ramp.
+std::vector<size_t> Wraps(const std::vector<float>& recording) {
+  std::vector<size_t> wraps;
+  for (size_t i = 1; i < recording.size(); ++i) {
+    const bool falls = recording[i] < recording[i - 1];
+    const bool fellBefore = i >= 2 && recording[i - 1] < recording[i - 2];
+    if (falls && !fellBefore) wraps.push_back(i);
+  }
+  return wraps;
+}
+
+TEST_F(PlaybackDeviceTest, AtAnotherRateEachLoopLastsAsLongAsAtThatRate) {
+  const std::vector<int16_t> ramp = Ramp(200, -30000, 300);
+  const int32_t bytes = static_cast<int32_t>(ramp.size()) * kBytesPerSample;
+  constexpr size_t kLoops = 6;
+  for (int32_t rate : {1000, 22050, 32000}) {
+    SCOPED_TRACE(rate);
+    const double perLoop = double(ramp.size()) * JackServer::kRate / rate;
+    const size_t wanted = static_cast<size_t>((kLoops + 2) * perLoop);
+    RtAudioWaveOut wave(RtAudio::UNIX_JACK);
+    JackRecorder recorder(wanted);
+    ASSERT_TRUE(wave.Open(kDefaultDevice, rate, true));
+    ASSERT_TRUE(wave.Submit(ramp.data(), bytes, kEndlessRepeat));
+    ASSERT_TRUE(recorder.ListenToProgram());
+    ASSERT_TRUE(recorder.WaitFor(wanted));
+    wave.Stop();
+
+    const std::vector<size_t> wraps = Wraps(recorder.Recording(wanted));
+    ASSERT_GE(wraps.size(), kLoops);
+    for (size_t w = 1; w < wraps.size(); ++w) {
+      const size_t length = wraps[w] - wraps[w - 1];
+      EXPECT_TRUE(length == size_t(std::floor(perLoop)) || length == size_t(std::ceil(perLoop)))
+          << "loop " << w << " lasted " << length;
+    }
+    const double loops = double(wraps.size() - 1);
+    EXPECT_NEAR(double(wraps.back() - wraps.front()), loops * perLoop, 1.0);
+  }
+}
+
+TEST_F(PlaybackDeviceTest, AtHalfTheServerRateEverySecondSampleIsTheMidpoint) {
+  const std::vector<int16_t> ramp = Ramp(200, -30000, 300);
+  std::vector<int16_t> expected;
+  for (size_t k = 0; k < ramp.size(); ++k) {
+    expected.push_back(ramp[k]);
+    expected.push_back(static_cast<int16_t>((ramp[k] + ramp[(k + 1) % ramp.size()]) / 2));
+  }
+  RtAudioWaveOut wave(RtAudio::UNIX_JACK);
+  JackRecorder recorder(kLoopsHeard * expected.size());
+  ASSERT_TRUE(wave.Open(kDefaultDevice, JackServer::kRate / 2, true));
+  ASSERT_TRUE(wave.Submit(ramp.data(), static_cast<int32_t>(ramp.size()) * kBytesPerSample,
+                          kEndlessRepeat));
+  ASSERT_TRUE(recorder.ListenToProgram());
+  ASSERT_TRUE(recorder.WaitFor(kLoopsHeard * expected.size()));
+  wave.Stop();
+
+  const std::vector<float> heard = recorder.Recording(kLoopsHeard * expected.size());
+  EXPECT_EQ(LongestLoopedStart(heard, expected).Length, heard.size());
+}
+
+TEST_F(PlaybackDeviceTest, PlayOnceEndsInSilenceAtTheBlocksEnd) {
+  // A second of distinct samples, long enough to connect before it ends.
+  const std::vector<int16_t> block = Ramp(JackServer::kRate, -JackServer::kRate / 2, 1);
+  constexpr size_t kSilenceHeard = 4096;
+  RtAudioWaveOut wave(RtAudio::UNIX_JACK);
+  JackRecorder recorder(block.size() + kSilenceHeard);
+  ASSERT_TRUE(wave.Open(kDefaultDevice, JackServer::kRate, false));
+  ASSERT_TRUE(wave.Submit(block.data(), static_cast<int32_t>(block.size()) * kBytesPerSample, 1));
+  ASSERT_TRUE(recorder.ListenToProgram());
+  ASSERT_TRUE(recorder.WaitFor(1));
+
+  // Each sample value occurs once in the block, so the first one heard says where playing was.
+  const size_t from =
+      static_cast<size_t>(std::lround(recorder.Recording(1)[0] * 32768.0f) + JackServer::kRate / 2);
+  ASSERT_LT(from, block.size());
+  const size_t rest = block.size() - from;
+  ASSERT_TRUE(recorder.WaitFor(rest + kSilenceHeard));
+  const std::vector<float> heard = recorder.Recording(rest + kSilenceHeard);
+  wave.Stop();
+
+  EXPECT_EQ(LoopedRun(heard, 0, block, from), rest);
+  EXPECT_TRUE(std::all_of(heard.begin() + std::ptrdiff_t(rest), heard.end(),
+                          [](float s) { return s == 0.0f; }));
+}
+
+}  // namespace
+}  // namespace murmitron
