@@ -1,0 +1,59 @@
+#include "ui/envelope_graph_box.h"
+
+#include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "ui/graph_area.h"
+
+namespace murmitron {
+namespace {
+
+// Where the buttons stand and how far the drawing area keeps from the panel's edges.
+constexpr int kMargin = 8;
+constexpr int kAreaLeft = 64;
+constexpr int kButtonWidth = 48;
+constexpr int kButtonHeight = 16;
+constexpr int kButtonPitch = 24;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int index) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(kMargin, kMargin + index * kButtonPitch, kButtonWidth, kButtonHeight);
+  return button;
+}
+
+}  // namespace
+
+EnvelopeGraphBox::EnvelopeGraphBox(GraphCurve& curve, QWidget* parent)
+    : QFrame(parent),
+      curve_(curve),
+      graphBox_(new GraphArea(curve, this)),
+      resetButton_(MakeButton(this, "ResetButton", "Reset", 0)),
+      invertButton_(MakeButton(this, "InvertButton", "Invert", 1)),
+      reverseButton_(MakeButton(this, "ReverseButton", "Reverse", 2)) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+  graphBox_->move(kAreaLeft, kMargin);
+  connect(resetButton_, &QPushButton::clicked, this, &EnvelopeGraphBox::ResetClick);
+  connect(invertButton_, &QPushButton::clicked, this, &EnvelopeGraphBox::InvertClick);
+  connect(reverseButton_, &QPushButton::clicked, this, &EnvelopeGraphBox::ReverseClick);
+  curve_.OnRepaint = [area = graphBox_] { area->RepaintNow(); };
+  BoxOnResize();
+}
+
+EnvelopeGraphBox::~EnvelopeGraphBox() { curve_.OnRepaint = nullptr; }
+
+QWidget* EnvelopeGraphBox::GraphBox() const { return graphBox_; }
+
+void EnvelopeGraphBox::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  BoxOnResize();
+}
+
+void EnvelopeGraphBox::BoxOnResize() {
+  graphBox_->resize(std::max(0, width() - kMargin - kAreaLeft),
+                    std::max(0, height() - kMargin - kMargin));
+}
+
+}  // namespace murmitron

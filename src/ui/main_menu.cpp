@@ -1,0 +1,103 @@
+// The main menu: one table of items, each calling a command of the core or of the window.
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <optional>
+#include <vector>
+
+#include "ui/about_box.h"
+#include "ui/help_form.h"
+#include "ui/main_window.h"
+
+namespace murmitron {
+namespace {
+
+struct MenuItem {
+  const char* Text;  // nullptr: a separator
+  Qt::Key Shortcut;
+  void (MurmitronCore::*Command)();
+  // The check mark the item shows, kept in the parameter store.
+  std::optional<ParamId> Mark;
+};
+constexpr Qt::Key kNoKey = Qt::Key_unknown;
+constexpr std::optional<ParamId> kNoMark = std::nullopt;
+constexpr MenuItem kSeparator{nullptr, kNoKey, nullptr, kNoMark};
+
+struct Menu {
+  const char* Title;
+  std::vector<MenuItem> Items;
+};
+
+const std::vector<Menu>& MenuTable() {
+  static const std::vector<Menu> menus = {
+      {"&File",
+       {{"Open Sample &1", Qt::Key_F10, &MurmitronCore::OpenSample1Click, kNoMark},
+        {"Open Sample &2", Qt::Key_F12, &MurmitronCore::OpenSample2Click, kNoMark},
+        kSeparator,
+        {"&Save sample", kNoKey, &MurmitronCore::SaveButtonClick, kNoMark},
+        kSeparator,
+        {"E&xit", kNoKey, &MurmitronCore::Exit1Click, kNoMark}}},
+      {"P&resets",
+       {{"New preset", kNoKey, &MurmitronCore::Newpreset1Click, kNoMark},
+        {"Open preset...", Qt::Key_F3, &MurmitronCore::Open1Click, kNoMark},
+        {"Save preset...", Qt::Key_F2, &MurmitronCore::Savepreset1Click, kNoMark}}},
+      {"&Play",
+       {{"&Play", Qt::Key_F5, &MurmitronCore::PlayClick, kNoMark},
+        {"Play Once", Qt::Key_F6, &MurmitronCore::PlayOnce1Click, kNoMark},
+        {"&Stop", Qt::Key_F8, &MurmitronCore::StopClick, kNoMark},
+        {"Render", Qt::Key_F4, &MurmitronCore::RenderClick, kNoMark}}},
+      {"&Convert",
+       {{"Byte swap - sample 1", kNoKey, &MurmitronCore::Byteswapsample1Click,
+         ParamId::Byteswapsample1},
+        {"Byte swap - sample 2", kNoKey, &MurmitronCore::Byteswapsample2Click,
+         ParamId::Byteswapsample2}}},
+  };
+  return menus;
+}
+
+}  // namespace
+
+void MainWindow::BuildMenu() {
+  for (const Menu& spec : MenuTable()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.Title));
+    for (const MenuItem& item : spec.Items) {
+      if (item.Text == nullptr) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromLatin1(item.Text));
+      if (item.Shortcut != kNoKey) action->setShortcut(QKeySequence(item.Shortcut));
+      const auto command = item.Command;
+      const std::optional<ParamId> mark = item.Mark;
+      if (mark) widgets_.BindAction(*mark, action);
+      connect(action, &QAction::triggered, this, [this, command, mark] {
+        Guarded([this, command] { (core_.*command)(); });
+        // The mark shows what the store holds, not what the click toggled.
+        if (mark) widgets_.Reflect(*mark);
+        if (command == &MurmitronCore::Exit1Click) close();
+      });
+    }
+  }
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QAction* manual = help->addAction(QStringLiteral("RTFM"));
+  manual->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(manual, &QAction::triggered, this, [this] {
+    if (helpForm_ != nullptr) helpForm_->exec();
+  });
+  help->addSeparator();
+  QAction* about = help->addAction(QStringLiteral("About"));
+  connect(about, &QAction::triggered, this, [this] {
+    if (aboutBox_ != nullptr) aboutBox_->exec();
+  });
+}
+
+void MainWindow::CreateDialogs() {
+  aboutBox_ = new AboutBox(this);
+  helpForm_ = new HelpForm(this);
+  const std::string error = helpForm_->ReadErrorText();
+  if (!error.empty()) ShowError(error);
+}
+
+}  // namespace murmitron

@@ -1,0 +1,87 @@
+// The main window: the ten parameter pages, the render controls and lamps, the waveform view,
+// the transport buttons and the menu, bound to the core it owns. It is the core's CoreWindow.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/murmitron_core.h"
+#include "ui/page_layouts.h"
+#include "ui/param_widgets.h"
+
+class QCloseEvent;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+
+namespace murmitron {
+class AboutBox;
+class HelpForm;
+}  // namespace murmitron
+
+namespace murmitron {
+
+class MainWindow : public QMainWindow, public CoreWindow {
+  Q_OBJECT
+
+ public:
+  // The core is made here with the given devices and this window as its window.
+  explicit MainWindow(CoreDevices devices, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  MurmitronCore& Core() { return core_; }
+  QTabWidget* Tabs() const { return tabs_; }
+  QLabel* ValueLabel(LabelId id) const { return labels_[static_cast<size_t>(id)]; }
+
+  // Start-up once the window is bound: the core's creation, then the device lists.
+  void Start();
+  // Opens a preset as "Open preset..." does after the user picked it.
+  void OpenPreset(const std::string& name);
+
+  // Runs a call into the core; what it throws goes to the error box and the program goes on.
+  void Guarded(const std::function<void()>& call);
+
+  // ---- CoreWindow ----
+  void DrawWave() override;
+  void LabelChanged(int32_t label) override;
+  void ShowError(const std::string& text) override;
+  void ShowMessage(const std::string& text, const std::string& caption) override;
+  bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
+  void WakeForMidi() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // The modal boxes, kept apart so tests can record them instead of waiting for a click.
+  virtual void ShowErrorBox(const QString& text, const QString& caption);
+
+ private:
+  void BuildShell(QWidget* client);
+  void BuildWaveGroup(QWidget* client);
+  void BuildPages();
+  QWidget* BuildPage(const PageSpec& spec);
+  QWidget* BuildGroup(const GroupSpec& spec, QWidget* parent);
+  QWidget* BuildPageExtra(PageExtra extra, QWidget* parent);
+  QWidget* BuildSequencerSteps(QWidget* parent);
+  QWidget* BuildDeviceLists(QWidget* parent);
+  QLabel* CreateLabel(LabelId id, QWidget* parent);
+  void BuildMenu();
+  // The about box and the help window, made hidden; a manual that cannot be read is reported.
+  void CreateDialogs();
+  void FillDeviceLists();
+  void OnStoreChange(ParamId id);
+
+  MurmitronCore core_;
+  bool bound_ = true;  // false once teardown has begun
+  ParamWidgets widgets_;
+  QTabWidget* tabs_ = nullptr;
+  QWidget* waveView_ = nullptr;
+  AboutBox* aboutBox_ = nullptr;
+  HelpForm* helpForm_ = nullptr;
+  static constexpr size_t kDeviceListCount = 4;
+  std::array<QLabel*, kLabelCount> labels_{};
+  std::array<QListWidget*, kDeviceListCount> deviceLists_{};
+};
+
+}  // namespace murmitron

@@ -1,0 +1,44 @@
+#include "ui/wave_view.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QPolygon>
+
+namespace murmitron {
+namespace {
+
+const QColor kCentreLineColour(0, 255, 0);
+
+}  // namespace
+
+WaveView::WaveView(const MurmitronCore& core, QWidget* parent) : QWidget(parent), core_(core) {
+  setObjectName("WavePaintBox");
+  setFixedSize(kWaveViewWidth, kWaveViewHeight);
+}
+
+void WaveView::paintEvent(QPaintEvent* /*event*/) {
+  const int w = width();
+  const int h = height();
+  const int middle = h / 2;
+  QPainter painter(this);
+
+  // Qt's rectangle outline covers one pixel more than its size, hence the - 1.
+  painter.setPen(Qt::black);
+  painter.setBrush(palette().color(QPalette::Base));
+  painter.drawRect(0, 0, w - 1, h - 1);
+
+  // The centre line stops one column short of the right edge, leaving the frame alone.
+  painter.setPen(kCentreLineColour);
+  painter.drawLine(1, middle, w - 2, middle);
+
+  const std::vector<WavePoint>& points = core_.WavePolyline();
+  if (points.empty()) return;
+  QPolygon line;
+  line.reserve(static_cast<int>(points.size()) + 1);
+  line << QPoint(0, middle);
+  for (const WavePoint& point : points) line << QPoint(point.X, point.Y);
+  painter.setPen(Qt::black);
+  painter.drawPolyline(line);
+}
+
+}  // namespace murmitron

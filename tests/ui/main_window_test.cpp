@@ -1,0 +1,372 @@
+// The main window against its core: every control of the parameter table bound both ways, the
+// render controls, the menu and the error box. Runs offscreen.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "../core/fakes.h"
+#include "ui/page_layouts.h"
+
+using namespace murmitron;
+
+namespace {
+
+struct Box {
+  QString Text, Caption;
+};
+
+// Records the error boxes instead of waiting for a click on them.
+class TestWindow : public MainWindow {
+ public:
+  using MainWindow::MainWindow;
+  std::vector<Box> Boxes;
+
+ protected:
+  void ShowErrorBox(const QString& text, const QString& caption) override {
+    Boxes.push_back({text, caption});
+  }
+};
+
+QString Name(ParamId id) {
+  const std::string_view name = Info(id).Name;
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// What a user does to a control in the table-driven test, and what the store should then hold.
+struct UserAction {
+  bool Possible = true;
+  int32_t Expected = 0;
+};
+
+// The controls whose change is heard only from the next render on, or that change no sound.
+bool RendersOnChange(ParamId id) {
+  static const std::set<ParamId> kSilent = {
+      ParamId::FrequencyBar,  // the playback rate, applied by the device
+      ParamId::SineGeneratorMidiThruCheckBox,
+      ParamId::Pattern1RadioButton,
+      ParamId::Pattern2RadioButton,
+      ParamId::SaveTypeMotorolaPCMRadioButton,
+      ParamId::SaveTypeIntelPCMRadioButton,
+      ParamId::SaveTypeWAVRadioButton,
+      ParamId::SaveTypeXIRadioButton,
+      ParamId::AutoRegenerateCheckBox,  // switched off here: it repaints only
+      ParamId::ViewTrackBar,
+  };
+  const auto in = [id](ParamId first, ParamId last) {
+    return Index(id) >= Index(first) && Index(id) <= Index(last);
+  };
+  return kSilent.count(id) == 0 &&
+         !in(ParamId::Oscillator1RadioButton, ParamId::Oscillator10RadioButton) &&
+         !in(ParamId::DrawWaveRadioButton, ParamId::DrawSeqEnvRadioButton);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void WindowShell();
+  void EveryControlStartsAsTheTableSays();
+  void EveryControlChangedByTheUser_data();
+  void EveryControlChangedByTheUser();
+  void RenderKeyAfterAutoRenderOff();
+  void LampTurnsRedWhileRendering();
+  void ByteSwapMarkFollowsTheStore();
+  void DeviceListsAndWaveOutChoice();
+  void MissingPresetShowsTheErrorBox();
+  void OpenedPresetShowsInTheControls();
+  void ExitStopsPlayback();
+
+ private:
+  template <typename T>
+  T* Widget(ParamId id) {
+    return window_->findChild<T*>(Name(id));
+  }
+  UserAction ActAsUser(ParamId id);
+
+  FakeWaveOut waveOut_;
+  FakeCatalog catalog_;
+  std::unique_ptr<TestWindow> window_;
+  int renders_ = 0;
+  std::vector<QColor> lampColours_;
+  std::vector<Box> startBoxes_;
+};
+
+void MainWindowTest::init() {
+  catalog_.WaveOut = {{"Default", -1}, {"Card", 0}};
+  catalog_.MidiIn = {{"Keys", 0}};
+  window_ = std::make_unique<TestWindow>(CoreDevices{&waveOut_, nullptr, &catalog_, nullptr});
+  window_->Core().Store.AddObserver([this](ParamId id) {
+    if (id != ParamId::RenderingRadioButton) return;
+    auto* lamp = Widget<QRadioButton>(ParamId::RenderingRadioButton);
+    lampColours_.push_back(lamp->palette().color(QPalette::WindowText));
+    if (window_->Core().Store.Checked(id)) ++renders_;
+  });
+  window_->Start();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  renders_ = 0;
+  lampColours_.clear();
+  // The tests run where the manual is not: its absence is the one box of start-up.
+  startBoxes_ = window_->Boxes;
+  window_->Boxes.clear();
+}
+
+void MainWindowTest::cleanup() { window_.reset(); }
+
+void MainWindowTest::WindowShell() {
+  QCOMPARE(window_->objectName(), QStringLiteral("Murmitron1"));
+  QCOMPARE(window_->windowTitle(), QStringLiteral("Murmitron"));
+  QCOMPARE(window_->Tabs()->count(), 10);
+  QCOMPARE(window_->Tabs()->tabText(window_->Tabs()->currentIndex()),
+           QStringLiteral("Oscillators"));
+  const QStringList pages = {"Mixer",       "Amplifiers", "Oscillators", "Waveform",  "Envelopers",
+                             "Graphic Env", "LFO",        "Filters",     "Sequencer", "Options"};
+  for (int i = 0; i < pages.size(); ++i) QCOMPARE(window_->Tabs()->tabText(i), pages[i]);
+  for (const char* name : {"PlayButton", "StopButton", "ExitButton", "SaveButton"}) {
+    auto* button = window_->findChild<QPushButton*>(QString::fromLatin1(name));
+    QVERIFY2(button != nullptr, name);
+    QVERIFY(button->font().bold());
+    QCOMPARE(button->font().pointSize(), 10);
+  }
+  QVERIFY(window_->findChild<QLabel*>(QStringLiteral("CautionLabel")) != nullptr);
+  QCOMPARE(startBoxes_.size(), size_t{1});
+  QCOMPARE(startBoxes_[0].Caption, QStringLiteral("Murmitron"));
+  QCOMPARE(startBoxes_[0].Text, QStringLiteral("File not found."));
+}
+
+void MainWindowTest::EveryControlStartsAsTheTableSays() {
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    const ParamInfo& info = Info(id);
+    QObject* object = window_->findChild<QObject*>(Name(id));
+    QVERIFY2(object != nullptr, info.Name.data());
+    switch (info.Kind) {
+      case ParamKind::kScrollBar: {
+        auto* bar = qobject_cast<QScrollBar*>(object);
+        QVERIFY2(bar != nullptr, info.Name.data());
+        QCOMPARE(bar->minimum(), info.Min);
+        QCOMPARE(bar->maximum(), info.Max);
+        QCOMPARE(bar->pageStep(), info.Page);
+        QCOMPARE(bar->value(), info.Start);
+        break;
+      }
+      case ParamKind::kCheckBox:
+      case ParamKind::kRadioButton: {
+        auto* button = qobject_cast<QAbstractButton*>(object);
+        QVERIFY2(button != nullptr, info.Name.data());
+        QCOMPARE(button->isChecked(), info.Start != 0);
+        QCOMPARE(button->text().toStdString(), std::string(info.Caption));
+        break;
+      }
+      case ParamKind::kComboBox: {
+        auto* box = qobject_cast<QComboBox*>(object);
+        QVERIFY2(box != nullptr && !box->isEditable(), info.Name.data());
+        QCOMPARE(box->count(), static_cast<int>(GroupItems(info.Group).size()));
+        QCOMPARE(box->currentIndex(), info.Start);
+        break;
+      }
+      case ParamKind::kModList: {
+        auto* list = qobject_cast<QListWidget*>(object);
+        QVERIFY2(list != nullptr, info.Name.data());
+        QCOMPARE(list->count(), 10);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(list->flow(), QListView::LeftToRight);
+        for (int row = 0; row < list->count(); ++row) {
+          QCOMPARE(list->item(row)->isSelected(), ((info.Start >> row) & 1) != 0);
+        }
+        break;
+      }
+      case ParamKind::kMenuMark: {
+        auto* action = qobject_cast<QAction*>(object);
+        QVERIFY2(action != nullptr && action->isCheckable(), info.Name.data());
+        QCOMPARE(action->isChecked(), info.Start != 0);
+        break;
+      }
+      case ParamKind::kProgressBar: {
+        auto* bar = qobject_cast<QProgressBar*>(object);
+        QVERIFY2(bar != nullptr, info.Name.data());
+        QCOMPARE(bar->minimum(), info.Min);
+        QCOMPARE(bar->maximum(), info.Max);
+        QCOMPARE(bar->value(), info.Start);
+        break;
+      }
+    }
+    QCOMPARE(window_->Core().Store.Get(id), info.Start);
+  }
+  // The harmonics stand upright with their zero at the top.
+  QCOMPARE(Widget<QScrollBar>(ParamId::Harmonic1Bar)->orientation(), Qt::Vertical);
+  QVERIFY(!Widget<QScrollBar>(ParamId::Harmonic1Bar)->invertedAppearance());
+}
+
+void MainWindowTest::EveryControlChangedByTheUser_data() {
+  QTest::addColumn<int>("param");
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    QTest::newRow(kParamInfo[static_cast<size_t>(i)].Name.data()) << i;
+  }
+}
+
+UserAction MainWindowTest::ActAsUser(ParamId id) {
+  const ParamInfo& info = Info(id);
+  const int32_t start = window_->Core().Store.Get(id);
+  switch (info.Kind) {
+    case ParamKind::kScrollBar: {
+      const int32_t target = start == info.Max ? info.Min : info.Max;
+      Widget<QScrollBar>(id)->setValue(target);
+      return {true, target};
+    }
+    case ParamKind::kCheckBox:
+    case ParamKind::kRadioButton: {
+      Widget<QAbstractButton>(id)->click();
+      const bool lamp = id == ParamId::RenderingRadioButton || id == ParamId::PeakCheckButton;
+      // A radio button stays checked when clicked again; the lamps ignore clicks.
+      if (lamp) return {true, start};
+      return {true, info.Kind == ParamKind::kRadioButton ? 1 : 1 - start};
+    }
+    case ParamKind::kComboBox: {
+      const int32_t target = (start + 1) % static_cast<int32_t>(GroupItems(info.Group).size());
+      Widget<QComboBox>(id)->setCurrentIndex(target);
+      return {true, target};
+    }
+    case ParamKind::kModList:
+      Widget<QListWidget>(id)->item(1)->setSelected(true);
+      return {true, start | 2};
+    case ParamKind::kMenuMark:
+    case ParamKind::kProgressBar:
+      return {false, start};
+  }
+  return {false, start};
+}
+
+void MainWindowTest::EveryControlChangedByTheUser() {
+  QFETCH(int, param);
+  const auto id = static_cast<ParamId>(param);
+  const std::optional<LabelId> label = LabelBeside(id);
+  const QString labelBefore = label ? window_->ValueLabel(*label)->text() : QString();
+
+  const UserAction action = ActAsUser(id);
+  if (!action.Possible) QSKIP("not a control the user sets");
+  const ParameterStore& store = window_->Core().Store;
+  QCOMPARE(store.Get(id), action.Expected);
+  QCOMPARE(window_->Boxes.size(), size_t{0});
+
+  if (label) {
+    const QString shown = window_->ValueLabel(*label)->text();
+    QCOMPARE(shown.toStdString(), window_->Core().Label(*label));
+    QVERIFY2(shown != labelBefore, "the label beside the control did not follow it");
+  }
+  const bool changed = action.Expected != Info(id).Start;
+  QCOMPARE(renders_, changed && RendersOnChange(id) ? 1 : 0);
+}
+
+void MainWindowTest::RenderKeyAfterAutoRenderOff() {
+  MurmitronCore& core = window_->Core();
+  auto peak = [&core] {
+    const SampleBuffer& sound = core.Sound();
+    int32_t peak = 0;
+    for (int32_t i = 0; i < sound.Count; ++i)
+      peak = std::max(peak, std::abs(int32_t{sound.Samples[i]}));
+    return peak;
+  };
+  Widget<QCheckBox>(ParamId::Oscillator1CheckBox)->click();
+  const int32_t loud = peak();
+  QVERIFY(loud > 0);
+
+  Widget<QCheckBox>(ParamId::AutoRegenerateCheckBox)->click();
+  QVERIFY(!core.Store.Checked(ParamId::AutoRegenerateCheckBox));
+  renders_ = 0;
+  constexpr int32_t kHalfVolume = 128;
+  Widget<QScrollBar>(ParamId::MainVolumeBar)->setValue(kHalfVolume);
+  QCOMPARE(renders_, 0);
+  QCOMPARE(peak(), loud);
+
+  QTest::keyClick(window_.get(), Qt::Key_F4);
+  QCOMPARE(renders_, 1);
+  QVERIFY2(std::abs(peak() * 2 - loud) <= 2, "the render did not use the new volume");
+
+  Widget<QCheckBox>(ParamId::AutoRegenerateCheckBox)->click();
+  QCOMPARE(renders_, 2);
+}
+
+void MainWindowTest::LampTurnsRedWhileRendering() {
+  window_->findChild<QPushButton*>(QStringLiteral("RegenerateButton"))->click();
+  QCOMPARE(renders_, 1);
+  QCOMPARE(lampColours_.size(), size_t{2});
+  QCOMPARE(lampColours_[0], QColor(255, 0, 0));
+  QCOMPARE(lampColours_[1], QColor(96, 96, 96));
+  QCOMPARE(Widget<QProgressBar>(ParamId::RenderProgressBar)->value(), 6);
+}
+
+void MainWindowTest::ByteSwapMarkFollowsTheStore() {
+  auto* mark = window_->findChild<QAction*>(Name(ParamId::Byteswapsample1));
+  mark->trigger();
+  QCOMPARE(mark->isChecked(), window_->Core().Store.Checked(ParamId::Byteswapsample1));
+  QVERIFY(mark->isChecked());
+  mark->trigger();
+  QVERIFY(!mark->isChecked());
+}
+
+void MainWindowTest::DeviceListsAndWaveOutChoice() {
+  auto* waveOut = window_->findChild<QListWidget*>(QStringLiteral("WaveOutDevicesListBox"));
+  QCOMPARE(waveOut->count(), 2);
+  QCOMPARE(waveOut->item(0)->text(), QStringLiteral("Default"));
+  QCOMPARE(waveOut->currentRow(), -1);
+  QCOMPARE(window_->findChild<QListWidget*>(QStringLiteral("MidiInDevicesListBox"))->count(), 1);
+  waveOut->setCurrentRow(1);
+  QCOMPARE(window_->Core().SelectedWaveOutRow, 1);
+}
+
+void MainWindowTest::MissingPresetShowsTheErrorBox() {
+  window_->OpenPreset("no-such-preset.mrp");
+  QCOMPARE(window_->Boxes.size(), size_t{1});
+  QCOMPARE(window_->Boxes[0].Caption, QStringLiteral("Murmitron"));
+  QVERIFY(window_->Boxes[0].Text.endsWith(QLatin1Char('.')));
+}
+
+void MainWindowTest::OpenedPresetShowsInTheControls() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const std::string name = folder.filePath(QStringLiteral("loud.mrp")).toStdString();
+  constexpr int32_t kSavedVolume = 200;
+  Widget<QScrollBar>(ParamId::MainVolumeBar)->setValue(kSavedVolume);
+  QVERIFY(!window_->Core().SavePreset(name).has_value());
+  Widget<QScrollBar>(ParamId::MainVolumeBar)->setValue(0);
+  renders_ = 0;
+
+  window_->OpenPreset(name);
+  QCOMPARE(window_->Boxes.size(), size_t{0});
+  QCOMPARE(Widget<QScrollBar>(ParamId::MainVolumeBar)->value(), kSavedVolume);
+  QCOMPARE(renders_, 1);
+}
+
+void MainWindowTest::ExitStopsPlayback() {
+  window_->findChild<QPushButton*>(QStringLiteral("PlayButton"))->click();
+  QVERIFY(window_->Core().Playing());
+  window_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  QVERIFY(!window_->Core().Playing());
+  QVERIFY(waveOut_.Stops > 0);
+  QVERIFY(!window_->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
