@@ -83,7 +83,7 @@ class MurmitronCore {
   void SelectOscillator(int32_t n);  // Oscillator1RadioButtonClick .. Oscillator10RadioButtonClick
   void GetSequencerNotes(int32_t pattern);
   void SetSequencerNotes(int32_t pattern);
-  void SelectPattern(int32_t n);  // Pattern1RadioButtonClick, Pattern2RadioButtonClick
+  void SelectPattern(int32_t n);      // Pattern1RadioButtonClick, Pattern2RadioButtonClick
   void Transpose(int32_t semitones);  // "+1", "-1", "+12", "-12"
   void ToGraphButtonClick();
 
