@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSlider>
 
 namespace murmitron {
 namespace {
@@ -77,12 +78,22 @@ void ParamWidgets::BindAction(ParamId id, QAction* action) {
 
 QWidget* ParamWidgets::CreateScrollBar(ParamId id, QWidget* parent) {
   const ParamInfo& info = Info(id);
-  // Vertical bars keep their minimum at the top, as the harmonics' levels are drawn.
-  auto* bar = new QScrollBar(IsHarmonic(id) ? Qt::Vertical : Qt::Horizontal, parent);
+  QAbstractSlider* bar = nullptr;
+  if (id == ParamId::ViewTrackBar) {
+    // The waveform view's zoom position is a track bar with a tick every page step.
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(info.Page);
+    bar = slider;
+  } else {
+    // Vertical bars keep their minimum at the top, as the harmonics' levels are drawn.
+    bar = new QScrollBar(IsHarmonic(id) ? Qt::Vertical : Qt::Horizontal, parent);
+  }
   bar->setRange(info.Min, info.Max);
   bar->setPageStep(info.Page);
   bar->setFocusPolicy(Qt::StrongFocus);
-  connect(bar, &QScrollBar::valueChanged, this, [this, id](int value) { UserChange(id, value); });
+  connect(bar, &QAbstractSlider::valueChanged, this,
+          [this, id](int value) { UserChange(id, value); });
   if (id == ParamId::SineGeneratorFrequencyBar) bar->installEventFilter(this);
   return bar;
 }
@@ -173,7 +184,7 @@ void ParamWidgets::Reflect(ParamId id) {
   const int32_t value = core_.Store.Get(id);
   switch (Info(id).Kind) {
     case ParamKind::kScrollBar:
-      static_cast<QScrollBar*>(object)->setValue(value);
+      static_cast<QAbstractSlider*>(object)->setValue(value);
       break;
     case ParamKind::kCheckBox:
     case ParamKind::kRadioButton:

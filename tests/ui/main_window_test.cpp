@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,7 +164,7 @@ void MainWindowTest::EveryControlStartsAsTheTableSays() {
     QVERIFY2(object != nullptr, info.Name.data());
     switch (info.Kind) {
       case ParamKind::kScrollBar: {
-        auto* bar = qobject_cast<QScrollBar*>(object);
+        auto* bar = qobject_cast<QAbstractSlider*>(object);
         QVERIFY2(bar != nullptr, info.Name.data());
         QCOMPARE(bar->minimum(), info.Min);
         QCOMPARE(bar->maximum(), info.Max);
@@ -216,6 +217,7 @@ void MainWindowTest::EveryControlStartsAsTheTableSays() {
   }
   // The harmonics stand upright with their zero at the top.
   QCOMPARE(Widget<QScrollBar>(ParamId::Harmonic1Bar)->orientation(), Qt::Vertical);
+  QCOMPARE(Widget<QSlider>(ParamId::ViewTrackBar)->tickInterval(), 32);
   QVERIFY(!Widget<QScrollBar>(ParamId::Harmonic1Bar)->invertedAppearance());
 }
 
@@ -232,7 +234,7 @@ UserAction MainWindowTest::ActAsUser(ParamId id) {
   switch (info.Kind) {
     case ParamKind::kScrollBar: {
       const int32_t target = start == info.Max ? info.Min : info.Max;
-      Widget<QScrollBar>(id)->setValue(target);
+      Widget<QAbstractSlider>(id)->setValue(target);
       return {true, target};
     }
     case ParamKind::kCheckBox:
