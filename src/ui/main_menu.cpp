@@ -59,9 +59,9 @@ const std::vector<Menu>& MenuTable() {
 }  // namespace
 
 void MainWindow::BuildMenu() {
-  for (const Menu& spec : MenuTable()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.Title));
-    for (const MenuItem& item : spec.Items) {
+  for (const Menu& entry : MenuTable()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(entry.Title));
+    for (const MenuItem& item : entry.Items) {
       if (item.Text == nullptr) {
         menu->addSeparator();
         continue;

@@ -60,8 +60,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void BuildShell(QWidget* client);
   void BuildWaveGroup(QWidget* client);
   void BuildPages();
-  QWidget* BuildPage(const PageSpec& spec);
-  QWidget* BuildGroup(const GroupSpec& spec, QWidget* parent);
+  QWidget* BuildPage(const PageSpec& entry);
+  QWidget* BuildGroup(const GroupSpec& entry, QWidget* parent);
   QWidget* BuildPageExtra(PageExtra extra, QWidget* parent);
   QWidget* BuildSequencerSteps(QWidget* parent);
   QWidget* BuildDeviceLists(QWidget* parent);

@@ -59,45 +59,45 @@ constexpr DeviceList kDeviceLists[] = {
 }  // namespace
 
 void MainWindow::BuildPages() {
-  for (const PageSpec& spec : Pages()) {
+  for (const PageSpec& entry : Pages()) {
     // A page that holds more than the tab shows scrolls rather than squeezing its controls.
     auto* scroll = new QScrollArea(tabs_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(BuildPage(spec));
-    tabs_->addTab(scroll, FromView(spec.Title));
+    scroll->setWidget(BuildPage(entry));
+    tabs_->addTab(scroll, FromView(entry.Title));
   }
   tabs_->setCurrentIndex(kStartPage);
 }
 
-QWidget* MainWindow::BuildPage(const PageSpec& spec) {
+QWidget* MainWindow::BuildPage(const PageSpec& entry) {
   auto* page = new QWidget(tabs_);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
   // The page's own part takes the room the group boxes leave.
   constexpr int kFill = 1;
-  if (spec.Extra != PageExtra::kNone) layout->addWidget(BuildPageExtra(spec.Extra, page), kFill);
-  if (!spec.Groups.empty()) {
+  if (entry.Extra != PageExtra::kNone) layout->addWidget(BuildPageExtra(entry.Extra, page), kFill);
+  if (!entry.Groups.empty()) {
     auto* grid = new QGridLayout;
-    for (size_t i = 0; i < spec.Groups.size(); ++i) {
-      const int columns = spec.GroupColumns;
-      grid->addWidget(BuildGroup(spec.Groups[i], page), static_cast<int>(i) / columns,
+    for (size_t i = 0; i < entry.Groups.size(); ++i) {
+      const int columns = entry.GroupColumns;
+      grid->addWidget(BuildGroup(entry.Groups[i], page), static_cast<int>(i) / columns,
                       static_cast<int>(i) % columns, Qt::AlignTop);
     }
     layout->addLayout(grid);
   }
-  if (spec.Extra == PageExtra::kNone) layout->addStretch();
+  if (entry.Extra == PageExtra::kNone) layout->addStretch();
   return page;
 }
 
-QWidget* MainWindow::BuildGroup(const GroupSpec& spec, QWidget* parent) {
-  auto* box = new QGroupBox(FromView(spec.Title), parent);
+QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
+  auto* box = new QGroupBox(FromView(entry.Title), parent);
   auto* grid = new QGridLayout(box);
   Tighten(grid);
   int columns = 1;
-  for (const PageRow& row : spec.Rows) columns = std::max(columns, static_cast<int>(row.size()));
-  for (size_t r = 0; r < spec.Rows.size(); ++r) {
-    const PageRow& row = spec.Rows[r];
+  for (const PageRow& row : entry.Rows) columns = std::max(columns, static_cast<int>(row.size()));
+  for (size_t r = 0; r < entry.Rows.size(); ++r) {
+    const PageRow& row = entry.Rows[r];
     for (size_t c = 0; c < row.size(); ++c) {
       const PageItem& item = row[c];
       QWidget* widget = nullptr;
@@ -171,10 +171,10 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
   auto* commands = new QHBoxLayout;
   commands->addWidget(widgets_.Create(ParamId::Pattern1RadioButton, box));
   commands->addWidget(widgets_.Create(ParamId::Pattern2RadioButton, box));
-  for (const TransposeButton& spec : kTransposeButtons) {
-    auto* button = new QPushButton(QString::fromLatin1(spec.Caption), box);
-    button->setObjectName(QString::fromLatin1(spec.Name));
-    const int32_t semitones = spec.Semitones;
+  for (const TransposeButton& entry : kTransposeButtons) {
+    auto* button = new QPushButton(QString::fromLatin1(entry.Caption), box);
+    button->setObjectName(QString::fromLatin1(entry.Name));
+    const int32_t semitones = entry.Semitones;
     connect(button, &QPushButton::clicked, this,
             [this, semitones] { Guarded([this, semitones] { core_.Transpose(semitones); }); });
     commands->addWidget(button);
