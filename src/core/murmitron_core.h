@@ -178,7 +178,6 @@ class MurmitronCore {
   std::array<std::string, kLabelCount> labels_;
   bool playing_ = false;
   bool midiOpen_ = false;
-  bool destroyed_ = false;
   std::mutex midiMutex_;
   std::deque<uint8_t> midiKeys_;
   std::vector<WavePoint> wavePolyline_;

@@ -5,11 +5,6 @@ namespace {
 
 // The volume bar shows the record's volume in steps of 128.
 constexpr int32_t kVolumeStep = 128;
-constexpr int32_t kStartVolume = 16384;
-constexpr int32_t kStartFrequency = 440;
-constexpr int32_t kUnityRelativeFrequency = 1000;
-constexpr int32_t kStraightShape = 1024;
-constexpr int32_t kHarmonicUnity = 256;
 
 // The wave-type buttons lie in the table in the order of their numbers, starting with "Sin".
 static_assert(Offset(ParamId::OscillatorSineRadioButton, kWaveDoubleSaw) ==
@@ -43,22 +38,27 @@ bool ValidSelection(const OscillatorBank& bank) {
 
 }  // namespace
 
+// Every oscillator starts as the editing controls' start values in the parameter table say.
 OscillatorParams StartOscillatorParams() {
+  const auto start = [](ParamId id) { return Info(id).Start; };
+  const auto startSet = [&](ParamId list) {
+    ModulationSet set{};
+    for (int32_t i = 0; i < kModulationSourceCount; ++i) set[i] = (start(list) >> i) & 1;
+    return set;
+  };
   OscillatorParams p;
-  for (int32_t m = 0; m < kHarmonicCount; ++m)
-    p.Harmonics[m] = kHarmonicUnity - kHarmonicUnity / (m + 1);
-  p.Volume = kStartVolume;
-  p.Frequency = kStartFrequency;
-  p.RelativeFrequency = kUnityRelativeFrequency;
-  p.Shape = kStraightShape;
-  p.Phase = 0;
-  p.Active = 0;
-  p.HarmonicsActive = 0;
-  p.Filtered = 1;
-  const ModulationSet noneAlone = {1};
-  p.VolumeModulation = noneAlone;
-  p.FrequencyModulation = noneAlone;
-  p.ShapeModulation = noneAlone;
+  for (int32_t m = 0; m < kHarmonicCount; ++m) p.Harmonics[m] = start(HarmonicBar(m));
+  p.Volume = start(ParamId::SineGeneratorVolumeBar) * kVolumeStep;
+  p.Frequency = start(ParamId::SineGeneratorFrequencyBar);
+  p.RelativeFrequency = start(ParamId::SineGeneratorRelativeFrequencyBar);
+  p.Shape = start(ParamId::SineGeneratorShapeBar);
+  p.Phase = start(ParamId::SineGeneratorPhaseBar);
+  p.Active = 0;  // no oscillator plays after start-up
+  p.HarmonicsActive = static_cast<uint8_t>(start(ParamId::HarmonicsActiveCheckBox));
+  p.Filtered = static_cast<uint8_t>(start(ParamId::OscillatorFilteredCheckBox));
+  p.VolumeModulation = startSet(kVolumeModulationList);
+  p.FrequencyModulation = startSet(kFrequencyModulationList);
+  p.ShapeModulation = startSet(kShapeModulationList);
   p.WaveType = kWaveSin;
   return p;
 }
