@@ -13,11 +13,14 @@
 
 #include "core/devices.h"
 #include "core/labels.h"
+#include "engine/fast_oscillator.h"
 #include "engine/graph_curve.h"
 #include "engine/modulation.h"
 #include "engine/note_table.h"
 #include "engine/random.h"
+#include "engine/reverb_plan.h"
 #include "engine/sample_buffer.h"
+#include "engine/worker_pair.h"
 #include "files/file_errors.h"
 #include "files/sound_export.h"
 #include "params/oscillator_bank.h"
@@ -151,6 +154,13 @@ class MurmitronCore {
   ModulatorParams Modulators;
   CustomWaveTable CustomWave{};
   RandomGenerator Random;
+
+  // The render's helper thread and scratch, made at start-up so a render allocates nothing.
+  WorkerPair Workers;
+  OscillatorRenderer FastOscillators{Workers};
+  ReverbPlan Reverb{Workers};
+  // Renders through the straightforward arithmetic the quick paths are checked against.
+  bool StraightforwardRender = false;
 
   // The six buffers, allocated once; never reallocated.
   SampleStorage Slot1Storage, Slot2Storage, SoundStorage, ModulationStorage, PreRenderStorage,

@@ -107,8 +107,11 @@ void RenderOscillatorPass(MurmitronCore& core, SampleBuffer& target, bool filter
   const int32_t master = core.Store.Get(ParamId::OscillatorsVolumeScrollBar);
   const bool calm = core.Store.Checked(ParamId::OscillatorsCalmCheckBox);
   for (const OscillatorParams& oscillator : core.Bank.Oscillators) {
-    if (oscillator.Active != 0 && (oscillator.Filtered != 0) == filtered) {
+    if (oscillator.Active == 0 || (oscillator.Filtered != 0) != filtered) continue;
+    if (core.StraightforwardRender) {
       RenderOscillator(target, master, oscillator, inputs, calm);
+    } else {
+      core.FastOscillators.Render(target, master, oscillator, inputs, calm);
     }
   }
 }
@@ -180,10 +183,16 @@ void RenderDelayStages(MurmitronCore& core) {
                   store.Checked(ParamId::FeedBackCyclicCheckBox));
   }
   if (store.Checked(ParamId::ReverbActiveCheckBox)) {
-    ApplyReverb(sound, core.ModulationBuffer(), store.Get(ParamId::ReverbVolumeScrollBar),
-                store.Get(ParamId::ReverbLengthScrollBar),
-                store.Get(ParamId::ReverbAttackScrollBar),
-                store.Get(ParamId::ReverbCutOffScrollBar), core.Random);
+    const int32_t volume = store.Get(ParamId::ReverbVolumeScrollBar);
+    const int32_t length = store.Get(ParamId::ReverbLengthScrollBar);
+    const int32_t attack = store.Get(ParamId::ReverbAttackScrollBar);
+    const int32_t cutOff = store.Get(ParamId::ReverbCutOffScrollBar);
+    if (core.StraightforwardRender) {
+      ApplyReverb(sound, core.ModulationBuffer(), volume, length, attack, cutOff, core.Random);
+    } else {
+      core.Reverb.Apply(sound, core.ModulationBuffer(), volume, length, attack, cutOff,
+                        core.Random);
+    }
   }
 }
 
@@ -211,6 +220,7 @@ void MurmitronCore::GenerateSoundBuf() {
   Store.Set(ParamId::RenderProgressBar, kStageStarted);
 
   InitEnvelopers();
+  FastOscillators.BeginRender();
   const int32_t n = SoundLength(*this);
   Sound().Count = n;
   ModulationBuffer().Count = n;

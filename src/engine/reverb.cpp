@@ -1,9 +1,13 @@
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "engine/arith.h"
 #include "engine/filters.h"
+#include "engine/reverb_plan.h"
+#include "engine/vector_math.h"
 
 namespace murmitron {
 namespace {
@@ -44,11 +48,11 @@ template <typename Gain, typename Wide>
   AddBlock<Gain, Wide>(dst + j, src + j, count - j, gain);
 }
 
-}  // namespace
-
-void ApplyReverb(SampleBuffer& sound, SampleBuffer& scratch, int32_t volume, int32_t lengthMs,
-                 int32_t attackMs, int32_t cutOff, RandomGenerator& random) {
-  if (lengthMs == 0) return;
+// Copies the sound into scratch and low-passes it there, then makes the reflections' draws in
+// order and hands each reflection that can change the sound to add(delay, gain), in order.
+template <typename Add>
+void PlanReflections(SampleBuffer& sound, SampleBuffer& scratch, int32_t volume, int32_t lengthMs,
+                     int32_t attackMs, int32_t cutOff, RandomGenerator& random, Add add) {
   const int32_t n = sound.Count;
   // The sample after the sound's end comes along, except where the sound fills the storage.
   std::copy_n(sound.Samples, std::min(n + 1, kBufferCapacity), scratch.Samples);
@@ -74,14 +78,133 @@ void ApplyReverb(SampleBuffer& sound, SampleBuffer& scratch, int32_t volume, int
     const int32_t gain = RoundToInt(static_cast<double>(remaining) * static_cast<double>(e) /
                                     static_cast<double>(length + 1) * fade * fade);
     if (delay >= n || (gain == 0 && settled)) continue;
-    const auto count = static_cast<int32_t>(n - delay);
-    int16_t* dst = sound.Samples + delay;
-    if (gain >= INT16_MIN && gain <= INT16_MAX) {
-      AddReflection<int16_t, int32_t>(dst, scratch.Samples, count, static_cast<int16_t>(gain));
-    } else {
-      AddReflection<int32_t, int64_t>(dst, scratch.Samples, count, gain);
-    }
+    add(static_cast<int32_t>(delay), gain);
     settled = true;
+  }
+}
+
+// Adds count samples of src into dst with the reflection's gain, as AddReflection does.
+void AddEcho(int16_t* dst, const int16_t* src, int32_t count, int32_t gain) {
+  if (gain >= INT16_MIN && gain <= INT16_MAX) {
+    AddReflection<int16_t, int32_t>(dst, src, count, static_cast<int16_t>(gain));
+  } else {
+    AddReflection<int32_t, int64_t>(dst, src, count, gain);
+  }
+}
+
+// The quick reflection for gains within -32767..32767, in 16-bit lanes throughout. With such a
+// gain the product p = src × gain has |p| < 2^30, so p / 32768 fits 16 bits: it is p >> 15 (the
+// high half shifted, the low half's top bit) raised by one where p is negative and not a
+// multiple of 32768, which turns the floor into the truncation toward zero. Adding with
+// saturation and lifting -32768 to -32767 then is the limit to -32767..32767.
+constexpr int16_t kLow15 = 0x7FFF;
+constexpr int32_t kLanes16 = 16;
+constexpr int32_t kLanes32 = 32;
+
+__attribute__((target("avx2"))) void AddEchoAvx2(int16_t* dst, const int16_t* src, int32_t count,
+                                                 int16_t gain) {
+  const __m256i g = _mm256_set1_epi16(gain);
+  const __m256i low15 = _mm256_set1_epi16(kLow15);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i bottom = _mm256_set1_epi16(-kSampleMax);
+  int32_t j = 0;
+  for (; j + kLanes16 <= count; j += kLanes16) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j));
+    const __m256i hi = _mm256_mulhi_epi16(x, g);
+    const __m256i lo = _mm256_mullo_epi16(x, g);
+    const __m256i floor = _mm256_or_si256(_mm256_slli_epi16(hi, 1), _mm256_srli_epi16(lo, 15));
+    const __m256i negative = _mm256_cmpgt_epi16(zero, hi);
+    const __m256i whole = _mm256_cmpeq_epi16(_mm256_and_si256(lo, low15), zero);
+    // negative and not whole is -1 where the floor is one below the truncation.
+    const __m256i echo = _mm256_sub_epi16(floor, _mm256_andnot_si256(whole, negative));
+    __m256i* out = reinterpret_cast<__m256i*>(dst + j);
+    _mm256_storeu_si256(out,
+                        _mm256_max_epi16(_mm256_adds_epi16(_mm256_loadu_si256(out), echo), bottom));
+  }
+  AddBlock<int16_t, int32_t>(dst + j, src + j, count - j, gain);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void AddEchoAvx512(int16_t* dst, const int16_t* src,
+                                                               int32_t count, int16_t gain) {
+  const __m512i g = _mm512_set1_epi16(gain);
+  const __m512i low15 = _mm512_set1_epi16(kLow15);
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i one = _mm512_set1_epi16(1);
+  const __m512i bottom = _mm512_set1_epi16(-kSampleMax);
+  int32_t j = 0;
+  for (; j + kLanes32 <= count; j += kLanes32) {
+    const __m512i x = _mm512_loadu_si512(src + j);
+    const __m512i hi = _mm512_mulhi_epi16(x, g);
+    const __m512i lo = _mm512_mullo_epi16(x, g);
+    const __m512i floor = _mm512_or_si512(_mm512_slli_epi16(hi, 1), _mm512_srli_epi16(lo, 15));
+    const __mmask32 raise = _mm512_cmplt_epi16_mask(hi, zero) & _mm512_test_epi16_mask(lo, low15);
+    const __m512i echo = _mm512_mask_add_epi16(floor, raise, floor, one);
+    _mm512_storeu_si512(
+        dst + j, _mm512_max_epi16(_mm512_adds_epi16(_mm512_loadu_si512(dst + j), echo), bottom));
+  }
+  AddBlock<int16_t, int32_t>(dst + j, src + j, count - j, gain);
+}
+
+void AddEchoQuick(int16_t* dst, const int16_t* src, int32_t count, int32_t gain) {
+  if (gain < -kSampleMax || gain > kSampleMax) return AddEcho(dst, src, count, gain);
+  const auto narrow = static_cast<int16_t>(gain);
+  switch (ActiveVectorLevel()) {
+    case VectorLevel::kAvx512:
+      return AddEchoAvx512(dst, src, count, narrow);
+    case VectorLevel::kAvx2:
+      return AddEchoAvx2(dst, src, count, narrow);
+    case VectorLevel::kPlain:
+      return AddEcho(dst, src, count, gain);
+  }
+}
+
+// Samples of the sound one thread carries through all reflections before moving on.
+constexpr int32_t kTile = 4096;
+
+}  // namespace
+
+void ApplyReverb(SampleBuffer& sound, SampleBuffer& scratch, int32_t volume, int32_t lengthMs,
+                 int32_t attackMs, int32_t cutOff, RandomGenerator& random) {
+  if (lengthMs == 0) return;
+  const int32_t n = sound.Count;
+  PlanReflections(sound, scratch, volume, lengthMs, attackMs, cutOff, random,
+                  [&](int32_t delay, int32_t gain) {
+                    AddEcho(sound.Samples + delay, scratch.Samples, n - delay, gain);
+                  });
+}
+
+ReverbPlan::ReverbPlan(WorkerPair& workers)
+    : workers_(workers), reflections_(static_cast<size_t>(MsToSamples(kMaxLengthMs) / kSlot + 1)) {}
+
+void ReverbPlan::Apply(SampleBuffer& sound, SampleBuffer& scratch, int32_t volume, int32_t lengthMs,
+                       int32_t attackMs, int32_t cutOff, RandomGenerator& random) {
+  if (lengthMs == 0) return;
+  if (lengthMs < 0 || lengthMs > kMaxLengthMs) {
+    ApplyReverb(sound, scratch, volume, lengthMs, attackMs, cutOff, random);
+    return;
+  }
+  int32_t count = 0;
+  PlanReflections(sound, scratch, volume, lengthMs, attackMs, cutOff, random,
+                  [&](int32_t delay, int32_t gain) {
+                    reflections_[count++] = {delay, gain};
+                  });
+  const int32_t n = sound.Count;
+  auto add = [&](int32_t part) {
+    AddTiles(sound, scratch, count, PartBegin(n, part), PartEnd(n, part));
+  };
+  workers_.Run(add);
+}
+
+void ReverbPlan::AddTiles(SampleBuffer& sound, const SampleBuffer& scratch, int32_t count,
+                          int32_t from, int32_t to) const {
+  for (int32_t tile = from; tile < to; tile += kTile) {
+    const int32_t end = std::min(to, tile + kTile);
+    for (int32_t k = 0; k < count; ++k) {
+      const Reflection& r = reflections_[k];
+      const int32_t begin = std::max(tile, r.Delay);
+      if (begin >= end) continue;
+      AddEchoQuick(sound.Samples + begin, scratch.Samples + (begin - r.Delay), end - begin, r.Gain);
+    }
   }
 }
 

@@ -1,0 +1,109 @@
+// Whole renders through the quick paths against the straightforward arithmetic, on the two
+// reference presets and on a small patch where the shared generator is drawn by every stage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "allocation_counter.h"
+#include "render_presets.h"
+#include "scratch_files.h"
+
+namespace murmitron {
+namespace {
+
+using Build = std::function<void(MurmitronCore&)>;
+
+// The noise, a Noise wave, random sources on the oscillators and the reverb: every stage that
+// draws from the generator, so the draw order between them is checked too.
+void BuildRandomPatch(MurmitronCore& core) {
+  BuildTypicalPreset(core);
+  {
+    RenderSuppressor quiet(core.Store);
+    core.SelectOscillator(4);
+  }
+  {
+    RenderSuppressor quiet(core.Store);
+    core.Store.Set(ParamId::Oscillator5CheckBox, 1);
+    core.Store.Set(ParamId::OscillatorRandomRadioButton, 1);
+    core.Store.Set(ParamId::SineGeneratorFrequencyBar, 3000);
+    core.Store.Set(ParamId::SineGeneratorFrequencyModulationBox, 1 << kSourceNoise);
+    core.Store.Set(ParamId::OscillatorFilteredCheckBox, 0);
+  }
+  core.GetOscillatorParams();
+  {
+    RenderSuppressor quiet(core.Store);
+    core.SelectOscillator(1);
+  }
+  {
+    RenderSuppressor quiet(core.Store);
+    core.Store.Set(ParamId::SineGeneratorShapeModulationBox, 1 << kSourceLfo1);
+    core.Store.Set(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNoise);
+    core.Store.Set(ParamId::LFO1RandomRadioButton, 1);
+    core.Store.Set(ParamId::NoiseVolumeBar, 40);
+  }
+  core.GetOscillatorParams();
+}
+
+struct Rendered {
+  std::unique_ptr<MurmitronCore> Core = std::make_unique<MurmitronCore>();
+};
+
+std::unique_ptr<MurmitronCore> Render(const Build& build, bool straightforward) {
+  auto core = std::make_unique<MurmitronCore>();
+  core->StraightforwardRender = straightforward;
+  build(*core);
+  core->RegenerateButtonClick();
+  return core;
+}
+
+void ExpectSameSound(const Build& build) {
+  const auto expected = Render(build, true);
+  const auto actual = Render(build, false);
+  ASSERT_EQ(actual->PlayLength, expected->PlayLength);
+  ASSERT_GT(expected->PlayLength, 0);
+  int32_t worst = 0;
+  int32_t loud = 0;
+  for (int32_t i = 0; i < expected->PlayLength; ++i) {
+    worst = std::max(worst, std::abs(actual->PlayBuffer()[i] - expected->PlayBuffer()[i]));
+    if (std::abs(expected->PlayBuffer()[i]) > 1000) ++loud;
+  }
+  EXPECT_LE(worst, 1);
+  EXPECT_GT(loud, expected->PlayLength / 10) << "the patch should make a sound";
+  EXPECT_EQ(actual->Random.RandomSeed, expected->Random.RandomSeed);
+}
+
+TEST(FastRenderTest, HeavyPresetSoundsAsTheStraightforwardRender) {
+  const auto folder = test::MakeScratchDir();
+  ExpectSameSound([&](MurmitronCore& core) { ASSERT_EQ(BuildHeavyPreset(core, *folder), ""); });
+}
+
+TEST(FastRenderTest, TypicalPresetSoundsAsTheStraightforwardRender) {
+  ExpectSameSound(BuildTypicalPreset);
+}
+
+TEST(FastRenderTest, RandomStagesDrawInTheStraightforwardOrder) {
+  ExpectSameSound(BuildRandomPatch);
+}
+
+// Every buffer and table was made with the core; a render, full or cached, allocates nothing.
+TEST(FastRenderTest, RenderAllocatesNothing) {
+  const auto folder = test::MakeScratchDir();
+  MurmitronCore core;
+  ASSERT_EQ(BuildHeavyPreset(core, *folder), "");
+  {
+    RenderSuppressor quiet(core.Store);
+    core.Store.Set(ParamId::SilenceLengthScrollBar, 8);
+  }
+  core.RegenerateButtonClick();
+  testing::AllocationCounter counter;
+  core.RegenerateButtonClick();
+  core.Store.UserSet(ParamId::CutOffBar, 120);
+  EXPECT_EQ(counter.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace murmitron
