@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/fast_oscillator.h"
 #include "engine/oscillator.h"
 
 namespace murmitron {
@@ -22,9 +23,18 @@ struct Rig {
   Rig() { sound.Buffer().Count = kSoundLength; }
 };
 
-void Run(benchmark::State& state, Rig& rig, const OscillatorParams& params) {
+// quick: through the render's OscillatorRenderer (two threads, vector arithmetic), each pass a
+// new render that works its sources out again.
+void Run(benchmark::State& state, Rig& rig, const OscillatorParams& params, bool quick = false) {
+  WorkerPair workers;
+  OscillatorRenderer renderer(workers);
   for (auto _ : state) {
-    RenderOscillator(rig.sound.Buffer(), kMasterVolume, params, rig.inputs, /*calm=*/true);
+    if (quick) {
+      renderer.BeginRender();
+      renderer.Render(rig.sound.Buffer(), kMasterVolume, params, rig.inputs, /*calm=*/true);
+    } else {
+      RenderOscillator(rig.sound.Buffer(), kMasterVolume, params, rig.inputs, /*calm=*/true);
+    }
     benchmark::DoNotOptimize(rig.sound.Buffer().Samples);
     benchmark::ClobberMemory();
   }
@@ -43,7 +53,7 @@ BENCHMARK(BM_RenderOscillatorSine)->Unit(benchmark::kMillisecond);
 
 // Sixteen harmonics at their start values, a bent shape, and a pitch envelope, a shape LFO and a
 // volume envelope: the costly end of what a voice does.
-void BM_RenderOscillatorHarmonicModulated(benchmark::State& state) {
+void HarmonicModulated(benchmark::State& state, bool quick) {
   OscillatorParams p;
   p.WaveType = kWaveSin;
   p.HarmonicsActive = 1;
@@ -60,9 +70,18 @@ void BM_RenderOscillatorHarmonicModulated(benchmark::State& state) {
   mod.Envelopes[1] = {.Attack = 8, .Sustain = 16, .FadeOut = 64, .Amplitude = 4096, .Shape = 256};
   mod.Lfos[1] = {.Frequency = 80, .Amplitude = 8192};
   mod.Envelopes[2] = {.Attack = 4, .Sustain = 64, .FadeOut = 180, .Amplitude = 32768};
-  Run(state, rig, p);
+  Run(state, rig, p, quick);
+}
+
+void BM_RenderOscillatorHarmonicModulated(benchmark::State& state) {
+  HarmonicModulated(state, false);
 }
 BENCHMARK(BM_RenderOscillatorHarmonicModulated)->Unit(benchmark::kMillisecond);
+
+void BM_QuickOscillatorHarmonicModulated(benchmark::State& state) {
+  HarmonicModulated(state, true);
+}
+BENCHMARK(BM_QuickOscillatorHarmonicModulated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace murmitron

@@ -16,8 +16,9 @@ std::string ScratchFolder() {
   return std::string(tmp != nullptr ? tmp : "/tmp") + "/murmitron-bench";
 }
 
-std::unique_ptr<MurmitronCore> MakeCore(bool heavy) {
+std::unique_ptr<MurmitronCore> MakeCore(bool heavy, bool straightforward) {
   auto core = std::make_unique<MurmitronCore>();
+  core->StraightforwardRender = straightforward;
   if (heavy) {
     const std::string error = BuildHeavyPreset(*core, ScratchFolder());
     if (!error.empty()) return nullptr;
@@ -30,8 +31,8 @@ std::unique_ptr<MurmitronCore> MakeCore(bool heavy) {
 
 // full: the filtered oscillators render again, as after any oscillator change; otherwise only
 // CutOffBar moves, the pre-render cache holds.
-void RenderLoop(benchmark::State& state, bool heavy, bool full) {
-  const std::unique_ptr<MurmitronCore> core = MakeCore(heavy);
+void RenderLoop(benchmark::State& state, bool heavy, bool full, bool straightforward = false) {
+  const std::unique_ptr<MurmitronCore> core = MakeCore(heavy, straightforward);
   if (core == nullptr) {
     state.SkipWithError("the heavy preset's sample files could not be written");
     return;
@@ -53,11 +54,15 @@ void BM_RenderHeavyFull(benchmark::State& state) { RenderLoop(state, true, true)
 void BM_RenderHeavyCached(benchmark::State& state) { RenderLoop(state, true, false); }
 void BM_RenderTypicalFull(benchmark::State& state) { RenderLoop(state, false, true); }
 void BM_RenderTypicalCached(benchmark::State& state) { RenderLoop(state, false, false); }
+void BM_RenderHeavyFullStraightforward(benchmark::State& state) {
+  RenderLoop(state, true, true, true);
+}
 
 BENCHMARK(BM_RenderHeavyFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderHeavyCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderTypicalFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderTypicalCached)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderHeavyFullStraightforward)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace murmitron

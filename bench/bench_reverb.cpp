@@ -6,6 +6,7 @@
 
 #include "engine/arith.h"
 #include "engine/filters.h"
+#include "engine/reverb_plan.h"
 #include "engine/sample_buffer.h"
 
 namespace murmitron {
@@ -34,7 +35,10 @@ void FillTone(SampleBuffer& buffer) {
   AddNoise(buffer, kNoise, random);
 }
 
-void BM_ReverbLongest(benchmark::State& state) {
+// quick: through the render's ReverbPlan (tiles, two threads, 16-bit vector lanes).
+void ReverbLongest(benchmark::State& state, bool quick) {
+  WorkerPair workers;
+  ReverbPlan plan(workers);
   SampleStorage source;
   SampleStorage sound;
   SampleStorage scratch;
@@ -44,14 +48,24 @@ void BM_ReverbLongest(benchmark::State& state) {
     std::copy_n(source.Buffer().Samples, kSoundLength, sound.Buffer().Samples);
     sound.Buffer().Count = kSoundLength;
     scratch.Buffer().Count = kSoundLength;
-    ApplyReverb(sound.Buffer(), scratch.Buffer(), kVolume, kLongestReverbMs, kAttackMs, kCutOff,
-                random);
+    if (quick) {
+      plan.Apply(sound.Buffer(), scratch.Buffer(), kVolume, kLongestReverbMs, kAttackMs, kCutOff,
+                 random);
+    } else {
+      ApplyReverb(sound.Buffer(), scratch.Buffer(), kVolume, kLongestReverbMs, kAttackMs, kCutOff,
+                  random);
+    }
     benchmark::DoNotOptimize(sound.Buffer().Samples);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * int64_t{kSoundLength});
 }
+
+void BM_ReverbLongest(benchmark::State& state) { ReverbLongest(state, false); }
 BENCHMARK(BM_ReverbLongest)->Unit(benchmark::kMillisecond);
+
+void BM_QuickReverbLongest(benchmark::State& state) { ReverbLongest(state, true); }
+BENCHMARK(BM_QuickReverbLongest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace murmitron

@@ -98,6 +98,8 @@ void SetSequence(MurmitronCore& core) {
                    {ParamId::NumberOfPatternsComboBox, 0},
                    {ParamId::SequencerAttackLengthScrollBar, 16},
                    {ParamId::SequencerDecayScrollBar, 40}});
+  // A user's step edits render, which stores them in the pattern; these were set quietly.
+  core.GetSequencerNotes(core.Patterns.Current);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Whole renders through the quick paths against the straightforward arithmetic, on the two
 // reference presets and on a small patch where the shared generator is drawn by every stage.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "allocation_counter.h"
 #include "render_presets.h"
@@ -87,6 +89,33 @@ TEST(FastRenderTest, TypicalPresetSoundsAsTheStraightforwardRender) {
 
 TEST(FastRenderTest, RandomStagesDrawInTheStraightforwardOrder) {
   ExpectSameSound(BuildRandomPatch);
+}
+
+// The preset files the benchmarks' presets were saved to still open to the same sound.
+TEST(FastRenderTest, SavedReferencePresetsOpenToTheBuiltSound) {
+  const auto folder = test::MakeScratchDir();
+  const std::string presets = std::string(MURMITRON_SOURCE_DIR) + "/bench/presets";
+  for (const bool heavy : {true, false}) {
+    SCOPED_TRACE(heavy ? "heavy" : "typical");
+    MurmitronCore built;
+    if (heavy) {
+      ASSERT_EQ(BuildHeavyPreset(built, *folder), "");
+    } else {
+      BuildTypicalPreset(built);
+    }
+    // The heavy preset finds its samples beside it, in the current directory.
+    ASSERT_EQ(::chdir(presets.c_str()), 0);
+    MurmitronCore opened;
+    const FileResult result = opened.OpenPreset(heavy ? "heavy.mrp" : "typical.mrp");
+    ASSERT_FALSE(result) << result->Text;
+    // Both from the same generator state: the noise and the reverb draw from it.
+    opened.Random = built.Random = RandomGenerator{};
+    built.RegenerateButtonClick();
+    opened.RegenerateButtonClick();
+    ASSERT_EQ(opened.PlayLength, built.PlayLength);
+    EXPECT_TRUE(
+        std::equal(built.PlayBuffer(), built.PlayBuffer() + built.PlayLength, opened.PlayBuffer()));
+  }
 }
 
 // Every buffer and table was made with the core; a render, full or cached, allocates nothing.
