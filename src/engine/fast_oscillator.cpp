@@ -31,6 +31,218 @@ bool DrawsFromGenerator(const OscillatorParams& params) {
   return params.WaveType == kWaveNoise && params.HarmonicsActive == 0;
 }
 
+// The per-sample arrays of the oscillator being rendered.
+struct Lanes {
+  double* Step;      // phase step
+  double* Phase;     // phase after the step
+  double* Exponent;  // the shaping's exponent b
+  double* Shape;     // the shape a (its half is the single square wave's pulse width)
+  double* Volume;    // the volume factor f
+  double* Wave;      // the wave value c
+  uint8_t* Hold;     // calm's extra decay at exactly 0 Hz
+};
+
+using SourceValues = OscillatorRenderer::SourceValues;
+using BlockScratch = OscillatorRenderer::BlockScratch;
+constexpr int32_t kBlock = OscillatorRenderer::kBlock;
+
+// The loops below are compiled once per vector level: each body is inlined into a function
+// built for that level, so the compiler may use the level's instructions on it. No level
+// changes a result: every operation is the same IEEE operation on each, nothing is fused.
+#define MURMITRON_HOT [[gnu::always_inline]] inline
+
+// Frequency, volume and shape of each sample, in the straightforward renderer's order of
+// operations.
+MURMITRON_HOT void ControlsBody(const Lanes& lanes, const OscillatorParams& params,
+                                const SourceValues& frequency, const SourceValues& volume,
+                                const SourceValues& shape, double baseVolume, bool calm,
+                                int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; ++i) {
+    double g = params.Frequency;
+    for (int32_t k = 0; k < frequency.Count; ++k) {
+      g = g + frequency.Tables[k][i] / kFrequencyModulationUnit;
+    }
+    g = params.RelativeFrequency * g / kRelativeFrequencyUnit;
+
+    double f = baseVolume;
+    for (int32_t k = 0; k < volume.Count; ++k) f = f * volume.Tables[k][i] / kFullScale;
+
+    double a = params.Shape / kShapeUnit;
+    for (int32_t k = 0; k < shape.Count; ++k) a = a + shape.Tables[k][i] / kFullScale;
+    if (a > kMaxShape) a = kMaxShape;
+
+    lanes.Step[i] = PhaseStep(g);
+    lanes.Volume[i] = f;
+    lanes.Shape[i] = a;
+    lanes.Exponent[i] = a / (2.0 - a);
+    lanes.Hold[i] = calm && g == 0.0 ? 1 : 0;
+  }
+}
+
+// Harmonic m's sine comes from the first one's by turning it m - 1 times further, instead of
+// one sine per harmonic.
+MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& params,
+                                const OscillatorInputs& inputs, const HarmonicList& harmonics,
+                                BlockScratch& s, int32_t from, int32_t count) {
+  const double* phi = lanes.Phase + from;
+  const double* b = lanes.Exponent + from;
+  double* sum = lanes.Wave + from;
+  std::fill_n(sum, count, 0.0);
+  const uint8_t wave = params.WaveType;
+  const bool turning = wave == kWaveSin || wave == kWaveAbsSin;
+  if (turning) {
+    // |Sin| reads the sine at half the phase.
+    const double scale = wave == kWaveAbsSin ? 0.5 : 1.0;
+    for (int32_t j = 0; j < count; ++j) s.Argument[j] = phi[j] * scale;
+    SinesAndCosines(s.Argument.data(), s.Sine1.data(), s.Cosine1.data(), count);
+    std::copy_n(s.Sine1.begin(), count, s.Sine.begin());
+    std::copy_n(s.Cosine1.begin(), count, s.Cosine.begin());
+  }
+  int32_t m = 1;
+  for (int32_t k = 0; k < harmonics.Count; ++k) {
+    const int32_t number = harmonics.Numbers[k];
+    const double weight = harmonics.Weights[k];
+    const double multiple = number;
+    if (turning) {
+      for (; m < number; ++m) {
+        for (int32_t j = 0; j < count; ++j) {
+          const double sine = s.Sine[j] * s.Cosine1[j] + s.Cosine[j] * s.Sine1[j];
+          s.Cosine[j] = s.Cosine[j] * s.Cosine1[j] - s.Sine[j] * s.Sine1[j];
+          s.Sine[j] = sine;
+        }
+      }
+    }
+    const double* u = s.Wave.data();
+    switch (wave) {
+      case kWaveSin:
+        u = s.Sine.data();
+        break;
+      case kWaveAbsSin:
+        for (int32_t j = 0; j < count; ++j) s.Wave[j] = AbsSineWave(s.Sine[j]);
+        break;
+      case kWaveSquare:
+        // A square wave is +-1, which shaping leaves as it is.
+        for (int32_t j = 0; j < count; ++j) {
+          sum[j] += weight * SquareWave(multiple * (phi[j] / kTwoPi), kHalfPeriod);
+        }
+        continue;
+      case kWaveTriangle:
+        for (int32_t j = 0; j < count; ++j) {
+          s.Wave[j] = TriangleWave(multiple * (phi[j] / kTwoPi));
+        }
+        break;
+      case kWaveSaw:
+        for (int32_t j = 0; j < count; ++j) {
+          s.Wave[j] = SawWave(multiple * (phi[j] / kTwoPi));
+        }
+        break;
+      default:
+        for (int32_t j = 0; j < count; ++j) {
+          s.Wave[j] =
+              CustomWave(inputs.CustomWave, multiple * (phi[j] / kTwoPi), kHarmonicCustomSpan);
+        }
+        break;
+    }
+    AccumulateShaped(u, b, weight, sum, count);
+  }
+}
+
+MURMITRON_HOT void SingleBody(const Lanes& lanes, const OscillatorParams& params,
+                              const OscillatorInputs& inputs, BlockScratch& s, int32_t from,
+                              int32_t count) {
+  const double* phi = lanes.Phase + from;
+  const double* a = lanes.Shape + from;
+  double* c = lanes.Wave + from;
+  std::fill_n(c, count, 0.0);
+  switch (params.WaveType) {
+    case kWaveSin:
+      SinesAndCosines(phi, s.Wave.data(), nullptr, count);
+      break;
+    case kWaveSquare:
+      // +-1 again, which shaping leaves as it is.
+      for (int32_t j = 0; j < count; ++j) {
+        c[j] = SquareWave(phi[j] / kTwoPi, a[j] / 2.0) * kFullScale;
+      }
+      return;
+    default:
+      for (int32_t j = 0; j < count; ++j) {
+        // The Noise wave never comes here, so its held value does not matter.
+        s.Wave[j] = SingleWave(params, inputs, phi[j], phi[j] / kTwoPi, a[j], 0.0);
+      }
+      break;
+  }
+  AccumulateShaped(s.Wave.data(), lanes.Exponent + from, kFullScale, c, count);
+}
+
+MURMITRON_HOT void WavesBody(const Lanes& lanes, const OscillatorParams& params,
+                             const OscillatorInputs& inputs, BlockScratch& scratch, int32_t from,
+                             int32_t to) {
+  const bool harmonicMode = params.HarmonicsActive != 0;
+  const HarmonicList harmonics =
+      harmonicMode && HasHarmonicForm(params.WaveType) ? AudibleHarmonics(params) : HarmonicList{};
+  for (int32_t start = from; start < to; start += kBlock) {
+    const int32_t count = std::min(kBlock, to - start);
+    if (harmonicMode) {
+      HarmonicBody(lanes, params, inputs, harmonics, scratch, start, count);
+    } else {
+      SingleBody(lanes, params, inputs, scratch, start, count);
+    }
+  }
+}
+
+// The integrator and the sum into the sound run from the first sample to the last.
+MURMITRON_HOT void IntegrateBody(const Lanes& lanes, SampleBuffer& buffer, bool calm) {
+  double integrator = 0.0;
+  double previousWave = 0.0;
+  for (int32_t i = 0; i < buffer.Count; ++i) {
+    if (lanes.Hold[i] != 0) integrator *= kCalmHoldDecay;
+    if (calm) integrator *= kCalmPole;
+    const double c = lanes.Wave[i];
+    integrator = integrator + previousWave - c;
+    previousWave = c;
+    const double sample =
+        Limit(buffer.Samples[i] + integrator * lanes.Volume[i], -kSampleLimit, kSampleLimit);
+    buffer.Samples[i] = static_cast<int16_t>(RoundToInt(sample));
+  }
+}
+
+#undef MURMITRON_HOT
+
+#define MURMITRON_AT_LEVEL(TARGET, SUFFIX)                                                       \
+  TARGET void Controls##SUFFIX(const Lanes& lanes, const OscillatorParams& params,               \
+                               const SourceValues& frequency, const SourceValues& volume,        \
+                               const SourceValues& shape, double baseVolume, bool calm,          \
+                               int32_t from, int32_t to) {                                       \
+    ControlsBody(lanes, params, frequency, volume, shape, baseVolume, calm, from, to);           \
+  }                                                                                              \
+  TARGET void Waves##SUFFIX(const Lanes& lanes, const OscillatorParams& params,                  \
+                            const OscillatorInputs& inputs, BlockScratch& scratch, int32_t from, \
+                            int32_t to) {                                                        \
+    WavesBody(lanes, params, inputs, scratch, from, to);                                         \
+  }                                                                                              \
+  TARGET void Integrate##SUFFIX(const Lanes& lanes, SampleBuffer& buffer, bool calm) {           \
+    IntegrateBody(lanes, buffer, calm);                                                          \
+  }
+
+MURMITRON_AT_LEVEL(, Plain)
+MURMITRON_AT_LEVEL(__attribute__((target("avx2"))), Avx2)
+MURMITRON_AT_LEVEL(__attribute__((target(MURMITRON_AVX512_TARGET))), Avx512)
+#undef MURMITRON_AT_LEVEL
+
+// Picks the function built for the vector level in use.
+template <typename F>
+F AtLevel(F plain, F avx2, F avx512) {
+  switch (ActiveVectorLevel()) {
+    case VectorLevel::kAvx512:
+      return avx512;
+    case VectorLevel::kAvx2:
+      return avx2;
+    case VectorLevel::kPlain:
+      break;
+  }
+  return plain;
+}
+
 }  // namespace
 
 OscillatorRenderer::OscillatorRenderer(WorkerPair& workers)
@@ -89,154 +301,6 @@ OscillatorRenderer::SourceValues OscillatorRenderer::Sources(const ModulationSet
   return values;
 }
 
-// Frequency, volume and shape of each sample, in the straightforward renderer's order of
-// operations.
-void OscillatorRenderer::ComputeControls(const OscillatorParams& params, double baseVolume,
-                                         bool calm, int32_t from, int32_t to) {
-  for (int32_t i = from; i < to; ++i) {
-    double g = params.Frequency;
-    for (int32_t k = 0; k < frequency_.Count; ++k) {
-      g = g + frequency_.Tables[k][i] / kFrequencyModulationUnit;
-    }
-    g = params.RelativeFrequency * g / kRelativeFrequencyUnit;
-
-    double f = baseVolume;
-    for (int32_t k = 0; k < volume_.Count; ++k) f = f * volume_.Tables[k][i] / kFullScale;
-
-    double a = params.Shape / kShapeUnit;
-    for (int32_t k = 0; k < shape_.Count; ++k) a = a + shape_.Tables[k][i] / kFullScale;
-    if (a > kMaxShape) a = kMaxShape;
-
-    step_[i] = PhaseStep(g);
-    volumeFactor_[i] = f;
-    shapeValue_[i] = a;
-    exponent_[i] = a / (2.0 - a);
-    hold_[i] = calm && g == 0.0 ? 1 : 0;
-  }
-}
-
-void OscillatorRenderer::AdvancePhases(const OscillatorParams& params, int32_t n) {
-  double phi = params.Phase / kPhaseUnit * kTwoPi;
-  for (int32_t i = 0; i < n; ++i) {
-    phi = LiftPhase(phi + step_[i]);
-    phase_[i] = phi;
-  }
-}
-
-// Harmonic m's sine comes from the first one's by turning it m - 1 times further, instead of
-// one sine per harmonic.
-void OscillatorRenderer::HarmonicBlock(const OscillatorParams& params,
-                                       const OscillatorInputs& inputs, BlockScratch& s,
-                                       int32_t from, int32_t count) {
-  const HarmonicList harmonics = AudibleHarmonics(params);
-  const double* phi = &phase_[from];
-  const double* b = &exponent_[from];
-  double* sum = &wave_[from];
-  std::fill_n(sum, count, 0.0);
-  if (harmonics.Count == 0) return;
-  const uint8_t wave = params.WaveType;
-  const bool turning = wave == kWaveSin || wave == kWaveAbsSin;
-  if (turning) {
-    // |Sin| reads the sine at half the phase.
-    const double scale = wave == kWaveAbsSin ? 0.5 : 1.0;
-    for (int32_t j = 0; j < count; ++j) s.Argument[j] = phi[j] * scale;
-    SinesAndCosines(s.Argument.data(), s.Sine1.data(), s.Cosine1.data(), count);
-    std::copy_n(s.Sine1.begin(), count, s.Sine.begin());
-    std::copy_n(s.Cosine1.begin(), count, s.Cosine.begin());
-  }
-  int32_t m = 1;
-  for (int32_t k = 0; k < harmonics.Count; ++k) {
-    const int32_t number = harmonics.Numbers[k];
-    const double weight = harmonics.Weights[k];
-    if (turning) {
-      for (; m < number; ++m) {
-        for (int32_t j = 0; j < count; ++j) {
-          const double sine = s.Sine[j] * s.Cosine1[j] + s.Cosine[j] * s.Sine1[j];
-          s.Cosine[j] = s.Cosine[j] * s.Cosine1[j] - s.Sine[j] * s.Sine1[j];
-          s.Sine[j] = sine;
-        }
-      }
-    }
-    const double multiple = number;
-    switch (wave) {
-      case kWaveSin:
-        std::copy_n(s.Sine.begin(), count, s.Wave.begin());
-        break;
-      case kWaveAbsSin:
-        for (int32_t j = 0; j < count; ++j) s.Wave[j] = 2.0 * std::fabs(s.Sine[j]) - kAbsSineOffset;
-        break;
-      case kWaveSquare:
-        // A square wave is +-1, which shaping leaves as it is.
-        for (int32_t j = 0; j < count; ++j) {
-          sum[j] += weight * (Frac(multiple * (phi[j] / kTwoPi)) < kHalfPeriod ? 1.0 : -1.0);
-        }
-        continue;
-      default:
-        for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = PeriodicWave(wave, 0.0, multiple * (phi[j] / kTwoPi), kHalfPeriod,
-                                   kHarmonicCustomSpan, inputs.CustomWave);
-        }
-        break;
-    }
-    AccumulateShaped(s.Wave.data(), b, weight, sum, count);
-  }
-}
-
-void OscillatorRenderer::SingleBlock(const OscillatorParams& params, const OscillatorInputs& inputs,
-                                     BlockScratch& s, int32_t from, int32_t count) {
-  const double* phi = &phase_[from];
-  double* c = &wave_[from];
-  std::fill_n(c, count, 0.0);
-  switch (params.WaveType) {
-    case kWaveSin:
-      SinesAndCosines(phi, s.Wave.data(), nullptr, count);
-      break;
-    case kWaveSquare:
-      for (int32_t j = 0; j < count; ++j) {
-        c[j] = (Frac(phi[j] / kTwoPi) < shapeValue_[from + j] / 2.0 ? 1.0 : -1.0) * kFullScale;
-      }
-      return;
-    default:
-      for (int32_t j = 0; j < count; ++j) {
-        // The Noise wave never comes here, so its held value does not matter.
-        s.Wave[j] = SingleWave(params, inputs, phi[j], phi[j] / kTwoPi, shapeValue_[from + j], 0.0);
-      }
-      break;
-  }
-  AccumulateShaped(s.Wave.data(), &exponent_[from], kFullScale, c, count);
-}
-
-void OscillatorRenderer::ComputeWaves(const OscillatorParams& params,
-                                      const OscillatorInputs& inputs, BlockScratch& scratch,
-                                      int32_t from, int32_t to) {
-  const bool harmonicMode = params.HarmonicsActive != 0;
-  for (int32_t start = from; start < to; start += kBlock) {
-    const int32_t count = std::min(kBlock, to - start);
-    if (!harmonicMode) {
-      SingleBlock(params, inputs, scratch, start, count);
-    } else if (HasHarmonicForm(params.WaveType)) {
-      HarmonicBlock(params, inputs, scratch, start, count);
-    } else {
-      std::fill_n(&wave_[start], count, 0.0);
-    }
-  }
-}
-
-void OscillatorRenderer::Integrate(SampleBuffer& buffer, bool calm) {
-  double integrator = 0.0;
-  double previousWave = 0.0;
-  for (int32_t i = 0; i < buffer.Count; ++i) {
-    if (hold_[i] != 0) integrator *= kCalmHoldDecay;
-    if (calm) integrator *= kCalmPole;
-    const double c = wave_[i];
-    integrator = integrator + previousWave - c;
-    previousWave = c;
-    const double sample =
-        Limit(buffer.Samples[i] + integrator * volumeFactor_[i], -kSampleLimit, kSampleLimit);
-    buffer.Samples[i] = static_cast<int16_t>(RoundToInt(sample));
-  }
-}
-
 void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
                                 const OscillatorParams& params, const OscillatorInputs& inputs,
                                 bool calm) {
@@ -252,17 +316,29 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
   // 64 bits: a damaged preset's volume times the master volume can leave 32 bits.
   const double baseVolume =
       static_cast<double>(int64_t{params.Volume} * masterVolume) / kMasterVolumeUnit / kFullScale;
+  const Lanes lanes{step_.data(),         phase_.data(), exponent_.data(), shapeValue_.data(),
+                    volumeFactor_.data(), wave_.data(),  hold_.data()};
 
-  auto controls = [&](int32_t part) {
-    ComputeControls(params, baseVolume, calm, PartBegin(n, part), PartEnd(n, part));
+  const auto controls = AtLevel(ControlsPlain, ControlsAvx2, ControlsAvx512);
+  auto controlParts = [&](int32_t part) {
+    controls(lanes, params, frequency_, volume_, shape_, baseVolume, calm, PartBegin(n, part),
+             PartEnd(n, part));
   };
-  workers_.Run(controls);
-  AdvancePhases(params, n);
-  auto waves = [&](int32_t part) {
-    ComputeWaves(params, inputs, scratch_[part], PartBegin(n, part), PartEnd(n, part));
+  workers_.Run(controlParts);
+
+  // The phase is a running sum, so it goes from the first sample to the last.
+  double phi = params.Phase / kPhaseUnit * kTwoPi;
+  for (int32_t i = 0; i < n; ++i) {
+    phi = LiftPhase(phi + step_[i]);
+    phase_[i] = phi;
+  }
+
+  const auto waves = AtLevel(WavesPlain, WavesAvx2, WavesAvx512);
+  auto waveParts = [&](int32_t part) {
+    waves(lanes, params, inputs, scratch_[part], PartBegin(n, part), PartEnd(n, part));
   };
-  workers_.Run(waves);
-  Integrate(buffer, calm);
+  workers_.Run(waveParts);
+  AtLevel(IntegratePlain, IntegrateAvx2, IntegrateAvx512)(lanes, buffer, calm);
 }
 
 }  // namespace murmitron

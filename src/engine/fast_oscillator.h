@@ -29,17 +29,7 @@ class OscillatorRenderer {
   // Samples handed to the vector functions at a time.
   static constexpr int32_t kBlock = 256;
 
- private:
-  // One source's values at 0..Count-1, with the generator state they were computed under where
-  // the source reads the generator.
-  struct SourceTable {
-    bool Valid = false;
-    uint32_t Seed = 0;
-    int32_t Count = 0;
-    std::vector<int32_t> Values;
-  };
-
-  // The selected sources of one modulation list, as tables.
+  // The selected sources of one modulation list, as tables of their values.
   struct SourceValues {
     std::array<const int32_t*, kModulationSourceCount> Tables{};
     int32_t Count = 0;
@@ -50,18 +40,18 @@ class OscillatorRenderer {
     std::array<double, kBlock> Argument, Sine1, Cosine1, Sine, Cosine, Wave;
   };
 
+ private:
+  // One source's values at 0..Count-1, with the generator state they were computed under where
+  // the source reads the generator.
+  struct SourceTable {
+    bool Valid = false;
+    uint32_t Seed = 0;
+    int32_t Count = 0;
+    std::vector<int32_t> Values;
+  };
+
   SourceValues Sources(const ModulationSet& set, const OscillatorInputs& inputs, int32_t n);
   const int32_t* Table(int32_t source, const OscillatorInputs& inputs, int32_t n);
-  void ComputeControls(const OscillatorParams& params, double baseVolume, bool calm, int32_t from,
-                       int32_t to);
-  void AdvancePhases(const OscillatorParams& params, int32_t n);
-  void ComputeWaves(const OscillatorParams& params, const OscillatorInputs& inputs,
-                    BlockScratch& scratch, int32_t from, int32_t to);
-  void HarmonicBlock(const OscillatorParams& params, const OscillatorInputs& inputs,
-                     BlockScratch& scratch, int32_t from, int32_t count);
-  void SingleBlock(const OscillatorParams& params, const OscillatorInputs& inputs,
-                   BlockScratch& scratch, int32_t from, int32_t count);
-  void Integrate(SampleBuffer& buffer, bool calm);
 
   WorkerPair& workers_;
   std::array<SourceTable, kModulationSourceCount> tables_;

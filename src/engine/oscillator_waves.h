@@ -110,19 +110,25 @@ inline double SlotWave(const SampleBuffer* slot, double x) {
 
 // The waves that exist in both modes, at phase phi radians = x periods. Harmonic mode passes
 // m * phi and m * x, a fixed half-period pulse and the shorter custom span.
+// The waves by their value at sine s (of phi or phi / 2) or at x periods.
+inline double AbsSineWave(double halfSine) { return 2.0 * std::fabs(halfSine) - kAbsSineOffset; }
+inline double SquareWave(double x, double pulseWidth) { return Frac(x) < pulseWidth ? 1.0 : -1.0; }
+inline double TriangleWave(double x) { return std::fabs(2.0 - 4.0 * Frac(x)) - 1.0; }
+inline double SawWave(double x) { return 2.0 * Frac(x) - 1.0; }
+
 inline double PeriodicWave(uint8_t wave, double phi, double x, double pulseWidth, double customSpan,
                            const CustomWaveTable* table) {
   switch (wave) {
     case kWaveSin:
       return std::sin(phi);
     case kWaveAbsSin:
-      return 2.0 * std::fabs(std::sin(phi / 2.0)) - kAbsSineOffset;
+      return AbsSineWave(std::sin(phi / 2.0));
     case kWaveSquare:
-      return Frac(x) < pulseWidth ? 1.0 : -1.0;
+      return SquareWave(x, pulseWidth);
     case kWaveTriangle:
-      return std::fabs(2.0 - 4.0 * Frac(x)) - 1.0;
+      return TriangleWave(x);
     case kWaveSaw:
-      return 2.0 * Frac(x) - 1.0;
+      return SawWave(x);
     case kWaveCustom:
       return CustomWave(table, x, customSpan);
     default:

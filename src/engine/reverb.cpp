@@ -124,8 +124,9 @@ __attribute__((target("avx2"))) void AddEchoAvx2(int16_t* dst, const int16_t* sr
   AddBlock<int16_t, int32_t>(dst + j, src + j, count - j, gain);
 }
 
-__attribute__((target("avx512f,avx512bw"))) void AddEchoAvx512(int16_t* dst, const int16_t* src,
-                                                               int32_t count, int16_t gain) {
+__attribute__((target(MURMITRON_AVX512_TARGET))) void AddEchoAvx512(int16_t* dst,
+                                                                    const int16_t* src,
+                                                                    int32_t count, int16_t gain) {
   const __m512i g = _mm512_set1_epi16(gain);
   const __m512i low15 = _mm512_set1_epi16(kLow15);
   const __m512i zero = _mm512_setzero_si512();

@@ -62,9 +62,8 @@ __attribute__((target("avx2"))) void AccumulateShapedAvx2(const double* u, const
   AccumulateShapedPlain(u, b, weight, sum, i, count);
 }
 
-__attribute__((target("avx512f"))) void AccumulateShapedAvx512(const double* u, const double* b,
-                                                               double weight, double* sum,
-                                                               int32_t count) {
+__attribute__((target(MURMITRON_AVX512_TARGET))) void AccumulateShapedAvx512(
+    const double* u, const double* b, double weight, double* sum, int32_t count) {
   const __m512d zero = _mm512_setzero_pd();
   const __m512d one = _mm512_set1_pd(1.0);
   const __m512d limit = _mm512_set1_pd(kShapedLimit);
@@ -98,8 +97,9 @@ __attribute__((target("avx2"))) void SinesAndCosinesAvx2(const double* x, double
   SinesAndCosinesPlain(x, s, c, i, count);
 }
 
-__attribute__((target("avx512f"))) void SinesAndCosinesAvx512(const double* x, double* s, double* c,
-                                                              int32_t count) {
+__attribute__((target(MURMITRON_AVX512_TARGET))) void SinesAndCosinesAvx512(const double* x,
+                                                                            double* s, double* c,
+                                                                            int32_t count) {
   int32_t i = 0;
   for (; i + kLanes8 <= count; i += kLanes8) {
     const __m512d v = _mm512_loadu_pd(x + i);
@@ -111,7 +111,8 @@ __attribute__((target("avx512f"))) void SinesAndCosinesAvx512(const double* x, d
 
 VectorLevel DetectLevel() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
     return VectorLevel::kAvx512;
   }
   if (__builtin_cpu_supports("avx2")) return VectorLevel::kAvx2;

@@ -23,8 +23,10 @@ inline double Shaped(double u, double b) {
   return Limit(u * std::exp(b * std::log(magnitude)) / magnitude, -kShapedLimit, kShapedLimit);
 }
 
-// kAvx512 stands for AVX-512 with its byte and word instructions.
+// kAvx512 stands for AVX-512 with its byte/word, double/quad and 128/256-bit forms, which every
+// processor with AVX-512 for general use has; code built for it names this target.
 enum class VectorLevel { kPlain, kAvx2, kAvx512 };
+#define MURMITRON_AVX512_TARGET "avx512f,avx512bw,avx512dq,avx512vl"
 
 // The widest level this processor runs.
 VectorLevel SupportedVectorLevel();
