@@ -32,6 +32,7 @@ void Run(benchmark::State& state, Rig& rig, const OscillatorParams& params, bool
     if (quick) {
       renderer.BeginRender();
       renderer.Render(rig.sound.Buffer(), kMasterVolume, params, rig.inputs, /*calm=*/true);
+      renderer.Finish();
     } else {
       RenderOscillator(rig.sound.Buffer(), kMasterVolume, params, rig.inputs, /*calm=*/true);
     }

@@ -1,19 +1,26 @@
 #!/bin/bash
-# Installs what is missing, builds, and runs every test: the normal build, then the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the audio device tests
-# under ThreadSanitizer.
+# Installs what is missing, builds, and runs every test through the CMake presets: the normal
+# build (build/), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/), the audio device tests under ThreadSanitizer (build-tsan/), and a short run of
+# each fuzz target built with clang and libFuzzer (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+jobs="$(nproc)"
 
-scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+for preset in default asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
 
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMURMITRON_SANITIZE=ON
-ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+# Only the audio device tests and the render's two-thread parts are built and run here: they
+# are where threads meet.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan
 
-# Only the audio device tests are built and run here: they are where threads meet.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMURMITRON_TSAN=ON >/dev/null
-cmake --build build-tsan -j "$(nproc)" --target murmitron_audio_device_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L audio
+# About a minute per target, from a copy of its seed corpus.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+fuzz/run.sh "${MURMITRON_FUZZ_SECONDS:-60}"

@@ -98,6 +98,8 @@ void MurmitronCore::InitEnvelopers() {
   }
 
   GetOscillatorParams();
+  // The sources' values the quick render worked out belong to the parameters just replaced.
+  FastOscillators.BeginRender();
 }
 
 }  // namespace murmitron

@@ -14,20 +14,24 @@ namespace {
 struct SlotCommands {
   void (MurmitronCore::*Load)(const std::string&);
   void (MurmitronCore::*ByteSwap)();
-  SampleBuffer& (MurmitronCore::*Samples)();
+  std::string MurmitronCore::*StoredName;  // empty after a failed load
+  ParamId Mark;
 };
 
 constexpr std::array<SlotCommands, kSampleSlotCount> kSlotCommands = {{
-    {&MurmitronCore::LoadSample1, &MurmitronCore::Byteswapsample1Click, &MurmitronCore::Slot1},
-    {&MurmitronCore::LoadSample2, &MurmitronCore::Byteswapsample2Click, &MurmitronCore::Slot2},
+    {&MurmitronCore::LoadSample1, &MurmitronCore::Byteswapsample1Click,
+     &MurmitronCore::StoredSampleName1, ParamId::Byteswapsample1},
+    {&MurmitronCore::LoadSample2, &MurmitronCore::Byteswapsample2Click,
+     &MurmitronCore::StoredSampleName2, ParamId::Byteswapsample2},
 }};
 
 // A preset moved to another machine or folder usually travels with its samples: when the
-// stored path leads nowhere, the file of the same name in the current directory is taken.
+// stored path leads nowhere, the file of the same name in the current directory is taken. A
+// load succeeded when the slot keeps a name; an empty file loads as no samples, but it loads.
 void ReloadSample(MurmitronCore& core, const SlotCommands& slot, const std::string& stored) {
   (core.*slot.Load)(stored);
   const std::string bare = BareFileName(stored);
-  if ((core.*slot.Samples)().Count == 0 && bare != stored) (core.*slot.Load)(bare);
+  if ((core.*slot.StoredName).empty() && bare != stored) (core.*slot.Load)(bare);
 }
 
 }  // namespace
@@ -67,9 +71,17 @@ void MurmitronCore::SetPreset(const PresetRecord& record) {
     for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
       ReloadSample(*this, kSlotCommands[slot], StoredSampleName(record, slot));
     }
-    // A successful load has cleared the mark, so the swap leaves it set again.
+    // A successful load has cleared the mark, so the swap leaves it set again. A failed load
+    // leaves the mark of whatever the slot held before, and swapping would toggle that: the
+    // empty slot takes the stored mark as it is, so that saving and opening again keeps it.
     for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-      if (StoredByteSwap(record, slot)) (this->*kSlotCommands[slot].ByteSwap)();
+      const SlotCommands& commands = kSlotCommands[slot];
+      const bool stored = StoredByteSwap(record, slot);
+      if ((this->*commands.StoredName).empty()) {
+        Store.Set(commands.Mark, stored ? 1 : 0);
+      } else if (stored) {
+        (this->*commands.ByteSwap)();
+      }
     }
     ApplyPresetTail(record, Store);
   }

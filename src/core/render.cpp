@@ -114,6 +114,7 @@ void RenderOscillatorPass(MurmitronCore& core, SampleBuffer& target, bool filter
       core.FastOscillators.Render(target, master, oscillator, inputs, calm);
     }
   }
+  core.FastOscillators.Finish();
 }
 
 // The filtered oscillators and the noise, kept in the pre-render buffer until the re-render flag
@@ -146,8 +147,11 @@ void RenderFilterStages(MurmitronCore& core) {
   }
   if (store.Checked(ParamId::CutOffActiveBox)) {
     ForEachSelected(store, ParamId::CutOffModulationBox, [&](int32_t i) {
-      ApplyCutOff(sound, store.Get(ParamId::CutOffBar),
-                  ModulationInput{ModulatorTable[i], &core.Modulators, &core.Random});
+      ModulationInput input{ModulatorTable[i], &core.Modulators, &core.Random};
+      if (input.Func != nullptr && !core.StraightforwardRender) {
+        input.Values = core.FastOscillators.Values(i, core.Modulators, &core.Random, sound.Count);
+      }
+      ApplyCutOff(sound, store.Get(ParamId::CutOffBar), input);
     });
   }
 }
@@ -220,7 +224,6 @@ void MurmitronCore::GenerateSoundBuf() {
   Store.Set(ParamId::RenderProgressBar, kStageStarted);
 
   InitEnvelopers();
-  FastOscillators.BeginRender();
   const int32_t n = SoundLength(*this);
   Sound().Count = n;
   ModulationBuffer().Count = n;
@@ -286,7 +289,12 @@ void MurmitronCore::FillModulationBuffer(int32_t source) {
     std::fill_n(values, last + 1, constant);
     return;
   }
-  for (int32_t j = 0; j <= last; ++j) values[j] = Wrap16(func(Modulators, Random, j, n));
+  if (StraightforwardRender) {
+    for (int32_t j = 0; j <= last; ++j) values[j] = Wrap16(func(Modulators, Random, j, n));
+    return;
+  }
+  const int32_t* worked = FastOscillators.Values(source, Modulators, &Random, n);
+  for (int32_t j = 0; j <= last; ++j) values[j] = Wrap16(worked[j]);
 }
 
 void MurmitronCore::MixSamples() {

@@ -31,17 +31,7 @@ bool DrawsFromGenerator(const OscillatorParams& params) {
   return params.WaveType == kWaveNoise && params.HarmonicsActive == 0;
 }
 
-// The per-sample arrays of the oscillator being rendered.
-struct Lanes {
-  double* Step;      // phase step
-  double* Phase;     // phase after the step
-  double* Exponent;  // the shaping's exponent b
-  double* Shape;     // the shape a (its half is the single square wave's pulse width)
-  double* Volume;    // the volume factor f
-  double* Wave;      // the wave value c
-  uint8_t* Hold;     // calm's extra decay at exactly 0 Hz
-};
-
+using Lanes = OscillatorRenderer::Lanes;
 using SourceValues = OscillatorRenderer::SourceValues;
 using BlockScratch = OscillatorRenderer::BlockScratch;
 constexpr int32_t kBlock = OscillatorRenderer::kBlock;
@@ -57,33 +47,54 @@ MURMITRON_HOT void ControlsBody(const Lanes& lanes, const OscillatorParams& para
                                 const SourceValues& frequency, const SourceValues& volume,
                                 const SourceValues& shape, double baseVolume, bool calm,
                                 int32_t from, int32_t to) {
-  for (int32_t i = from; i < to; ++i) {
-    double g = params.Frequency;
-    for (int32_t k = 0; k < frequency.Count; ++k) {
-      g = g + frequency.Tables[k][i] / kFrequencyModulationUnit;
-    }
-    g = params.RelativeFrequency * g / kRelativeFrequencyUnit;
-
-    double f = baseVolume;
-    for (int32_t k = 0; k < volume.Count; ++k) f = f * volume.Tables[k][i] / kFullScale;
-
-    double a = params.Shape / kShapeUnit;
-    for (int32_t k = 0; k < shape.Count; ++k) a = a + shape.Tables[k][i] / kFullScale;
-    if (a > kMaxShape) a = kMaxShape;
-
-    lanes.Step[i] = PhaseStep(g);
-    lanes.Volume[i] = f;
-    lanes.Shape[i] = a;
-    lanes.Exponent[i] = a / (2.0 - a);
-    lanes.Hold[i] = calm && g == 0.0 ? 1 : 0;
+  // One pass per source over the range, so each pass is a plain loop over arrays. The step
+  // lane holds the frequency until it becomes the step.
+  double* g = lanes.Step;
+  double* f = lanes.Volume;
+  double* a = lanes.Shape;
+  std::fill(g + from, g + to, static_cast<double>(params.Frequency));
+  for (int32_t k = 0; k < frequency.Count; ++k) {
+    const int32_t* values = frequency.Tables[k];
+    for (int32_t i = from; i < to; ++i) g[i] = g[i] + values[i] / kFrequencyModulationUnit;
   }
+  for (int32_t i = from; i < to; ++i)
+    g[i] = params.RelativeFrequency * g[i] / kRelativeFrequencyUnit;
+  const uint8_t held = calm ? 1 : 0;
+  for (int32_t i = from; i < to; ++i) lanes.Hold[i] = g[i] == 0.0 ? held : 0;
+  for (int32_t i = from; i < to; ++i) g[i] = PhaseStep(g[i]);
+
+  std::fill(f + from, f + to, baseVolume);
+  for (int32_t k = 0; k < volume.Count; ++k) {
+    const int32_t* values = volume.Tables[k];
+    for (int32_t i = from; i < to; ++i) f[i] = f[i] * values[i] / kFullScale;
+  }
+
+  std::fill(a + from, a + to, params.Shape / kShapeUnit);
+  for (int32_t k = 0; k < shape.Count; ++k) {
+    const int32_t* values = shape.Tables[k];
+    for (int32_t i = from; i < to; ++i) a[i] = a[i] + values[i] / kFullScale;
+  }
+  for (int32_t i = from; i < to; ++i) {
+    a[i] = std::min(a[i], kMaxShape);
+    lanes.Exponent[i] = a[i] / (2.0 - a[i]);
+  }
+}
+
+// CustomWave's value at x periods, read from the table's values as reals, in a form that runs
+// over many samples at once: the position Frac(x) * span lies in 0..span, or is below 0 or not a
+// number, which CustomWave's rounding and limit take to entry 0 as this does.
+MURMITRON_HOT double CustomValue(const double* values, double x, double span) {
+  double position = Frac(x) * span;
+  position = position >= 0.0 && position <= span ? position : 0.0;
+  // Rounding to nearest, ties to even, as RoundToInt does.
+  return values[static_cast<int32_t>(std::rint(position))];
 }
 
 // Harmonic m's sine comes from the first one's by turning it m - 1 times further, instead of
 // one sine per harmonic.
 MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& params,
-                                const OscillatorInputs& inputs, const HarmonicList& harmonics,
-                                BlockScratch& s, int32_t from, int32_t count) {
+                                const HarmonicList& harmonics, BlockScratch& s, int32_t from,
+                                int32_t count) {
   const double* phi = lanes.Phase + from;
   const double* b = lanes.Exponent + from;
   double* sum = lanes.Wave + from;
@@ -138,8 +149,7 @@ MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& para
         break;
       default:
         for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] =
-              CustomWave(inputs.CustomWave, multiple * (phi[j] / kTwoPi), kHarmonicCustomSpan);
+          s.Wave[j] = CustomValue(lanes.Custom, multiple * (phi[j] / kTwoPi), kHarmonicCustomSpan);
         }
         break;
     }
@@ -164,6 +174,11 @@ MURMITRON_HOT void SingleBody(const Lanes& lanes, const OscillatorParams& params
         c[j] = SquareWave(phi[j] / kTwoPi, a[j] / 2.0) * kFullScale;
       }
       return;
+    case kWaveCustom:
+      for (int32_t j = 0; j < count; ++j) {
+        s.Wave[j] = CustomValue(lanes.Custom, phi[j] / kTwoPi, kSingleCustomSpan);
+      }
+      break;
     default:
       for (int32_t j = 0; j < count; ++j) {
         // The Noise wave never comes here, so its held value does not matter.
@@ -183,7 +198,7 @@ MURMITRON_HOT void WavesBody(const Lanes& lanes, const OscillatorParams& params,
   for (int32_t start = from; start < to; start += kBlock) {
     const int32_t count = std::min(kBlock, to - start);
     if (harmonicMode) {
-      HarmonicBody(lanes, params, inputs, harmonics, scratch, start, count);
+      HarmonicBody(lanes, params, harmonics, scratch, start, count);
     } else {
       SingleBody(lanes, params, inputs, scratch, start, count);
     }
@@ -251,9 +266,9 @@ OscillatorRenderer::OscillatorRenderer(WorkerPair& workers)
       phase_(kBufferCapacity),
       exponent_(kBufferCapacity),
       shapeValue_(kBufferCapacity),
-      volumeFactor_(kBufferCapacity),
-      wave_(kBufferCapacity),
-      hold_(kBufferCapacity) {
+      volumeFactor_{std::vector<double>(kBufferCapacity), std::vector<double>(kBufferCapacity)},
+      wave_{std::vector<double>(kBufferCapacity), std::vector<double>(kBufferCapacity)},
+      hold_{std::vector<uint8_t>(kBufferCapacity), std::vector<uint8_t>(kBufferCapacity)} {
   for (SourceTable& table : tables_) table.Values.resize(kBufferCapacity);
 }
 
@@ -261,26 +276,26 @@ void OscillatorRenderer::BeginRender() {
   for (SourceTable& table : tables_) table.Valid = false;
 }
 
-const int32_t* OscillatorRenderer::Table(int32_t source, const OscillatorInputs& inputs,
-                                         int32_t n) {
+const int32_t* OscillatorRenderer::Values(int32_t source, const ModulatorParams& modulators,
+                                          const RandomGenerator* random, int32_t n) {
   SourceTable& table = tables_[source];
-  const bool seeded = ReadsGenerator(source, *inputs.Modulators);
-  const uint32_t seed = inputs.Random != nullptr ? inputs.Random->RandomSeed : 0;
+  const bool seeded = ReadsGenerator(source, modulators);
+  const uint32_t seed = random != nullptr ? random->RandomSeed : 0;
   if (table.Valid && table.Count == n && (!seeded || table.Seed == seed)) {
     return table.Values.data();
   }
   const ModulatorFunc func = ModulatorTable[source];
   // The random sources leave the generator as they found it; each thread asks its own copy.
-  RandomGenerator first;
-  first.RandomSeed = seed;
+  RandomGenerator first{.RandomSeed = seed};
   // The first value comes from this thread: the graph source settles its curve on first use
   // (and tells the window), after which reading it changes nothing.
-  table.Values[0] = func(*inputs.Modulators, first, 0, n);
+  table.Values[0] = func(modulators, first, 0, n);
+  // Index n too: the stages after the oscillators read the render's extra sample.
+  const int32_t count = std::min(n + 1, kBufferCapacity);
   auto fill = [&](int32_t part) {
-    RandomGenerator random;
-    random.RandomSeed = seed;
-    for (int32_t i = std::max(PartBegin(n, part), 1); i < PartEnd(n, part); ++i) {
-      table.Values[i] = func(*inputs.Modulators, random, i, n);
+    RandomGenerator own{.RandomSeed = seed};
+    for (int32_t i = std::max(PartBegin(count, part), 1); i < PartEnd(count, part); ++i) {
+      table.Values[i] = func(modulators, own, i, n);
     }
   };
   workers_.Run(fill);
@@ -296,7 +311,7 @@ OscillatorRenderer::SourceValues OscillatorRenderer::Sources(const ModulationSet
   const SourceList list = SelectedSources(set);
   SourceValues values;
   for (int32_t k = 0; k < list.Count; ++k) {
-    values.Tables[values.Count++] = Table(list.Sources[k], inputs, n);
+    values.Tables[values.Count++] = Values(list.Sources[k], *inputs.Modulators, inputs.Random, n);
   }
   return values;
 }
@@ -307,6 +322,7 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
   const int32_t n = buffer.Count;
   if (n <= 0) return;
   if (DrawsFromGenerator(params) || params.WaveType >= kWaveTypeCount) {
+    Finish();
     RenderOscillator(buffer, masterVolume, params, inputs, calm);
     return;
   }
@@ -316,8 +332,13 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
   // 64 bits: a damaged preset's volume times the master volume can leave 32 bits.
   const double baseVolume =
       static_cast<double>(int64_t{params.Volume} * masterVolume) / kMasterVolumeUnit / kFullScale;
-  const Lanes lanes{step_.data(),         phase_.data(), exponent_.data(), shapeValue_.data(),
-                    volumeFactor_.data(), wave_.data(),  hold_.data()};
+  const bool overlap = pending_.Buffer != nullptr;
+  const int32_t set = overlap ? 1 - pending_.Set : 0;
+  const Lanes lanes = LanesOf(set);
+  if (params.WaveType == kWaveCustom) {
+    for (int32_t k = 0; k < kCustomWaveSize; ++k)
+      customValues_[k] = CustomEntry(inputs.CustomWave, k);
+  }
 
   const auto controls = AtLevel(ControlsPlain, ControlsAvx2, ControlsAvx512);
   auto controlParts = [&](int32_t part) {
@@ -333,12 +354,37 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
     phase_[i] = phi;
   }
 
+  // The blocks go to whichever thread is free; this one first finishes the last oscillator.
   const auto waves = AtLevel(WavesPlain, WavesAvx2, WavesAvx512);
+  const int32_t blocks = (n + kBlock - 1) / kBlock;
+  nextBlock_.store(0, std::memory_order_relaxed);
   auto waveParts = [&](int32_t part) {
-    waves(lanes, params, inputs, scratch_[part], PartBegin(n, part), PartEnd(n, part));
+    if (part == 0 && overlap) Finish();
+    for (int32_t b = nextBlock_.fetch_add(1, std::memory_order_relaxed); b < blocks;
+         b = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+      waves(lanes, params, inputs, scratch_[part], b * kBlock, std::min(n, (b + 1) * kBlock));
+    }
   };
   workers_.Run(waveParts);
-  AtLevel(IntegratePlain, IntegrateAvx2, IntegrateAvx512)(lanes, buffer, calm);
+  pending_ = {&buffer, calm, set};
+}
+
+void OscillatorRenderer::Finish() {
+  if (pending_.Buffer == nullptr) return;
+  AtLevel(IntegratePlain, IntegrateAvx2, IntegrateAvx512)(LanesOf(pending_.Set), *pending_.Buffer,
+                                                          pending_.Calm);
+  pending_.Buffer = nullptr;
+}
+
+OscillatorRenderer::Lanes OscillatorRenderer::LanesOf(int32_t set) {
+  return {step_.data(),
+          phase_.data(),
+          exponent_.data(),
+          shapeValue_.data(),
+          volumeFactor_[set].data(),
+          wave_[set].data(),
+          hold_[set].data(),
+          customValues_.data()};
 }
 
 }  // namespace murmitron

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -22,9 +23,19 @@ class OscillatorRenderer {
   // parameters are set for it.
   void BeginRender();
 
-  // Adds the oscillator into buffer as RenderOscillator does.
+  // Adds the oscillator into buffer as RenderOscillator does, by the time the next Render or
+  // Finish returns: its last step, the running sum into the buffer, overlaps the next
+  // oscillator's wave computation.
   void Render(SampleBuffer& buffer, int32_t masterVolume, const OscillatorParams& params,
               const OscillatorInputs& inputs, bool calm);
+  // Completes the last oscillator rendered. Call before the buffers are read.
+  void Finish();
+
+  // A modulation source's values at 0..n (the render's extra sample included), worked out once
+  // per render on both threads, and again only where the generator moved since for a source
+  // that reads it. random may be null for a source that does not. Valid until BeginRender.
+  const int32_t* Values(int32_t source, const ModulatorParams& modulators,
+                        const RandomGenerator* random, int32_t n);
 
   // Samples handed to the vector functions at a time.
   static constexpr int32_t kBlock = 256;
@@ -33,6 +44,18 @@ class OscillatorRenderer {
   struct SourceValues {
     std::array<const int32_t*, kModulationSourceCount> Tables{};
     int32_t Count = 0;
+  };
+
+  // The per-sample arrays of an oscillator.
+  struct Lanes {
+    double* Step;          // phase step
+    double* Phase;         // phase after the step
+    double* Exponent;      // the shaping's exponent b
+    double* Shape;         // the shape a (its half is the single square wave's pulse width)
+    double* Volume;        // the volume factor f
+    double* Wave;          // the wave value c
+    uint8_t* Hold;         // calm's extra decay at exactly 0 Hz
+    const double* Custom;  // the custom wave table's entries as wave values
   };
 
   // Scratch of one thread's share of the wave computation.
@@ -50,15 +73,25 @@ class OscillatorRenderer {
     std::vector<int32_t> Values;
   };
 
+  Lanes LanesOf(int32_t set);
   SourceValues Sources(const ModulationSet& set, const OscillatorInputs& inputs, int32_t n);
-  const int32_t* Table(int32_t source, const OscillatorInputs& inputs, int32_t n);
 
   WorkerPair& workers_;
   std::array<SourceTable, kModulationSourceCount> tables_;
   SourceValues frequency_, volume_, shape_;
-  // Per sample of the oscillator being rendered.
-  std::vector<double> step_, phase_, exponent_, shapeValue_, volumeFactor_, wave_;
-  std::vector<uint8_t> hold_;
+  // Per sample of the oscillator being rendered; what the running sum reads comes twice, one
+  // for the oscillator being computed and one for the one whose sum is still to run.
+  std::vector<double> step_, phase_, exponent_, shapeValue_;
+  std::array<std::vector<double>, 2> volumeFactor_, wave_;
+  std::array<std::vector<uint8_t>, 2> hold_;
+  // The oscillator whose running sum is still to run, if buffer is set.
+  struct Pending {
+    SampleBuffer* Buffer = nullptr;
+    bool Calm = false;
+    int32_t Set = 0;
+  } pending_;
+  std::atomic<int32_t> nextBlock_{0};
+  std::array<double, kCustomWaveSize> customValues_{};
   std::array<BlockScratch, WorkerPair::kParts> scratch_;
 };
 

@@ -78,7 +78,8 @@ void ApplyCutOff(SampleBuffer& sound, int32_t cutOff, const ModulationInput& sou
       CutOffCoefficient(static_cast<int32_t>(static_cast<uint32_t>(cutOff) * kCutOffStep));
   int32_t y = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const int64_t k = source.Func != nullptr
+    const int64_t k = source.Values != nullptr ? CutOffCoefficient(source.Values[i])
+                      : source.Func != nullptr
                           ? CutOffCoefficient(source.Func(*source.Params, *source.Random, i, n))
                           : constantK;
     y = LowPassStep(sound.Samples[i], k, y);

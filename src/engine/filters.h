@@ -10,11 +10,13 @@
 
 namespace murmitron {
 
-// A modulation source as a stage reads it: no function means "use the constant".
+// A modulation source as a stage reads it: no function means "use the constant". Values, when
+// given, holds the function's values at 0..n-1 worked out before, and is read instead.
 struct ModulationInput {
   ModulatorFunc Func = nullptr;
   const ModulatorParams* Params = nullptr;
   RandomGenerator* Random = nullptr;
+  const int32_t* Values = nullptr;
 };
 
 // Weighs the average of the next w samples by bass / 256 and the difference from it by

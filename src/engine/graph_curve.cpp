@@ -141,14 +141,15 @@ void GraphCurve::DragTo(int32_t px, int32_t py, int32_t w, int32_t h) {
     return;
   }
   const int32_t i = DragIndex;
-  const int32_t last = Count - 1;
+  // A damaged count beyond the slots must not lead the end points or a removal past them.
+  const int32_t last = UsedSlots() - 1;
   int64_t d = GraphPointerPosition(px, w);
   const int64_t v = GraphPointerValue(py, h);
   if (i < last && Points[i + 1].X < d) d = Points[i + 1].X;
   if (i > 0 && Points[i - 1].X > d) d = Points[i - 1].X;
   if ((v > kDeleteValue || v < -kDeleteValue) && i != 0 && i != last) {
-    std::copy(Points.begin() + i + 1, Points.begin() + Count, Points.begin() + i);
-    --Count;
+    std::copy(Points.begin() + i + 1, Points.begin() + last + 1, Points.begin() + i);
+    Count = last;
     DragIndex = -1;
     RequestRepaint();
     return;

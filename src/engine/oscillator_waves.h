@@ -92,10 +92,14 @@ inline bool HasHarmonicForm(uint8_t wave) {
   }
 }
 
+// Entry index of the custom wave table as a wave value, taken with its own sign (the output
+// inverts it back); a missing table reads as silence.
+inline double CustomEntry(const CustomWaveTable* table, int32_t index) {
+  return table == nullptr ? 0.0 : -(*table)[index] / kFullScale;
+}
+
 inline double CustomWave(const CustomWaveTable* table, double x, double span) {
-  if (table == nullptr) return 0.0;
-  const int32_t index = Limit(RoundToInt(Frac(x) * span), 0, kCustomWaveSize - 1);
-  return -(*table)[index] / kFullScale;
+  return CustomEntry(table, Limit(RoundToInt(Frac(x) * span), 0, kCustomWaveSize - 1));
 }
 
 // A slot sample, taken with its own sign (the output inverts it back).

@@ -38,11 +38,17 @@ void AddBlock(int16_t* __restrict dst, const int16_t* __restrict src, int32_t co
 // loop: it is kept out of line, where the gain arrives as its own 16-bit type, and built once
 // more for processors with wider vectors, picked when the program loads. Both give the same
 // numbers.
+// clang builds (the fuzzing build) take the baseline version alone: clang cannot multiversion
+// a function template.
+#if defined(__clang__)
+#define MURMITRON_REFLECTION_CLONES [[gnu::noinline]]
+#else
+#define MURMITRON_REFLECTION_CLONES [[gnu::noinline, gnu::target_clones("avx2", "default")]]
+#endif
+
 template <typename Gain, typename Wide>
-[[gnu::noinline, gnu::target_clones("avx2", "default")]] void AddReflection(int16_t* dst,
-                                                                            const int16_t* src,
-                                                                            int32_t count,
-                                                                            Gain gain) {
+MURMITRON_REFLECTION_CLONES void AddReflection(int16_t* dst, const int16_t* src, int32_t count,
+                                               Gain gain) {
   int32_t j = 0;
   for (; j + kBlock <= count; j += kBlock) AddBlock<Gain, Wide>(dst + j, src + j, kBlock, gain);
   AddBlock<Gain, Wide>(dst + j, src + j, count - j, gain);

@@ -34,8 +34,9 @@ void SinesAndCosinesPlain(const double* x, double* s, double* c, int32_t from, i
 constexpr int32_t kLanes4 = 4;
 constexpr int32_t kLanes8 = 8;
 
-// Each lane does what Shaped does, in the same order of operations; a zero wave value takes a
-// magnitude of 1 into the logarithm and gives 0 at the end.
+// Each lane does what Shaped does, except that u × |u|^b / |u| becomes |u|^b with the sign of
+// u, which differs from it in the last bit at most and spares a division; a zero wave value
+// takes a magnitude of 1 into the logarithm and gives 0 at the end.
 __attribute__((target("avx2"))) void AccumulateShapedAvx2(const double* u, const double* b,
                                                           double weight, double* sum,
                                                           int32_t count) {
@@ -52,7 +53,7 @@ __attribute__((target("avx2"))) void AccumulateShapedAvx2(const double* u, const
     const __m256d magnitude = _mm256_blendv_pd(_mm256_andnot_pd(signBit, value), one, isZero);
     const __m256d power =
         _ZGVdN4v_exp(_mm256_mul_pd(_mm256_loadu_pd(b + i), _ZGVdN4v_log(magnitude)));
-    __m256d shaped = _mm256_div_pd(_mm256_mul_pd(value, power), magnitude);
+    __m256d shaped = _mm256_or_pd(power, _mm256_and_pd(value, signBit));
     shaped =
         _mm256_blendv_pd(shaped, negativeLimit, _mm256_cmp_pd(shaped, negativeLimit, _CMP_LT_OQ));
     shaped = _mm256_blendv_pd(shaped, limit, _mm256_cmp_pd(shaped, limit, _CMP_GT_OQ));
@@ -66,6 +67,7 @@ __attribute__((target(MURMITRON_AVX512_TARGET))) void AccumulateShapedAvx512(
     const double* u, const double* b, double weight, double* sum, int32_t count) {
   const __m512d zero = _mm512_setzero_pd();
   const __m512d one = _mm512_set1_pd(1.0);
+  const __m512d signBit = _mm512_set1_pd(-0.0);
   const __m512d limit = _mm512_set1_pd(kShapedLimit);
   const __m512d negativeLimit = _mm512_set1_pd(-kShapedLimit);
   const __m512d w = _mm512_set1_pd(weight);
@@ -76,7 +78,7 @@ __attribute__((target(MURMITRON_AVX512_TARGET))) void AccumulateShapedAvx512(
     const __m512d magnitude = _mm512_mask_blend_pd(isZero, _mm512_abs_pd(value), one);
     const __m512d power =
         _ZGVeN8v_exp(_mm512_mul_pd(_mm512_loadu_pd(b + i), _ZGVeN8v_log(magnitude)));
-    __m512d shaped = _mm512_div_pd(_mm512_mul_pd(value, power), magnitude);
+    __m512d shaped = _mm512_or_pd(power, _mm512_and_pd(value, signBit));
     shaped = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(shaped, negativeLimit, _CMP_LT_OQ), shaped,
                                   negativeLimit);
     shaped = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(shaped, limit, _CMP_GT_OQ), shaped, limit);

@@ -156,6 +156,7 @@ TEST_P(FastOscillatorTest, MatchesTheStraightforwardRenderAtEveryVectorLevel) {
     RandomGenerator random{.RandomSeed = 12345};
     renderer.BeginRender();
     renderer.Render(actual.Buffer(), kMaster, p, Inputs(random), c.Calm);
+    renderer.Finish();
     EXPECT_EQ(random.RandomSeed, expectedRandom.RandomSeed);
     int32_t worst = 0;
     for (int32_t i = 0; i < kLength; ++i) {

@@ -1,0 +1,85 @@
+// Sample file bytes from anywhere: loaded into both slots through the program's loader, byte
+// swapped, mixed with the slot deciding the sound's length, played as an oscillator waveform,
+// and shown in every view of the waveform display. The file's first bytes also pick the mix, so
+// the fuzzer steers them as it changes the file.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+
+namespace {
+
+using murmitron::MurmitronCore;
+using murmitron::ParamId;
+
+constexpr char kSampleName[] = "sample.smp";
+
+// SampleLengthComboBox items that take a slot's length.
+constexpr int32_t kLengthItems[] = {0, 1};
+// A byte reaches the sample frequency bar's whole range in steps of this.
+constexpr int32_t kFrequencyStep = 4;
+// A byte reaches 0..10200 Hz for the oscillator that plays a slot.
+constexpr int32_t kOscillatorFrequencyStep = 40;
+
+// The byte at `at`, or 0 past the end.
+uint8_t ByteAt(const uint8_t* data, size_t size, size_t at) { return at < size ? data[at] : 0; }
+
+enum Choice : uint8_t {
+  kSwapSlot1 = 1 << 0,
+  kSwapSlot2 = 1 << 1,
+  kFilteredVoice = 1 << 2,
+  kSecondSlotVoice = 1 << 3,
+};
+
+void ShowEveryView(MurmitronCore& core, uint8_t trackBar) {
+  core.Store.Set(ParamId::ViewTrackBar, trackBar);
+  core.WavePaintBoxPaint();
+  MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
+  // Checking a view's button redraws the view.
+  for (ParamId view = ParamId::DrawFullWaveRadioButton; view <= ParamId::DrawSeqEnvRadioButton;
+       view = murmitron::Offset(view, 1)) {
+    core.Store.UserSet(view, 1);
+    MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  murmitron::fuzz::EnterScratchFolder();
+  murmitron::fuzz::WriteFile(kSampleName, data, size);
+  murmitron::MurmitronCore& core = murmitron::fuzz::RestartedCore();
+  const uint8_t choice = ByteAt(data, size, 0);
+
+  core.LoadSample1(kSampleName);
+  core.LoadSample2(kSampleName);
+  MURMITRON_FUZZ_CHECK(core.Slot1().Count == static_cast<int32_t>(size / 2));
+  MURMITRON_FUZZ_CHECK(core.Slot2().Count == core.Slot1().Count);
+  if (choice & kSwapSlot1) core.Byteswapsample1Click();
+  if (choice & kSwapSlot2) core.Byteswapsample2Click();
+
+  {
+    // Each of these would redraw the view on its own.
+    murmitron::RenderSuppressor suppress(core.Store);
+    core.Store.UserSet(ParamId::Sample1CheckBox, 1);
+    core.Store.UserSet(ParamId::Sample2CheckBox, 1);
+    core.Store.UserSet(ParamId::CrossFaderBar, ByteAt(data, size, 1));
+    // Signed, to play the slots backwards as well.
+    core.Store.UserSet(ParamId::SampleFrequencyScrollBar,
+                       static_cast<int8_t>(ByteAt(data, size, 2)) * kFrequencyStep);
+  }
+  core.Bank.Oscillators[1].Active = 1;
+  core.Bank.Oscillators[1].Filtered = (choice & kFilteredVoice) ? 1 : 0;
+  core.Bank.Oscillators[1].WaveType =
+      (choice & kSecondSlotVoice) ? murmitron::kWaveSample2 : murmitron::kWaveSample1;
+  core.Bank.Oscillators[1].Frequency = ByteAt(data, size, 3) * kOscillatorFrequencyStep;
+
+  for (const int32_t item : kLengthItems) {
+    core.Store.Set(ParamId::SampleLengthComboBox, item);
+    murmitron::fuzz::RenderNow(core);
+    const murmitron::SampleBuffer& slot = item == 0 ? core.Slot1() : core.Slot2();
+    MURMITRON_FUZZ_CHECK(core.Sound().Count == slot.Count);
+  }
+  ShowEveryView(core, ByteAt(data, size, 4));
+  return 0;
+}

@@ -1,0 +1,237 @@
+// Saving presets and sounds where it cannot succeed (a folder without write access, a full disk,
+// a folder that is a file) and under unusual names: every failure reaches the error box with the
+// program's text, and every file already there stays byte for byte as it was.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/murmitron_core.h"
+#include "fakes.h"
+#include "scratch_files.h"
+
+namespace murmitron::test {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Folder = std::map<std::string, std::vector<uint8_t>>;
+
+// An ordinary user's ids, for the child that must not write where root could.
+constexpr uid_t kNobody = 65534;
+// Small enough to fill in a moment, large enough for the files a test puts there first.
+constexpr char kSmallDiskOptions[] = "size=16k";
+constexpr char kSkip[] = "skip: ";
+
+Folder Contents(const std::string& dir) {
+  Folder folder;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    folder[entry.path().filename().string()] =
+        entry.is_regular_file() ? ReadBytes(entry.path().string()) : std::vector<uint8_t>{};
+  }
+  return folder;
+}
+
+// Runs body in a child process and returns the lines it returned; a line starting with kSkip
+// says the child could not set up what the test needs. Tests see the result in the parent, so
+// a child's changes of the process (its user, its mounts) end with it.
+Lines InChild(const std::function<Lines()>& body) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {std::string(kSkip) + "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    std::string text;
+    for (const std::string& line : body()) text += line + "\n";
+    const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) text.append(buffer, n);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  Lines lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// Root may write into any folder and over any file, so a child running as root gives up its
+// rights first: then the folder's and the files' access bits decide, as for any user.
+bool BecomeOrdinaryUser() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Mounts a small empty file system over dir in a mount namespace of the child's own, and fills
+// it up to the last byte. Needs root (or the right to mount); the mount goes with the child.
+bool MountFullDisk(const std::string& dir) {
+  if (::unshare(CLONE_NEWNS) != 0) return false;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, kSmallDiskOptions) == 0;
+}
+
+void FillDisk(const std::string& file) {
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) return;
+  const std::vector<char> block(512, 'f');
+  // Unbuffered, so each write reaches the file system and the last one fails there.
+  std::setvbuf(out, nullptr, _IONBF, 0);
+  while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
+  }
+  while (std::fputc('f', out) != EOF) {
+  }
+  std::fclose(out);
+}
+
+class SaveFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { core.FormCreate(); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // A preset and a sound saved earlier, which no failed save may touch.
+  void WriteOldFiles(const std::string& folder) {
+    WriteBytes(folder + "/old.mrp", std::vector<uint8_t>(kPresetRecordSize, 0x55));
+    WriteBytes(folder + "/Snd0.xi", {1, 2, 3});
+  }
+
+  // The preset command saves over old.mrp and as new.mrp in folder, then the sound is saved in
+  // the current directory; returns what the error box showed.
+  Lines SaveEverything(const std::string& folder) {
+    for (const char* name : {"/old", "/new"}) {
+      window.DialogAnswer = folder + name;
+      core.Savepreset1Click();
+    }
+    const std::vector<int16_t> sound(core.Sound().Samples,
+                                     core.Sound().Samples + core.Sound().Count);
+    core.SaveButtonClick();
+    Lines lines = window.Errors;
+    if (!std::equal(sound.begin(), sound.end(), core.Sound().Samples)) lines.push_back("changed");
+    return lines;
+  }
+
+  const std::shared_ptr<const std::string> scratch_ = EnterScratchDir();
+  const std::string dir_ = *scratch_;
+  FakeWindow window;
+  MurmitronCore core{{.Window = &window}};
+};
+
+TEST_F(SaveFailureTest, WithoutWriteAccessEverySaveIsRefusedAndNothingChanges) {
+  WriteOldFiles(dir_);
+  const Folder before = Contents(dir_);
+  for (const auto& [name, bytes] : before) ::chmod(Path(name).c_str(), 0444);
+  ::chmod(dir_.c_str(), 0555);
+
+  const Lines shown = InChild([&]() -> Lines {
+    if (!BecomeOrdinaryUser()) return {std::string(kSkip) + "cannot give up root's rights"};
+    return SaveEverything(dir_);
+  });
+  ::chmod(dir_.c_str(), 0700);
+  ASSERT_FALSE(!shown.empty() && shown[0].starts_with(kSkip)) << shown[0];
+  // Over the old preset, as a new preset, and as the sound's first free name Snd1.xi.
+  EXPECT_EQ(shown, Lines(3, "File access denied"));
+  EXPECT_EQ(Contents(dir_), before);
+}
+
+TEST_F(SaveFailureTest, OnAFullDiskEverySaveSaysDiskFullAndNothingChanges) {
+  const std::string disk = Path("disk");
+  ASSERT_EQ(::mkdir(disk.c_str(), 0700), 0);
+  const Lines shown = InChild([&]() -> Lines {
+    if (!MountFullDisk(disk)) return {std::string(kSkip) + "cannot mount a small disk here"};
+    // The mount hides what the folder held; the current directory has to be entered again.
+    std::filesystem::current_path(disk);
+    WriteOldFiles(disk);
+    FillDisk(disk + "/filler");
+    const Folder before = Contents(disk);
+    Lines lines = SaveEverything(disk);
+    if (Contents(disk) != before) lines.push_back("the disk's files changed");
+    return lines;
+  });
+  if (!shown.empty() && shown[0].starts_with(kSkip)) GTEST_SKIP() << shown[0];
+  EXPECT_EQ(shown, Lines(3, "Disk full"));
+}
+
+TEST_F(SaveFailureTest, AFolderThatIsAFileIsAnInvalidName) {
+  WriteOldFiles(dir_);
+  const Folder before = Contents(dir_);
+  window.DialogAnswer = Path("old.mrp/new");
+  core.Savepreset1Click();
+  EXPECT_EQ(window.Errors, Lines{"Invalid filename"});
+  EXPECT_EQ(Contents(dir_), before);
+}
+
+TEST_F(SaveFailureTest, UnusualNamesSaveAndOpenAgain) {
+  // A folder of blanks and non-ASCII bytes (UTF-8 and not), and a path of 120 characters.
+  const std::string odd = Path("my presets \xC3\xA9\xFF");
+  ASSERT_EQ(::mkdir(odd.c_str(), 0700), 0);
+  const std::string deep = dir_ + "/" + std::string(120 - dir_.size() - 7, 'd');
+  ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  const std::string names[] = {odd + "/bass line", odd + "/\xE2\x99\xAB", deep + "/x"};
+  ASSERT_EQ(names[2].size() + 4, 120u) << "with .mrp";
+  core.Store.UserSet(ParamId::Env1AttackBar, 77);
+  PresetRecord saved;
+  core.GetPreset(saved);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    window.DialogAnswer = name;
+    core.Savepreset1Click();
+    core.Newpreset1Click();
+    core.Open1Click();
+    EXPECT_TRUE(window.Errors.empty());
+    EXPECT_EQ(ReadBytes(name + ".mrp"),
+              std::vector<uint8_t>(saved.Bytes.begin(), saved.Bytes.end()));
+    EXPECT_EQ(core.Store.Get(ParamId::Env1AttackBar), 77);
+  }
+  // The sound is saved into the current directory, whatever its name.
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(deep));
+  std::filesystem::current_path(odd);
+  core.SaveButtonClick();
+  EXPECT_TRUE(window.Errors.empty());
+  EXPECT_TRUE(FileExists(odd + "/Snd0.xi"));
+}
+
+// A sample path longer than the stored name keeps its first 100 characters. Opening the preset
+// tries that cut path, then its last part in the current directory.
+TEST_F(SaveFailureTest, ALongSamplePathIsStoredCutAndFoundByItsCutName) {
+  const std::string file = "bass.smp";
+  const std::string folder = dir_ + "/" + std::string(120 - dir_.size() - 2 - file.size(), 'f');
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  WriteBytes(folder + "/" + file, {1, 0, 2, 0});
+  core.LoadSample1(folder + "/" + file);
+  ASSERT_EQ(core.Slot1().Count, 2);
+  ASSERT_FALSE(core.SavePreset("long").has_value());
+
+  // Opened from another folder, where the cut path names no file.
+  const std::string cut = (folder + "/" + file).substr(0, kStoredNameLength);
+  const std::string cutName = cut.substr(cut.rfind('/') + 1);
+  ASSERT_EQ(::mkdir(Path("elsewhere").c_str(), 0700), 0);
+  std::filesystem::current_path(Path("elsewhere"));
+  WriteBytes(cutName, {9, 0, 9, 0, 9, 0});
+  ASSERT_FALSE(core.OpenPreset(dir_ + "/long").has_value());
+  EXPECT_EQ(core.Slot1().Count, 3);
+  EXPECT_EQ(core.StoredSampleName1, cutName);
+  EXPECT_EQ(core.Label(LabelId::Sample1Name), cutName);
+}
+
+}  // namespace
+}  // namespace murmitron::test
