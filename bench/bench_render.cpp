@@ -54,8 +54,18 @@ void BM_RenderHeavyFull(benchmark::State& state) { RenderLoop(state, true, true)
 void BM_RenderHeavyCached(benchmark::State& state) { RenderLoop(state, true, false); }
 void BM_RenderTypicalFull(benchmark::State& state) { RenderLoop(state, false, true); }
 void BM_RenderTypicalCached(benchmark::State& state) { RenderLoop(state, false, false); }
+// The same renders through the straightforward arithmetic: the figures before the quick paths.
 void BM_RenderHeavyFullStraightforward(benchmark::State& state) {
   RenderLoop(state, true, true, true);
+}
+void BM_RenderHeavyCachedStraightforward(benchmark::State& state) {
+  RenderLoop(state, true, false, true);
+}
+void BM_RenderTypicalFullStraightforward(benchmark::State& state) {
+  RenderLoop(state, false, true, true);
+}
+void BM_RenderTypicalCachedStraightforward(benchmark::State& state) {
+  RenderLoop(state, false, false, true);
 }
 
 BENCHMARK(BM_RenderHeavyFull)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -63,6 +73,9 @@ BENCHMARK(BM_RenderHeavyCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderTypicalFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderTypicalCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderHeavyFullStraightforward)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderHeavyCachedStraightforward)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderTypicalFullStraightforward)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderTypicalCachedStraightforward)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace murmitron

@@ -204,7 +204,12 @@ void RenderOutputStages(MurmitronCore& core) {
   const ParameterStore& store = core.Store;
   SampleBuffer& sound = core.Sound();
   if (store.Checked(ParamId::WrapOverdriveCheckBox)) {
-    ApplyWrapOverdrive(sound, store.Get(ParamId::WrapOverdriveScrollBar) * kWrapOverdriveUnit);
+    const int32_t gain = store.Get(ParamId::WrapOverdriveScrollBar) * kWrapOverdriveUnit;
+    if (core.StraightforwardRender) {
+      ApplyWrapOverdrive(sound, gain);
+    } else {
+      ApplyWrapOverdriveQuick(sound, gain);
+    }
   }
   ScaleVolume(sound, store.Get(ParamId::PostOverdriveScrollBar) * kOverdriveUnit);
   ScaleVolume(sound, store.Get(ParamId::MainVolumeBar));

@@ -1,10 +1,12 @@
 #include "engine/filters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/arith.h"
+#include "engine/vector_math.h"
 
 namespace murmitron {
 namespace {
@@ -146,13 +148,36 @@ void ApplyFeedBack(SampleBuffer& sound, SampleBuffer& ring, int32_t volume, int3
   pass(true);
 }
 
+namespace {
+
+// The fold's angle for one sample. The gain enters twice on purpose: once into t and once into
+// the angle, so that gains above unity fold the wave back over itself.
+double WrapAngle(int16_t sample, int32_t g) {
+  const int64_t t = sample * int64_t{g} / kWeightUnity;
+  return static_cast<double>(t) / kUnity * g / kWeightUnity * kPi / 2.0;
+}
+
+int16_t WrapSample(double sine) { return static_cast<int16_t>(RoundToInt(sine * kSampleMax)); }
+
+// Samples whose sines the quick fold works out at a time.
+constexpr int32_t kWrapBlock = 256;
+
+}  // namespace
+
 void ApplyWrapOverdrive(SampleBuffer& sound, int32_t g) {
   for (int32_t i = 0; i < sound.Count; ++i) {
-    const int64_t t = sound.Samples[i] * int64_t{g} / kWeightUnity;
-    // The gain enters twice on purpose: once into t and once into the angle, so that gains
-    // above unity fold the wave back over itself.
-    const double angle = static_cast<double>(t) / kUnity * g / kWeightUnity * kPi / 2.0;
-    sound.Samples[i] = static_cast<int16_t>(RoundToInt(std::sin(angle) * kSampleMax));
+    sound.Samples[i] = WrapSample(std::sin(WrapAngle(sound.Samples[i], g)));
+  }
+}
+
+void ApplyWrapOverdriveQuick(SampleBuffer& sound, int32_t g) {
+  std::array<double, kWrapBlock> angles, sines;
+  for (int32_t start = 0; start < sound.Count; start += kWrapBlock) {
+    const int32_t count = std::min(kWrapBlock, sound.Count - start);
+    int16_t* samples = sound.Samples + start;
+    for (int32_t j = 0; j < count; ++j) angles[j] = WrapAngle(samples[j], g);
+    SinesAndCosines(angles.data(), sines.data(), nullptr, count);
+    for (int32_t j = 0; j < count; ++j) samples[j] = WrapSample(sines[j]);
   }
 }
 

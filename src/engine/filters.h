@@ -38,5 +38,8 @@ void ApplyReverb(SampleBuffer& sound, SampleBuffer& scratch, int32_t volume, int
                  int32_t attackMs, int32_t cutOff, RandomGenerator& random);
 // Sine wave-folding overdrive with gain g (256 is unity).
 void ApplyWrapOverdrive(SampleBuffer& sound, int32_t g);
+// The same with the sines worked out many at a time by the vector functions, which may differ
+// from the C library's in the last bit: a sample may then differ by 1.
+void ApplyWrapOverdriveQuick(SampleBuffer& sound, int32_t g);
 
 }  // namespace murmitron

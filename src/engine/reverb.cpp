@@ -196,22 +196,26 @@ void ReverbPlan::Apply(SampleBuffer& sound, SampleBuffer& scratch, int32_t volum
                     reflections_[count++] = {delay, gain};
                   });
   const int32_t n = sound.Count;
-  auto add = [&](int32_t part) {
-    AddTiles(sound, scratch, count, PartBegin(n, part), PartEnd(n, part));
+  // Tiles early in the sound meet fewer reflections than later ones, so each thread takes the
+  // next tile nobody has taken yet.
+  const int32_t tiles = (n + kTile - 1) / kTile;
+  nextTile_.store(0, std::memory_order_relaxed);
+  auto add = [&](int32_t) {
+    for (int32_t t = nextTile_.fetch_add(1, std::memory_order_relaxed); t < tiles;
+         t = nextTile_.fetch_add(1, std::memory_order_relaxed)) {
+      AddTile(sound, scratch, count, t * kTile, std::min(n, (t + 1) * kTile));
+    }
   };
   workers_.Run(add);
 }
 
-void ReverbPlan::AddTiles(SampleBuffer& sound, const SampleBuffer& scratch, int32_t count,
-                          int32_t from, int32_t to) const {
-  for (int32_t tile = from; tile < to; tile += kTile) {
-    const int32_t end = std::min(to, tile + kTile);
-    for (int32_t k = 0; k < count; ++k) {
-      const Reflection& r = reflections_[k];
-      const int32_t begin = std::max(tile, r.Delay);
-      if (begin >= end) continue;
-      AddEchoQuick(sound.Samples + begin, scratch.Samples + (begin - r.Delay), end - begin, r.Gain);
-    }
+void ReverbPlan::AddTile(SampleBuffer& sound, const SampleBuffer& scratch, int32_t count,
+                         int32_t tile, int32_t end) const {
+  for (int32_t k = 0; k < count; ++k) {
+    const Reflection& r = reflections_[k];
+    const int32_t begin = std::max(tile, r.Delay);
+    if (begin >= end) continue;
+    AddEchoQuick(sound.Samples + begin, scratch.Samples + (begin - r.Delay), end - begin, r.Gain);
   }
 }
 

@@ -4,6 +4,7 @@
 // reflections in the same order as in ApplyReverb, so the result is the same to the bit.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -30,11 +31,13 @@ class ReverbPlan {
   };
 
  private:
-  void AddTiles(SampleBuffer& sound, const SampleBuffer& scratch, int32_t count, int32_t from,
-                int32_t to) const;
+  // Adds every reflection to the samples tile..end-1.
+  void AddTile(SampleBuffer& sound, const SampleBuffer& scratch, int32_t count, int32_t tile,
+               int32_t end) const;
 
   WorkerPair& workers_;
   std::vector<Reflection> reflections_;
+  std::atomic<int32_t> nextTile_{0};
 };
 
 }  // namespace murmitron

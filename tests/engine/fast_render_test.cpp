@@ -209,5 +209,31 @@ TEST(ReverbPlanTest, AddsTheSameReflectionsAsTheStraightforwardReverb) {
   SetVectorLevel(SupportedVectorLevel());
 }
 
+// Every 16-bit sample at gains below, at and above unity.
+TEST(WrapOverdriveQuickTest, FoldsEverySampleAsTheStraightforwardFold) {
+  constexpr int32_t kSamples = 65536;
+  for (const VectorLevel level : {VectorLevel::kPlain, VectorLevel::kAvx2, VectorLevel::kAvx512}) {
+    SetVectorLevel(level);
+    for (const int32_t gain : {256, 512, 1000, 2048}) {
+      SampleStorage expected, actual;
+      for (SampleStorage* storage : {&expected, &actual}) {
+        storage->Buffer().Count = kSamples;
+        for (int32_t i = 0; i < kSamples; ++i) {
+          storage->Buffer().Samples[i] = static_cast<int16_t>(i - 32768);
+        }
+      }
+      ApplyWrapOverdrive(expected.Buffer(), gain);
+      ApplyWrapOverdriveQuick(actual.Buffer(), gain);
+      int32_t worst = 0;
+      for (int32_t i = 0; i < kSamples; ++i) {
+        worst =
+            std::max(worst, std::abs(actual.Buffer().Samples[i] - expected.Buffer().Samples[i]));
+      }
+      EXPECT_LE(worst, 1) << "gain " << gain << " at vector level " << static_cast<int>(level);
+    }
+  }
+  SetVectorLevel(SupportedVectorLevel());
+}
+
 }  // namespace
 }  // namespace murmitron
