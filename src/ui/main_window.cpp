@@ -5,14 +5,17 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
+#include "ui/compact_style.h"
 #include "ui/wave_view.h"
 
 namespace murmitron {
@@ -35,18 +38,22 @@ void Put(QWidget* widget, const Place& place) {
   widget->setGeometry(place.X, place.Y, place.Width, place.Height);
 }
 
-struct ShellControl {
-  ParamId Id;
+// The row under the pages, left to right, at the places of the original layout. A caption wider
+// than its place (fonts differ) widens it and moves the rest of the row along.
+struct RowControl {
+  const char* Name;
   Place Where;
 };
-constexpr ShellControl kShellControls[] = {
-    {ParamId::AutoRegenerateCheckBox, {8, 289, 81, 17}},
-    {ParamId::RenderingRadioButton, {152, 289, 73, 17}},
-    {ParamId::RenderProgressBar, {224, 290, 63, 17}},
-    {ParamId::PeakCheckButton, {296, 289, 73, 17}},
+constexpr RowControl kRenderRow[] = {
+    {"AutoRegenerateCheckBox", {8, 289, 81, 17}}, {"RegenerateButton", {96, 289, 49, 17}},
+    {"RenderingRadioButton", {152, 289, 73, 17}}, {"RenderProgressBar", {224, 290, 63, 17}},
+    {"PeakCheckButton", {296, 289, 73, 17}},
 };
+constexpr ParamId kRenderRowParams[] = {ParamId::AutoRegenerateCheckBox,
+                                        ParamId::RenderingRadioButton, ParamId::RenderProgressBar,
+                                        ParamId::PeakCheckButton};
+constexpr int kRowGap = 4;
 constexpr Place kTabsPlace{8, 0, 625, 289};
-constexpr Place kRenderButtonPlace{96, 289, 49, 17};
 constexpr Place kAboutLabelPlace{462, 288, 171, 13};
 constexpr Place kWaveGroupPlace{8, 304, 569, 105};
 constexpr int kTransportX = 584;
@@ -59,8 +66,16 @@ constexpr int kTransportHeight = 23;
 constexpr int kWaveMargin = 8;
 constexpr int kViewChoiceY = kWaveMargin + kWaveViewHeight + 2;
 constexpr int kViewChoiceHeight = 17;
-constexpr int kViewTrackBarWidth = 100;
-constexpr int kViewChoiceWidth = 50;
+
+// The width a control needs to show its caption whole; 0 for one without a caption.
+int CaptionWidth(const QWidget& widget) {
+  constexpr int kPushButtonPadding = 12;
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+    return button->fontMetrics().horizontalAdvance(button->text()) + kPushButtonPadding;
+  }
+  if (qobject_cast<const QAbstractButton*>(&widget) != nullptr) return widget.sizeHint().width();
+  return 0;
+}
 
 CoreDevices WithWindow(CoreDevices devices, CoreWindow* window) {
   devices.Window = window;
@@ -88,6 +103,8 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   BuildWaveGroup(client);
   BuildPages();
   BuildMenu();
+  CompactStyle::Apply(this);
+  PlaceRenderRow();
 }
 
 MainWindow::~MainWindow() {
@@ -126,12 +143,9 @@ void MainWindow::BuildShell(QWidget* client) {
   tabs_->setObjectName(QStringLiteral("TabControl1"));
   Put(tabs_, kTabsPlace);
 
-  for (const ShellControl& control : kShellControls) {
-    Put(widgets_.Create(control.Id, client), control.Where);
-  }
+  for (ParamId id : kRenderRowParams) widgets_.Create(id, client);
   auto* render = new QPushButton(QStringLiteral("Render"), client);
   render->setObjectName(QStringLiteral("RegenerateButton"));
-  Put(render, kRenderButtonPlace);
   connect(render, &QPushButton::clicked, this,
           [this] { Guarded([this] { core_.RegenerateButtonClick(); }); });
 
@@ -177,13 +191,28 @@ void MainWindow::BuildWaveGroup(QWidget* client) {
   waveView_->setObjectName(QStringLiteral("WavePaintBox"));
   Put(waveView_, {kWaveMargin, kWaveMargin, kWaveViewWidth, kWaveViewHeight});
 
-  Put(widgets_.Create(ParamId::ViewTrackBar, group),
-      {kWaveMargin, kViewChoiceY, kViewTrackBarWidth, kViewChoiceHeight});
-  int x = kWaveMargin + kViewTrackBarWidth;
+  // The choices keep their captions whole; the zoom bar takes the room they leave.
+  auto* choices = new QWidget(group);
+  Put(choices, {kWaveMargin, kViewChoiceY, kWaveViewWidth, kViewChoiceHeight});
+  auto* row = new QHBoxLayout(choices);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  constexpr int kFill = 1;
+  row->addWidget(widgets_.Create(ParamId::ViewTrackBar, choices), kFill);
   for (ParamId id = ParamId::DrawWaveRadioButton;
        Index(id) <= Index(ParamId::DrawSeqEnvRadioButton); id = Offset(id, 1)) {
-    Put(widgets_.Create(id, group), {x, kViewChoiceY, kViewChoiceWidth, kViewChoiceHeight});
-    x += kViewChoiceWidth;
+    row->addWidget(widgets_.Create(id, choices));
+  }
+}
+
+void MainWindow::PlaceRenderRow() {
+  int right = 0;
+  for (const RowControl& control : kRenderRow) {
+    auto* widget = findChild<QWidget*>(QString::fromLatin1(control.Name));
+    const int x = std::max(control.Where.X, right + kRowGap);
+    const int width = std::max(control.Where.Width, CaptionWidth(*widget));
+    Put(widget, {x, control.Where.Y, width, control.Where.Height});
+    right = x + width;
   }
 }
 
@@ -241,6 +270,10 @@ void MainWindow::ShowMessage(const std::string& text, const std::string& caption
 }
 
 void MainWindow::ShowErrorBox(const QString& text, const QString& caption) {
+  if (errorSink_) {
+    errorSink_(text);
+    return;
+  }
   QMessageBox::critical(this, caption, text);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/murmitron_core.h"
 #include "ui/page_layouts.h"
@@ -34,6 +35,10 @@ class MainWindow : public QMainWindow, public CoreWindow {
   MurmitronCore& Core() { return core_; }
   QTabWidget* Tabs() const { return tabs_; }
   QLabel* ValueLabel(LabelId id) const { return labels_[static_cast<size_t>(id)]; }
+  const ParamWidgets& Widgets() const { return widgets_; }
+
+  // Errors then go to sink instead of the error box, for runs without anyone to click it away.
+  void SetErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
 
   // Start-up once the window is bound: the core's creation, then the device lists.
   void Start();
@@ -59,9 +64,11 @@ class MainWindow : public QMainWindow, public CoreWindow {
  private:
   void BuildShell(QWidget* client);
   void BuildWaveGroup(QWidget* client);
+  void PlaceRenderRow();
   void BuildPages();
   QWidget* BuildPage(const PageSpec& entry);
   QWidget* BuildGroup(const GroupSpec& entry, QWidget* parent);
+  QWidget* BuildItem(const PageItem& item, QWidget* parent);
   QWidget* BuildPageExtra(PageExtra extra, QWidget* parent);
   QWidget* BuildSequencerSteps(QWidget* parent);
   QWidget* BuildDeviceLists(QWidget* parent);
@@ -73,6 +80,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void OnStoreChange(ParamId id);
 
   MurmitronCore core_;
+  std::function<void(const QString&)> errorSink_;
   bool bound_ = true;  // false once teardown has begun
   ParamWidgets widgets_;
   QTabWidget* tabs_ = nullptr;

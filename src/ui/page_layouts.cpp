@@ -7,8 +7,8 @@ namespace {
 
 constexpr int32_t kOscillatorCount = 10;
 constexpr int32_t kHarmonicCount = 16;
-constexpr int32_t kWaveTypeCount = 11;
-constexpr int32_t kWaveTypesPerRow = 6;
+constexpr int32_t kWaveTypeCount = 10;
+constexpr int32_t kWaveTypesPerRow = 5;
 
 PageRow Pair(LabelId label, ParamId control) { return {L(label), P(control)}; }
 
@@ -30,8 +30,8 @@ std::vector<PageRow> OscillatorRows() {
                     P(Offset(ParamId::Oscillator1RadioButton, n + 1)),
                     P(Offset(ParamId::Oscillator1CheckBox, n + 1))});
   }
-  rows.push_back(Pair(LabelId::OscillatorsVolumeLabel, ParamId::OscillatorsVolumeScrollBar));
-  rows.push_back({P(ParamId::OscillatorsCalmCheckBox)});
+  rows.push_back({L(LabelId::OscillatorsVolumeLabel), P(ParamId::OscillatorsVolumeScrollBar),
+                  P(ParamId::OscillatorsCalmCheckBox)});
   return rows;
 }
 
@@ -41,11 +41,11 @@ std::vector<PageRow> SignalGeneratorRows() {
       {P(ParamId::SineGeneratorVolumeModulationBox)},
       Pair(LabelId::SineGeneratorFrequencyLabel, ParamId::SineGeneratorFrequencyBar),
       {P(ParamId::SineGeneratorFrequencyModulationBox)},
-      Pair(LabelId::SineGeneratorRelativeFrequencyLabel,
-           ParamId::SineGeneratorRelativeFrequencyBar),
+      {L(LabelId::SineGeneratorRelativeFrequencyLabel),
+       P(ParamId::SineGeneratorRelativeFrequencyBar), L(LabelId::SineGeneratorPhaseLabel),
+       P(ParamId::SineGeneratorPhaseBar)},
       Pair(LabelId::ShapeLabel, ParamId::SineGeneratorShapeBar),
       {P(ParamId::SineGeneratorShapeModulationBox)},
-      Pair(LabelId::SineGeneratorPhaseLabel, ParamId::SineGeneratorPhaseBar),
   };
   for (PageRow& row :
        FamilyRows(ParamId::OscillatorSineRadioButton, kWaveTypeCount, kWaveTypesPerRow)) {
@@ -151,30 +151,31 @@ std::vector<PageSpec> BuildPages() {
                      {Pair(LabelId::NoiseFrequencyLabel, ParamId::NoiseFrequencyScrollBar),
                       Pair(LabelId::NoiseAmplitudeLabel, ParamId::NoiseAmplitudeScrollBar),
                       Pair(LabelId::NoiseBaseLabel, ParamId::NoiseBaseScrollBar)}}}});
+  // The two groups with a modulation list share the wide column.
   pages.push_back(
       {"Filters",
        PageExtra::kNone,
        2,
-       {{" Average Filter ",
-         {{P(ParamId::AverageFilterCheckBox)},
-          {T("Window width"), P(ParamId::AverageFilterWindowWidthBar)},
-          {T("Treble"), P(ParamId::AverageFilterTrebleVolumeBar)},
-          {T("Bass"), P(ParamId::AverageFilterBassVolumeBar)}}},
-        {" Avg ResonanceFilter ",
-         {{P(ParamId::WindowFilterActiveBox)},
-          {T("Position"), P(ParamId::FW_WindowPosBar)},
-          {T("Width"), P(ParamId::FW_WindowWidthBar)}}},
-        {" Resonance ",
+       {{" Resonance ",
          {{P(ParamId::ResonanceActiveBox)},
           Pair(LabelId::ResonanceVolumeLabel, ParamId::ResonanceVolumeBar),
           Pair(LabelId::ResonanceFrequencyLabel, ParamId::ResonanceFrequencyBar),
           {P(ParamId::ResonanceFrequencyModulationBox)},
           Pair(LabelId::ResonanceCalmingSpeedLabel, ParamId::ResonanceCalmingSpeedBar),
           Pair(LabelId::ResonanceCalmingDependenceLabel, ParamId::ResonanceDependenceScrollBar)}},
+        {" Average Filter ",
+         {{P(ParamId::AverageFilterCheckBox)},
+          {T("Window width"), P(ParamId::AverageFilterWindowWidthBar)},
+          {T("Treble"), P(ParamId::AverageFilterTrebleVolumeBar)},
+          {T("Bass"), P(ParamId::AverageFilterBassVolumeBar)}}},
         {" Cut Off ",
          {{P(ParamId::CutOffActiveBox)},
           {T("Cut off"), P(ParamId::CutOffBar)},
-          {P(ParamId::CutOffModulationBox)}}}}});
+          {P(ParamId::CutOffModulationBox)}}},
+        {" Avg ResonanceFilter ",
+         {{P(ParamId::WindowFilterActiveBox)},
+          {T("Position"), P(ParamId::FW_WindowPosBar)},
+          {T("Width"), P(ParamId::FW_WindowWidthBar)}}}}});
   pages.push_back(
       {"Sequencer",
        PageExtra::kSequencerSteps,

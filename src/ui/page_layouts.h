@@ -28,6 +28,8 @@ constexpr PageItem T(std::string_view text) { return {PageItem::Type::kText, 0, 
 // A row's cells go into consecutive grid columns; the last one spans the rest of the row.
 using PageRow = std::vector<PageItem>;
 
+// Rows made only of check and radio boxes line up among themselves, apart from the grid of
+// captions and bars around them.
 struct GroupSpec {
   std::string_view Title;
   std::vector<PageRow> Rows;
@@ -45,7 +47,8 @@ enum class PageExtra : uint8_t {
 struct PageSpec {
   std::string_view Title;
   PageExtra Extra = PageExtra::kNone;
-  int32_t GroupColumns = 1;  // group boxes are laid out in this many columns, row by row
+  // Group boxes stand in this many columns, group i at the foot of column i % GroupColumns.
+  int32_t GroupColumns = 1;
   std::vector<GroupSpec> Groups;
 };
 

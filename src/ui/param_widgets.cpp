@@ -14,18 +14,18 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "ui/qt_text.h"
+
 namespace murmitron {
 namespace {
 
 const QColor kLampOnColour(255, 0, 0);
 const QColor kLampOffColour(96, 96, 96);
 // A modulation list shows its ten sources in one row, a line high.
-constexpr int kModulationListHeight = 22;
+constexpr int kModulationListHeight = 20;
 constexpr int kModulationItemPadding = 8;
-
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// Sixteen harmonics stand side by side in a narrow column.
+constexpr int kHarmonicBarWidth = 11;
 
 // The two lamps show state only: the user's clicks must not change them.
 bool IsLamp(ParamId id) {
@@ -34,6 +34,15 @@ bool IsLamp(ParamId id) {
 
 bool IsHarmonic(ParamId id) {
   return Index(id) >= Index(ParamId::Harmonic1Bar) && Index(id) <= Index(ParamId::Harmonic16Bar);
+}
+
+// A modulation list's selection as a set of bits, one per source in item order.
+int32_t SelectedBits(const QListWidget& list) {
+  int32_t bits = 0;
+  for (int row = 0; row < list.count(); ++row) {
+    if (list.item(row)->isSelected()) bits |= 1 << row;
+  }
+  return bits;
 }
 
 }  // namespace
@@ -88,6 +97,7 @@ QWidget* ParamWidgets::CreateScrollBar(ParamId id, QWidget* parent) {
   } else {
     // Vertical bars keep their minimum at the top, as the harmonics' levels are drawn.
     bar = new QScrollBar(IsHarmonic(id) ? Qt::Vertical : Qt::Horizontal, parent);
+    if (IsHarmonic(id)) bar->setFixedWidth(kHarmonicBarWidth);
   }
   bar->setRange(info.Min, info.Max);
   bar->setPageStep(info.Page);
@@ -146,13 +156,8 @@ QWidget* ParamWidgets::CreateModulationList(ParamId id, QWidget* parent) {
     width += list->fontMetrics().horizontalAdvance(FromView(item)) + kModulationItemPadding;
   }
   list->setMinimumWidth(width);
-  connect(list, &QListWidget::itemSelectionChanged, this, [this, id, list] {
-    int32_t bits = 0;
-    for (int row = 0; row < list->count(); ++row) {
-      if (list->item(row)->isSelected()) bits |= 1 << row;
-    }
-    UserChange(id, bits);
-  });
+  connect(list, &QListWidget::itemSelectionChanged, this,
+          [this, id, list] { UserChange(id, SelectedBits(*list)); });
   return list;
 }
 
@@ -210,6 +215,27 @@ void ParamWidgets::Reflect(ParamId id) {
       static_cast<QProgressBar*>(object)->setValue(value);
       break;
   }
+}
+
+std::optional<int32_t> ParamWidgets::Shown(ParamId id) const {
+  const QObject* object = Find(id);
+  if (object == nullptr) return std::nullopt;
+  switch (Info(id).Kind) {
+    case ParamKind::kScrollBar:
+      return static_cast<const QAbstractSlider*>(object)->value();
+    case ParamKind::kCheckBox:
+    case ParamKind::kRadioButton:
+      return static_cast<const QAbstractButton*>(object)->isChecked() ? 1 : 0;
+    case ParamKind::kComboBox:
+      return static_cast<const QComboBox*>(object)->currentIndex();
+    case ParamKind::kModList:
+      return SelectedBits(*static_cast<const QListWidget*>(object));
+    case ParamKind::kMenuMark:
+      return static_cast<const QAction*>(object)->isChecked() ? 1 : 0;
+    case ParamKind::kProgressBar:
+      return static_cast<const QProgressBar*>(object)->value();
+  }
+  return std::nullopt;
 }
 
 // The render runs on this thread, so the lamp is repainted now rather than when the event loop

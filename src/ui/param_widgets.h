@@ -6,6 +6,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/murmitron_core.h"
 
@@ -32,6 +33,8 @@ class ParamWidgets : public QObject {
   QObject* Find(ParamId id) const { return objects_[static_cast<size_t>(Index(id))]; }
   // Shows the store's value in the control, signals blocked.
   void Reflect(ParamId id);
+  // The value the control shows, read from the widget itself; empty when it has none.
+  std::optional<int32_t> Shown(ParamId id) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,9 +8,13 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "ui/envelope_graph_box.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/widening_label.h"
 
 namespace murmitron {
 namespace {
@@ -21,15 +25,34 @@ constexpr int32_t kCellsPerStep = 4;  // number, note, "P", "S"
 constexpr int32_t kDeviceListColumns = 2;
 // The pages hold many controls on little room: tight grids.
 constexpr int kGridSpacing = 2;
-constexpr int kGridMargin = 4;
+constexpr int kGridMargin = 2;
+
+bool OnlyBoxes(const PageRow& row) {
+  return std::all_of(row.begin(), row.end(), [](const PageItem& item) {
+    if (item.Kind != PageItem::Type::kParam) return false;
+    const ParamKind kind = Info(static_cast<ParamId>(item.Id)).Kind;
+    return kind == ParamKind::kCheckBox || kind == ParamKind::kRadioButton;
+  });
+}
+
+// A push button as narrow as its caption allows, rather than the style's usual button width.
+void FitToCaption(QPushButton* button) {
+  constexpr int kCaptionPadding = 12;
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + kCaptionPadding);
+}
+
+// The widest row of the run of box-only rows that starts at row first.
+int BoxRunColumns(const std::vector<PageRow>& rows, size_t first) {
+  int columns = 0;
+  for (size_t r = first; r < rows.size() && OnlyBoxes(rows[r]); ++r) {
+    columns = std::max(columns, static_cast<int>(rows[r].size()));
+  }
+  return columns;
+}
 
 void Tighten(QGridLayout* grid) {
   grid->setSpacing(kGridSpacing);
   grid->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
-}
-
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 struct TransposeButton {
@@ -72,22 +95,43 @@ void MainWindow::BuildPages() {
 
 QWidget* MainWindow::BuildPage(const PageSpec& entry) {
   auto* page = new QWidget(tabs_);
-  auto* layout = new QVBoxLayout(page);
+  // The page's own part stands left of the group boxes, which share the room it leaves.
+  auto* layout = new QHBoxLayout(page);
   layout->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
-  // The page's own part takes the room the group boxes leave.
+  layout->setSpacing(kGridSpacing);
   constexpr int kFill = 1;
-  if (entry.Extra != PageExtra::kNone) layout->addWidget(BuildPageExtra(entry.Extra, page), kFill);
-  if (!entry.Groups.empty()) {
-    auto* grid = new QGridLayout;
-    for (size_t i = 0; i < entry.Groups.size(); ++i) {
-      const int columns = entry.GroupColumns;
-      grid->addWidget(BuildGroup(entry.Groups[i], page), static_cast<int>(i) / columns,
-                      static_cast<int>(i) % columns, Qt::AlignTop);
-    }
-    layout->addLayout(grid);
+  if (entry.Extra != PageExtra::kNone) {
+    layout->addWidget(BuildPageExtra(entry.Extra, page), entry.Groups.empty() ? kFill : 0);
   }
-  if (entry.Extra == PageExtra::kNone) layout->addStretch();
+  if (!entry.Groups.empty()) {
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(kGridSpacing);
+    std::vector<QVBoxLayout*> stacks;
+    for (int32_t c = 0; c < entry.GroupColumns; ++c) {
+      stacks.push_back(new QVBoxLayout);
+      stacks.back()->setSpacing(kGridSpacing);
+      columns->addLayout(stacks.back(), kFill);
+    }
+    for (size_t i = 0; i < entry.Groups.size(); ++i) {
+      stacks[i % stacks.size()]->addWidget(BuildGroup(entry.Groups[i], page));
+    }
+    // Spare height gathers below the groups, not between them; the columns share the width.
+    for (QVBoxLayout* stack : stacks) stack->addStretch();
+    layout->addLayout(columns, kFill);
+  }
   return page;
+}
+
+QWidget* MainWindow::BuildItem(const PageItem& item, QWidget* parent) {
+  switch (item.Kind) {
+    case PageItem::Type::kParam:
+      return widgets_.Create(static_cast<ParamId>(item.Id), parent);
+    case PageItem::Type::kLabel:
+      return CreateLabel(static_cast<LabelId>(item.Id), parent);
+    case PageItem::Type::kText:
+      break;
+  }
+  return new QLabel(FromView(item.Text), parent);
 }
 
 QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
@@ -96,26 +140,36 @@ QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
   Tighten(grid);
   int columns = 1;
   for (const PageRow& row : entry.Rows) columns = std::max(columns, static_cast<int>(row.size()));
+  QGridLayout* boxes = nullptr;  // the run of box-only rows being filled, if any
+  int boxColumns = 0;
+  int boxRow = 0;
   for (size_t r = 0; r < entry.Rows.size(); ++r) {
     const PageRow& row = entry.Rows[r];
-    for (size_t c = 0; c < row.size(); ++c) {
-      const PageItem& item = row[c];
-      QWidget* widget = nullptr;
-      switch (item.Kind) {
-        case PageItem::Type::kParam:
-          widget = widgets_.Create(static_cast<ParamId>(item.Id), box);
-          break;
-        case PageItem::Type::kLabel:
-          widget = CreateLabel(static_cast<LabelId>(item.Id), box);
-          break;
-        case PageItem::Type::kText:
-          widget = new QLabel(FromView(item.Text), box);
-          break;
+    if (!OnlyBoxes(row)) {
+      boxes = nullptr;
+      for (size_t c = 0; c < row.size(); ++c) {
+        const bool last = c + 1 == row.size();
+        grid->addWidget(BuildItem(row[c], box), static_cast<int>(r), static_cast<int>(c), 1,
+                        last ? columns - static_cast<int>(c) : 1);
       }
-      const bool last = c + 1 == row.size();
-      grid->addWidget(widget, static_cast<int>(r), static_cast<int>(c), 1,
-                      last ? columns - static_cast<int>(c) : 1);
+      continue;
     }
+    if (boxes == nullptr) {
+      boxes = new QGridLayout;
+      boxes->setHorizontalSpacing(kGridSpacing);
+      boxes->setVerticalSpacing(0);
+      grid->addLayout(boxes, static_cast<int>(r), 0, 1, columns);
+      boxColumns = BoxRunColumns(entry.Rows, r);
+      boxes->setColumnStretch(boxColumns, 1);
+      boxRow = 0;
+    }
+    // A short row's last box takes the rest of the run's width rather than widening a column.
+    for (size_t c = 0; c < row.size(); ++c) {
+      const bool last = c + 1 == row.size();
+      boxes->addWidget(BuildItem(row[c], box), boxRow, static_cast<int>(c), 1,
+                       last ? boxColumns - static_cast<int>(c) : 1);
+    }
+    ++boxRow;
   }
   grid->setColumnStretch(columns - 1, 1);
   return box;
@@ -123,7 +177,7 @@ QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
 
 QLabel* MainWindow::CreateLabel(LabelId id, QWidget* parent) {
   const size_t index = static_cast<size_t>(id);
-  auto* label = new QLabel(QString::fromStdString(core_.Label(id)), parent);
+  auto* label = new WideningLabel(QString::fromStdString(core_.Label(id)), parent);
   label->setObjectName(FromView(kLabelInfo[index].Name));
   labels_[index] = label;
   return label;
@@ -154,6 +208,8 @@ QWidget* MainWindow::BuildPageExtra(PageExtra extra, QWidget* parent) {
 QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
   auto* box = new QGroupBox(QStringLiteral("Sequencer"), parent);
   box->setObjectName(QStringLiteral("SequencerGroupBox"));
+  // The steps keep to their own width; the sequencer's other groups take the rest.
+  box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   auto* grid = new QGridLayout(box);
   Tighten(grid);
   const int32_t perColumn = kStepCount / kStepColumns;
@@ -174,6 +230,7 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
   for (const TransposeButton& entry : kTransposeButtons) {
     auto* button = new QPushButton(QString::fromLatin1(entry.Caption), box);
     button->setObjectName(QString::fromLatin1(entry.Name));
+    FitToCaption(button);
     const int32_t semitones = entry.Semitones;
     connect(button, &QPushButton::clicked, this,
             [this, semitones] { Guarded([this, semitones] { core_.Transpose(semitones); }); });
@@ -181,6 +238,7 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
   }
   auto* toGraph = new QPushButton(QStringLiteral("ToGraph"), box);
   toGraph->setObjectName(QStringLiteral("ToGraphButton"));
+  FitToCaption(toGraph);
   connect(toGraph, &QPushButton::clicked, this,
           [this] { Guarded([this] { core_.ToGraphButtonClick(); }); });
   commands->addWidget(toGraph);

@@ -10,15 +10,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "../core/fakes.h"
 #include "ui/page_layouts.h"
@@ -85,6 +90,7 @@ class MainWindowTest : public QObject {
   void init();
   void cleanup();
   void WindowShell();
+  void EveryPageFitsTheStartSize();
   void EveryControlStartsAsTheTableSays();
   void EveryControlChangedByTheUser_data();
   void EveryControlChangedByTheUser();
@@ -95,6 +101,9 @@ class MainWindowTest : public QObject {
   void MissingPresetShowsTheErrorBox();
   void OpenedPresetShowsInTheControls();
   void ExitStopsPlayback();
+  void FrequencyBarRendersOnFocusIn();
+  void MidiNoteReachesTheCoreOnTheWindowThread_data();
+  void MidiNoteReachesTheCoreOnTheWindowThread();
 
  private:
   template <typename T>
@@ -104,19 +113,22 @@ class MainWindowTest : public QObject {
   UserAction ActAsUser(ParamId id);
 
   FakeWaveOut waveOut_;
+  FakeMidiIn midiIn_;
   FakeCatalog catalog_;
   std::unique_ptr<TestWindow> window_;
   int renders_ = 0;
   std::vector<QColor> lampColours_;
   std::vector<Box> startBoxes_;
+  bool renderedOffWindowThread_ = false;
 };
 
 void MainWindowTest::init() {
   catalog_.WaveOut = {{"Default", -1}, {"Card", 0}};
   catalog_.MidiIn = {{"Keys", 0}};
-  window_ = std::make_unique<TestWindow>(CoreDevices{&waveOut_, nullptr, &catalog_, nullptr});
+  window_ = std::make_unique<TestWindow>(CoreDevices{&waveOut_, &midiIn_, &catalog_, nullptr});
   window_->Core().Store.AddObserver([this](ParamId id) {
     if (id != ParamId::RenderingRadioButton) return;
+    if (QThread::currentThread() != thread()) renderedOffWindowThread_ = true;
     auto* lamp = Widget<QRadioButton>(ParamId::RenderingRadioButton);
     lampColours_.push_back(lamp->palette().color(QPalette::WindowText));
     if (window_->Core().Store.Checked(id)) ++renders_;
@@ -128,6 +140,7 @@ void MainWindowTest::init() {
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   renders_ = 0;
   lampColours_.clear();
+  renderedOffWindowThread_ = false;
   // The tests run where the manual is not: its absence is the one box of start-up.
   startBoxes_ = window_->Boxes;
   window_->Boxes.clear();
@@ -156,12 +169,67 @@ void MainWindowTest::WindowShell() {
   QCOMPARE(startBoxes_[0].Text, QStringLiteral("File not found."));
 }
 
+// Where a caption does not fit its control; empty when it does. Trailing blanks of value labels
+// may be cut, the visible text may not.
+QString ClippedCaption(const QWidget& widget) {
+  QString text;
+  int room = 0;
+  int needed = 0;
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    text = label->text().trimmed();
+    room = label->contentsRect().width();
+    needed = label->fontMetrics().horizontalAdvance(text);
+  } else if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+    text = button->text();
+    room = button->contentsRect().width();
+    needed = button->fontMetrics().horizontalAdvance(text);
+  } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+    text = button->text();
+    room = button->width();
+    needed = button->sizeHint().width();
+  }
+  if (text.isEmpty() || room >= needed) return {};
+  return QStringLiteral("%1 \"%2\": %3 of %4 px")
+      .arg(widget.objectName(), text)
+      .arg(room)
+      .arg(needed);
+}
+
+// Every problem is listed, so one run shows all that does not fit.
+void MainWindowTest::EveryPageFitsTheStartSize() {
+  QCOMPARE(window_->size(), QSize(650, 457));
+  QTabWidget* tabs = window_->Tabs();
+  const QTabBar* bar = tabs->tabBar();
+  QStringList problems;
+  QSet<QString> clipped;  // the controls below the pages are seen on every page: listed once
+  for (int page = 0; page < tabs->count(); ++page) {
+    const QString name = tabs->tabText(page);
+    if (!bar->rect().contains(bar->tabRect(page))) problems << name + ": its tab is hidden";
+    tabs->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    auto* area = qobject_cast<QScrollArea*>(tabs->widget(page));
+    QVERIFY(area != nullptr);
+    if (area->horizontalScrollBar()->isVisible()) problems << name + ": scrolls sideways";
+    if (area->verticalScrollBar()->isVisible()) problems << name + ": scrolls up and down";
+    for (const QWidget* widget : window_->findChildren<QWidget*>()) {
+      if (!widget->isVisible()) continue;
+      const QString problem = ClippedCaption(*widget);
+      if (problem.isEmpty() || clipped.contains(problem)) continue;
+      clipped.insert(problem);
+      problems << name + ": " + problem;
+    }
+  }
+  for (const QString& problem : problems) qWarning("%s", qPrintable(problem));
+  QVERIFY2(problems.isEmpty(), "the start size does not hold every page: see the warnings");
+}
+
 void MainWindowTest::EveryControlStartsAsTheTableSays() {
   for (int32_t i = 0; i < kParamCount; ++i) {
     const auto id = static_cast<ParamId>(i);
     const ParamInfo& info = Info(id);
-    QObject* object = window_->findChild<QObject*>(Name(id));
-    QVERIFY2(object != nullptr, info.Name.data());
+    const QList<QObject*> found = window_->findChildren<QObject*>(Name(id));
+    QVERIFY2(found.size() == 1, info.Name.data());  // one control per parameter, no stray copy
+    QObject* object = found.front();
     switch (info.Kind) {
       case ParamKind::kScrollBar: {
         auto* bar = qobject_cast<QAbstractSlider*>(object);
@@ -368,6 +436,68 @@ void MainWindowTest::ExitStopsPlayback() {
   QVERIFY(!window_->Core().Playing());
   QVERIFY(waveOut_.Stops > 0);
   QVERIFY(!window_->isVisible());
+}
+
+void MainWindowTest::FrequencyBarRendersOnFocusIn() {
+  auto* frequency = Widget<QScrollBar>(ParamId::SineGeneratorFrequencyBar);
+  auto* volume = Widget<QScrollBar>(ParamId::SineGeneratorVolumeBar);
+  volume->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(volume->hasFocus());
+  QCOMPARE(renders_, 0);
+
+  frequency->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(frequency->hasFocus());
+  QCOMPARE(renders_, 1);
+  QCOMPARE(frequency->value(), 440);  // a render without a move
+
+  QTest::keyClick(window_.get(), Qt::Key_Tab);
+  QTRY_VERIFY(!frequency->hasFocus());
+  QCOMPARE(renders_, 1);
+  frequency->setFocus(Qt::MouseFocusReason);
+  QTRY_VERIFY(frequency->hasFocus());
+  QCOMPARE(renders_, 2);
+}
+
+void MainWindowTest::MidiNoteReachesTheCoreOnTheWindowThread_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<bool>("midiThru");
+  QTest::addColumn<bool>("retunes");
+  constexpr int kNoteOnChannel3 = 0x92;
+  constexpr int kNoteOff = 0x80;
+  QTest::newRow("note-on, MIDI response on") << kNoteOnChannel3 << true << true;
+  QTest::newRow("note-on, MIDI response off") << kNoteOnChannel3 << false << false;
+  QTest::newRow("note-off") << kNoteOff << true << false;
+}
+
+// The device calls its handler on a thread of its own; the window's thread does the work.
+void MainWindowTest::MidiNoteReachesTheCoreOnTheWindowThread() {
+  QFETCH(int, status);
+  QFETCH(bool, midiThru);
+  QFETCH(bool, retunes);
+  QVERIFY(midiIn_.Handler != nullptr);
+  auto* response = Widget<QCheckBox>(ParamId::SineGeneratorMidiThruCheckBox);
+  if (response->isChecked() != midiThru) response->click();
+  renders_ = 0;
+  constexpr uint8_t kKey = 60;
+  constexpr uint8_t kVelocity = 100;
+  std::thread device(
+      [this, status] { midiIn_.Handler(static_cast<uint8_t>(status), kKey, kVelocity); });
+  device.join();
+
+  auto* frequency = Widget<QScrollBar>(ParamId::SineGeneratorFrequencyBar);
+  if (retunes) {
+    QTRY_COMPARE(frequency->value(), NoteFrequency(kKey + 1));
+    QCOMPARE(renders_, 1);
+    for (const OscillatorParams& oscillator : window_->Core().Bank.Oscillators) {
+      QCOMPARE(oscillator.Frequency, NoteFrequency(kKey + 1));
+    }
+  } else {
+    // The device's handler has returned, so whatever it queued is posted by now.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(frequency->value(), 440);
+    QCOMPARE(renders_, 0);
+  }
+  QVERIFY(!renderedOffWindowThread_);
 }
 
 QTEST_MAIN(MainWindowTest)

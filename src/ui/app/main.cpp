@@ -1,18 +1,69 @@
 // The program: the window bound to the core, start-up, and an optional preset to open.
-//   murmitron [PRESET.mrp]
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "audio/system_device_catalog.h"
+#include "ui/control_dump.h"
 #include "ui/main_window.h"
 
 namespace {
 
-constexpr const char* kScreenshotsOption = "--screenshots";
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr char kUsage[] =
+    R"(Usage: murmitron [PRESET.mrp]
+       murmitron --screenshots FOLDER
+       murmitron --dump-controls FILE [PRESET.mrp]
+       murmitron --help
+
+Opens the window in the current directory, which holds the default samples "16tone3.smp" and
+"16tone2.smp" and the manual "ReadThis.TXT", and where sounds are saved. A preset named here is
+opened after start-up as "Open preset..." opens it.
+
+  --screenshots FOLDER  write a picture of the window per page into FOLDER and exit
+  --dump-controls FILE  once the window is up (and the preset open), write every control's value
+                        and every value label's text to FILE as "name=value" lines, errors as
+                        "error=text" lines instead of showing them in a box, and exit
+  --help                show this text
+)";
+
+struct Options {
+  std::optional<QString> Preset, ScreenshotFolder, DumpFile;
+};
+
+// False for a usage error.
+bool ParseArguments(const QStringList& arguments, Options& options) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments.at(i);
+    std::optional<QString>* valueFor = nullptr;
+    if (argument == QLatin1String("--screenshots")) {
+      valueFor = &options.ScreenshotFolder;
+    } else if (argument == QLatin1String("--dump-controls")) {
+      valueFor = &options.DumpFile;
+    } else if (argument.startsWith(QLatin1Char('-')) || options.Preset) {
+      return false;
+    } else {
+      options.Preset = argument;
+    }
+    if (valueFor != nullptr) {
+      if (++i == arguments.size()) return false;
+      *valueFor = arguments.at(i);
+    }
+  }
+  return true;
+}
 
 // Writes one picture of the window per page into folder, for the documentation.
 int SaveScreenshots(murmitron::MainWindow& window, const QString& folder) {
@@ -20,13 +71,26 @@ int SaveScreenshots(murmitron::MainWindow& window, const QString& folder) {
   QTabWidget* tabs = window.Tabs();
   for (int page = 0; page < tabs->count(); ++page) {
     tabs->setCurrentIndex(page);
+    QApplication::processEvents();  // lays the page out before it is grabbed
     const QString name = tabs->tabText(page).toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
     if (!window.grab().save(
             QDir(folder).filePath(QStringLiteral("page-%1-%2.png").arg(page + 1).arg(name)))) {
-      return 1;
+      return kExitFailure;
     }
   }
-  return 0;
+  return kExitOk;
+}
+
+// Dumps the controls as soon as the window is on the screen, then ends the program.
+void DumpWhenShown(murmitron::MainWindow& window, const QStringList& errors, const QString& file) {
+  constexpr int kPollMilliseconds = 20;
+  auto* poll = new QTimer(&window);
+  QObject::connect(poll, &QTimer::timeout, &window, [&window, &errors, file, poll] {
+    if (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) return;
+    poll->stop();
+    QApplication::exit(murmitron::WriteControlDump(window, errors, file) ? kExitOk : kExitFailure);
+  });
+  poll->start(kPollMilliseconds);
 }
 
 // The system's sound and MIDI devices. Each one that cannot be opened simply stays off, so the
@@ -44,16 +108,28 @@ struct SystemDevices {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the toolkit starts, so the usage shows without a display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+  }
   QApplication app(argc, argv);
+  Options options;
+  if (!ParseArguments(QApplication::arguments(), options)) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
   // Declared before the window, so they outlive the core that plays through them.
   SystemDevices devices;
   murmitron::MainWindow window(devices.Devices());
+  QStringList errors;
+  if (options.DumpFile) window.SetErrorSink([&errors](const QString& text) { errors << text; });
   window.Start();
   window.show();
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 2 && arguments.at(1) == QLatin1String(kScreenshotsOption)) {
-    return SaveScreenshots(window, arguments.at(2));
-  }
-  if (arguments.size() > 1) window.OpenPreset(arguments.at(1).toStdString());
+  if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
+  if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
+  if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
   return QApplication::exec();
 }

@@ -1,0 +1,18 @@
+// What the window shows, as text: the windowing platform's name ("platform=xcb"), one
+// "name=value" line per control (read from the widget, not from the store) and per value label,
+// then one "error=text" line per error reported. Lets a
+// script or test check a running program without looking at the screen.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace murmitron {
+
+class MainWindow;
+
+QString DescribeControls(const MainWindow& window, const QStringList& errors);
+// Writes DescribeControls as UTF-8 to path; false when the file cannot be written.
+bool WriteControlDump(const MainWindow& window, const QStringList& errors, const QString& path);
+
+}  // namespace murmitron
