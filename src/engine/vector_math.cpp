@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 // The C library's vector functions (its vector ABI names: 4 doubles with AVX2, 8 with AVX-512).
@@ -36,7 +38,11 @@ constexpr int32_t kLanes8 = 8;
 
 // Each lane does what Shaped does, except that u × |u|^b / |u| becomes |u|^b with the sign of
 // u, which differs from it in the last bit at most and spares a division; a zero wave value
-// takes a magnitude of 1 into the logarithm and gives 0 at the end.
+// takes a magnitude of 1 into the logarithm and gives 0 at the end. The work goes in three
+// passes over a chunk (logarithms, exponentials, the rest), so that the calls of one pass do not
+// wait on one another.
+constexpr int32_t kChunk = 256;
+
 __attribute__((target("avx2"))) void AccumulateShapedAvx2(const double* u, const double* b,
                                                           double weight, double* sum,
                                                           int32_t count) {
@@ -46,21 +52,37 @@ __attribute__((target("avx2"))) void AccumulateShapedAvx2(const double* u, const
   const __m256d limit = _mm256_set1_pd(kShapedLimit);
   const __m256d negativeLimit = _mm256_set1_pd(-kShapedLimit);
   const __m256d w = _mm256_set1_pd(weight);
-  int32_t i = 0;
-  for (; i + kLanes4 <= count; i += kLanes4) {
-    const __m256d value = _mm256_loadu_pd(u + i);
-    const __m256d isZero = _mm256_cmp_pd(value, zero, _CMP_EQ_OQ);
-    const __m256d magnitude = _mm256_blendv_pd(_mm256_andnot_pd(signBit, value), one, isZero);
-    const __m256d power =
-        _ZGVdN4v_exp(_mm256_mul_pd(_mm256_loadu_pd(b + i), _ZGVdN4v_log(magnitude)));
-    __m256d shaped = _mm256_or_pd(power, _mm256_and_pd(value, signBit));
-    shaped =
-        _mm256_blendv_pd(shaped, negativeLimit, _mm256_cmp_pd(shaped, negativeLimit, _CMP_LT_OQ));
-    shaped = _mm256_blendv_pd(shaped, limit, _mm256_cmp_pd(shaped, limit, _CMP_GT_OQ));
-    shaped = _mm256_blendv_pd(shaped, zero, isZero);
-    _mm256_storeu_pd(sum + i, _mm256_add_pd(_mm256_loadu_pd(sum + i), _mm256_mul_pd(w, shaped)));
+  alignas(32) std::array<double, kChunk> power;
+  int32_t start = 0;
+  for (; start + kLanes4 <= count; start += kChunk) {
+    const int32_t end = start + std::min(kChunk, (count - start) / kLanes4 * kLanes4);
+    for (int32_t i = start; i < end; i += kLanes4) {
+      const __m256d value = _mm256_loadu_pd(u + i);
+      const __m256d isZero = _mm256_cmp_pd(value, zero, _CMP_EQ_OQ);
+      const __m256d magnitude = _mm256_blendv_pd(_mm256_andnot_pd(signBit, value), one, isZero);
+      _mm256_store_pd(&power[i - start],
+                      _mm256_mul_pd(_mm256_loadu_pd(b + i), _ZGVdN4v_log(magnitude)));
+    }
+    for (int32_t i = start; i < end; i += kLanes4) {
+      _mm256_store_pd(&power[i - start], _ZGVdN4v_exp(_mm256_load_pd(&power[i - start])));
+    }
+    for (int32_t i = start; i < end; i += kLanes4) {
+      const __m256d value = _mm256_loadu_pd(u + i);
+      const __m256d isZero = _mm256_cmp_pd(value, zero, _CMP_EQ_OQ);
+      __m256d shaped =
+          _mm256_or_pd(_mm256_load_pd(&power[i - start]), _mm256_and_pd(value, signBit));
+      shaped =
+          _mm256_blendv_pd(shaped, negativeLimit, _mm256_cmp_pd(shaped, negativeLimit, _CMP_LT_OQ));
+      shaped = _mm256_blendv_pd(shaped, limit, _mm256_cmp_pd(shaped, limit, _CMP_GT_OQ));
+      shaped = _mm256_blendv_pd(shaped, zero, isZero);
+      _mm256_storeu_pd(sum + i, _mm256_add_pd(_mm256_loadu_pd(sum + i), _mm256_mul_pd(w, shaped)));
+    }
+    if (end < start + kChunk) {
+      start = end;
+      break;
+    }
   }
-  AccumulateShapedPlain(u, b, weight, sum, i, count);
+  AccumulateShapedPlain(u, b, weight, sum, std::min(start, count), count);
 }
 
 __attribute__((target(MURMITRON_AVX512_TARGET))) void AccumulateShapedAvx512(
@@ -71,21 +93,37 @@ __attribute__((target(MURMITRON_AVX512_TARGET))) void AccumulateShapedAvx512(
   const __m512d limit = _mm512_set1_pd(kShapedLimit);
   const __m512d negativeLimit = _mm512_set1_pd(-kShapedLimit);
   const __m512d w = _mm512_set1_pd(weight);
-  int32_t i = 0;
-  for (; i + kLanes8 <= count; i += kLanes8) {
-    const __m512d value = _mm512_loadu_pd(u + i);
-    const __mmask8 isZero = _mm512_cmp_pd_mask(value, zero, _CMP_EQ_OQ);
-    const __m512d magnitude = _mm512_mask_blend_pd(isZero, _mm512_abs_pd(value), one);
-    const __m512d power =
-        _ZGVeN8v_exp(_mm512_mul_pd(_mm512_loadu_pd(b + i), _ZGVeN8v_log(magnitude)));
-    __m512d shaped = _mm512_or_pd(power, _mm512_and_pd(value, signBit));
-    shaped = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(shaped, negativeLimit, _CMP_LT_OQ), shaped,
-                                  negativeLimit);
-    shaped = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(shaped, limit, _CMP_GT_OQ), shaped, limit);
-    shaped = _mm512_mask_blend_pd(isZero, shaped, zero);
-    _mm512_storeu_pd(sum + i, _mm512_add_pd(_mm512_loadu_pd(sum + i), _mm512_mul_pd(w, shaped)));
+  alignas(64) std::array<double, kChunk> power;
+  int32_t start = 0;
+  for (; start + kLanes8 <= count; start += kChunk) {
+    const int32_t end = start + std::min(kChunk, (count - start) / kLanes8 * kLanes8);
+    for (int32_t i = start; i < end; i += kLanes8) {
+      const __m512d value = _mm512_loadu_pd(u + i);
+      const __mmask8 isZero = _mm512_cmp_pd_mask(value, zero, _CMP_EQ_OQ);
+      const __m512d magnitude = _mm512_mask_blend_pd(isZero, _mm512_abs_pd(value), one);
+      _mm512_store_pd(&power[i - start],
+                      _mm512_mul_pd(_mm512_loadu_pd(b + i), _ZGVeN8v_log(magnitude)));
+    }
+    for (int32_t i = start; i < end; i += kLanes8) {
+      _mm512_store_pd(&power[i - start], _ZGVeN8v_exp(_mm512_load_pd(&power[i - start])));
+    }
+    for (int32_t i = start; i < end; i += kLanes8) {
+      const __m512d value = _mm512_loadu_pd(u + i);
+      const __mmask8 isZero = _mm512_cmp_pd_mask(value, zero, _CMP_EQ_OQ);
+      __m512d shaped =
+          _mm512_or_pd(_mm512_load_pd(&power[i - start]), _mm512_and_pd(value, signBit));
+      shaped = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(shaped, negativeLimit, _CMP_LT_OQ), shaped,
+                                    negativeLimit);
+      shaped = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(shaped, limit, _CMP_GT_OQ), shaped, limit);
+      shaped = _mm512_mask_blend_pd(isZero, shaped, zero);
+      _mm512_storeu_pd(sum + i, _mm512_add_pd(_mm512_loadu_pd(sum + i), _mm512_mul_pd(w, shaped)));
+    }
+    if (end < start + kChunk) {
+      start = end;
+      break;
+    }
   }
-  AccumulateShapedPlain(u, b, weight, sum, i, count);
+  AccumulateShapedPlain(u, b, weight, sum, std::min(start, count), count);
 }
 
 __attribute__((target("avx2"))) void SinesAndCosinesAvx2(const double* x, double* s, double* c,

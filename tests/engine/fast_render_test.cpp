@@ -14,7 +14,8 @@
 namespace murmitron {
 namespace {
 
-constexpr int32_t kLength = 6000;
+// Not a multiple of any vector width, so the scalar tails run too.
+constexpr int32_t kLength = 6001;
 constexpr int32_t kMaster = 200;
 
 ModulationSet Set(std::initializer_list<int32_t> sources) {
