@@ -50,10 +50,6 @@ void BuildRandomPatch(MurmitronCore& core) {
   core.GetOscillatorParams();
 }
 
-struct Rendered {
-  std::unique_ptr<MurmitronCore> Core = std::make_unique<MurmitronCore>();
-};
-
 std::unique_ptr<MurmitronCore> Render(const Build& build, bool straightforward) {
   auto core = std::make_unique<MurmitronCore>();
   core->StraightforwardRender = straightforward;
