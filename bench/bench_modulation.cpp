@@ -17,8 +17,8 @@ GraphCurve DrawnCurve() {
       {8192, 0}, {8192, 12000}, {10400, -32767}, {12000, 4000}, {14500, 25000}, {16384, -1000},
   };
   GraphCurve curve;
-  curve.Clear();
-  for (const GraphPoint& p : kPoints) curve.AppendPoint(p.X, p.Y);
+  curve.Count = 0;
+  for (const GraphPoint& p : kPoints) curve.Points[curve.Count++] = p;
   return curve;
 }
 

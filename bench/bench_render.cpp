@@ -18,14 +18,14 @@ std::string ScratchFolder() {
 
 std::unique_ptr<MurmitronCore> MakeCore(bool heavy, bool straightforward) {
   auto core = std::make_unique<MurmitronCore>();
-  core->StraightforwardRender = straightforward;
+  core->UseStraightforwardArithmetic(straightforward);
   if (heavy) {
     const std::string error = BuildHeavyPreset(*core, ScratchFolder());
     if (!error.empty()) return nullptr;
   } else {
     BuildTypicalPreset(*core);
   }
-  core->RegenerateButtonClick();
+  core->RenderAll();
   return core;
 }
 
@@ -40,10 +40,10 @@ void RenderLoop(benchmark::State& state, bool heavy, bool full, bool straightfor
   int32_t cutOff = 200;
   for (auto _ : state) {
     if (full) {
-      core->RegenerateButtonClick();
+      core->RenderAll();
     } else {
       cutOff = cutOff == 200 ? 201 : 200;
-      core->Store.UserSet(ParamId::CutOffBar, cutOff);
+      core->Store().UserSet(ParamId::CutOffBar, cutOff);
     }
     benchmark::DoNotOptimize(core->PlayBuffer());
   }

@@ -25,8 +25,8 @@ constexpr int32_t Bit(ModulationSource s) { return 1 << s; }
 
 // Sets controls the way a bulk update does, so no handler renders in between.
 void Configure(MurmitronCore& core, Settings settings) {
-  RenderSuppressor quiet(core.Store);
-  for (const auto& [id, value] : settings) core.Store.Set(id, value);
+  RenderSuppressor quiet(core.Store());
+  for (const auto& [id, value] : settings) core.Store().Set(id, value);
 }
 
 ParamId WaveButton(WaveType wave) { return Offset(ParamId::OscillatorSineRadioButton, wave); }
@@ -44,7 +44,7 @@ struct Voice {
 
 void SetVoice(MurmitronCore& core, int32_t index, const Voice& v) {
   {
-    RenderSuppressor quiet(core.Store);
+    RenderSuppressor quiet(core.Store());
     core.SelectOscillator(index);
   }
   Configure(core, {{Offset(ParamId::Oscillator1CheckBox, index), 1},
@@ -58,7 +58,7 @@ void SetVoice(MurmitronCore& core, int32_t index, const Voice& v) {
                    {ParamId::SineGeneratorShapeModulationBox, v.ShapeList},
                    {ParamId::OscillatorFilteredCheckBox, 1}});
   // The controls go into the bank once no bulk update is under way.
-  core.GetOscillatorParams();
+  core.StoreOscillatorControls();
 }
 
 // A decaying two-partial tone, the kind of sample a user mixes in.
@@ -77,7 +77,7 @@ std::string WriteSampleFile(const std::string& name, double hz) {
   return result ? result->Text : std::string{};
 }
 
-void DrawCustomWave(GraphCurve& curve) {
+void DrawCustomWave(DrawnCurve& curve) {
   static constexpr std::pair<int32_t, int32_t> kPoints[] = {
       {0, 0},    {1200, 21000},  {2600, 30000},   {4000, 9000},   {5400, -4000},   {6800, 16000},
       {8192, 0}, {9600, -22000}, {11000, -31000}, {12400, -8000}, {14600, -15000}, {16384, 0}};
@@ -99,7 +99,7 @@ void SetSequence(MurmitronCore& core) {
                    {ParamId::SequencerAttackLengthScrollBar, 16},
                    {ParamId::SequencerDecayScrollBar, 40}});
   // A user's step edits render, which stores them in the pattern; these were set quietly.
-  core.GetSequencerNotes(core.Patterns.Current);
+  core.CopyParameters();
 }
 
 }  // namespace
@@ -113,12 +113,12 @@ std::string BuildHeavyPreset(MurmitronCore& core, const std::string& folder) {
     if (!error.empty()) return name + ": " + error;
   }
   {
-    RenderSuppressor quiet(core.Store);
-    core.LoadSample1(sample1);
-    core.LoadSample2(sample2);
+    RenderSuppressor quiet(core.Store());
+    core.LoadSample(kSlot1, sample1);
+    core.LoadSample(kSlot2, sample2);
   }
-  if (core.Slot1().Count != kHeavySampleSlotLength ||
-      core.Slot2().Count != kHeavySampleSlotLength) {
+  if (core.SampleSlot(kSlot1).Count != kHeavySampleSlotLength ||
+      core.SampleSlot(kSlot2).Count != kHeavySampleSlotLength) {
     return "the heavy preset's samples did not load";
   }
 
@@ -135,10 +135,10 @@ std::string BuildHeavyPreset(MurmitronCore& core, const std::string& folder) {
               .ShapeList = Bit(kSourceLfo1)});
   }
   {
-    RenderSuppressor quiet(core.Store);
+    RenderSuppressor quiet(core.Store());
     core.SelectOscillator(0);
   }
-  DrawCustomWave(core.WaveFormCurve);
+  DrawCustomWave(core.EditCurve(CurveId::kWaveForm));
   SetSequence(core);
   Configure(core, {{ParamId::SampleLengthComboBox, kCustomLengthItem},
                    {ParamId::SilenceLengthScrollBar, 256},
@@ -211,7 +211,7 @@ void BuildTypicalPreset(MurmitronCore& core) {
     SetVoice(core, k, voices[k]);
   }
   {
-    RenderSuppressor quiet(core.Store);
+    RenderSuppressor quiet(core.Store());
     core.SelectOscillator(0);
   }
   Configure(core, {{ParamId::SampleLengthComboBox, kCustomLengthItem},

@@ -17,12 +17,13 @@ enum class CurveEdit : uint8_t {
   kRelease,
   kInvert,
   kReverse,
-  kNormalize,
+  kRepaint,
   kEvaluate,
   kAppend,
   kClear,
+  kLoad,  // the input's curve comes in again, as a preset applied in the middle of a stroke
 };
-inline constexpr int32_t kCurveEditCount = 9;
+inline constexpr int32_t kCurveEditCount = 10;
 
 struct CurveStep {
   CurveEdit Edit = CurveEdit::kEvaluate;
@@ -32,7 +33,7 @@ struct CurveStep {
 
 struct CurveInput {
   int32_t Count = 0;
-  int32_t DragIndex = -1;
+  int32_t DragIndex = -1;  // a stroke pressed on this point once the curve is in, if it has it
   std::vector<GraphPoint> Points;  // at most kGraphMaxPoints; the slots after them stay zero
   int32_t Width = 0;
   int32_t Height = 0;

@@ -68,38 +68,37 @@ void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
 MurmitronCore& RestartedCore() {
   // Never destroyed: the process ends in libFuzzer's own time.
   static StartedCore* const started = new StartedCore;
-  static const PresetRecord first = started->Core.StartupPreset;
+  static const PresetRecord first = started->Core.StartupPreset();
   MurmitronCore& core = started->Core;
   // First, so that nothing below renders the previous input's sound again.
-  core.Store.Set(ParamId::AutoRegenerateCheckBox, 0);
-  core.Store.Set(ParamId::DrawWaveRadioButton, 1);
-  core.Store.Set(ParamId::ViewTrackBar, 0);
-  core.Store.Set(ParamId::SaveTypeXIRadioButton, 1);
-  core.SetPreset(first);
-  core.Random = RandomGenerator{};
-  core.FormCreate();
-  CheckSameRecord(first, core.StartupPreset, "start-up record after a restart");
+  core.Store().Set(ParamId::AutoRegenerateCheckBox, 0);
+  core.Store().Set(ParamId::DrawWaveRadioButton, 1);
+  core.Store().Set(ParamId::ViewTrackBar, 0);
+  core.Store().Set(ParamId::SaveTypeXIRadioButton, 1);
+  core.ApplyPreset(first);
+  core.Start();
+  CheckSameRecord(first, core.StartupPreset(), "start-up record after a restart");
   return core;
 }
 
 void ChooseShortLength(MurmitronCore& core) {
-  core.Store.Set(ParamId::SampleLengthComboBox, kCustomLengthItem);
-  core.Store.Set(ParamId::SilenceLengthScrollBar, kShortestCustomLength);
-  core.Store.Set(ParamId::AdditionalSilenceScrollBar, 0);
+  core.Store().Set(ParamId::SampleLengthComboBox, kCustomLengthItem);
+  core.Store().Set(ParamId::SilenceLengthScrollBar, kShortestCustomLength);
+  core.Store().Set(ParamId::AdditionalSilenceScrollBar, 0);
 }
 
 void RenderNow(MurmitronCore& core) {
-  core.RegenerateButtonClick();
+  core.RenderAll();
   CheckRendered(core);
 }
 
 void CheckRendered(MurmitronCore& core) {
   const SampleBuffer& sound = core.Sound();
   MURMITRON_FUZZ_CHECK(sound.Count >= 0 && sound.Count <= kBufferCapacity);
-  MURMITRON_FUZZ_CHECK(core.PlayLength == sound.Count);
+  MURMITRON_FUZZ_CHECK(core.PlayLength() == sound.Count);
   MURMITRON_FUZZ_CHECK(std::equal(sound.Samples, sound.Samples + sound.Count, core.PlayBuffer()));
   MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{kWaveViewWidth} + 1);
-  MURMITRON_FUZZ_CHECK(core.Store.RenderSuppress() == 0);
+  MURMITRON_FUZZ_CHECK(core.Store().RenderSuppress() == 0);
 }
 
 }  // namespace murmitron::fuzz

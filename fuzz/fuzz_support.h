@@ -33,7 +33,7 @@ struct StartedCore {
   FakeWaveOut WaveOut;
   FakeWindow Window;
   MurmitronCore Core{{.WaveOut = &WaveOut, .Window = &Window}};
-  StartedCore() { Core.FormCreate(); }
+  StartedCore() { Core.Start(); }
 };
 
 // The process's one core, brought back to the state of a fresh start before each input.

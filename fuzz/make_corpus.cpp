@@ -14,6 +14,8 @@
 
 namespace {
 
+using murmitron::CurveId;
+using murmitron::kSlot1;
 using murmitron::MurmitronCore;
 using murmitron::ParamId;
 using murmitron::PresetRecord;
@@ -74,28 +76,28 @@ constexpr Move kBusyMoves[] = {
 };
 
 void MakeBusy(MurmitronCore& core, const std::string& folder) {
-  for (const Move& move : kBusyMoves) core.Store.UserSet(move.Control, move.Value);
-  core.ToGraphButtonClick();
-  core.WaveFormCurve.PressAt(100, 40, kAreaWidth, kAreaHeight);
-  core.WaveFormCurve.DragTo(140, 30, kAreaWidth, kAreaHeight);
-  core.WaveFormCurve.Release(kAreaHeight);
+  for (const Move& move : kBusyMoves) core.Store().UserSet(move.Control, move.Value);
+  core.CopySequenceToGraph();
+  core.EditCurve(CurveId::kWaveForm).PressAt(100, 40, kAreaWidth, kAreaHeight);
+  core.EditCurve(CurveId::kWaveForm).DragTo(140, 30, kAreaWidth, kAreaHeight);
+  core.EditCurve(CurveId::kWaveForm).Release(kAreaHeight);
   const std::vector<int16_t> sine = {0, 12000, 20000, 12000, 0, -12000, -20000, -12000};
   Write(folder + "/bass.smp",
         murmitron::EncodeSound(SaveFormat::IntelPcm, {8, const_cast<int16_t*>(sine.data())}));
-  core.LoadSample1(folder + "/bass.smp");
-  core.Byteswapsample1Click();
+  core.LoadSample(kSlot1, folder + "/bass.smp");
+  core.ByteSwapSample(kSlot1);
 }
 
 void MakePresets(const std::string& folder) {
   murmitron::fuzz::StartedCore started;
   MurmitronCore& core = started.Core;
   Write(folder + "/empty.mrp", {});
-  Write(folder + "/startup.mrp", RecordBytes(core.StartupPreset));
+  Write(folder + "/startup.mrp", RecordBytes(core.StartupPreset()));
 
   MakeBusy(core, folder);
   std::filesystem::remove(folder + "/bass.smp");
   PresetRecord busy;
-  core.GetPreset(busy);
+  busy = core.CapturePreset();
   Bytes bytes = RecordBytes(busy);
   Write(folder + "/busy.mrp", bytes);
   Write(folder + "/short.mrp", Bytes(bytes.begin(), bytes.begin() + kShortPresetSize));
@@ -114,7 +116,7 @@ void MakePresets(const std::string& folder) {
 void MakeSamples(const std::string& folder) {
   murmitron::fuzz::StartedCore started;
   MurmitronCore& core = started.Core;
-  for (const Move& move : kBusyMoves) core.Store.UserSet(move.Control, move.Value);
+  for (const Move& move : kBusyMoves) core.Store().UserSet(move.Control, move.Value);
   murmitron::fuzz::ChooseShortLength(core);
   murmitron::fuzz::RenderNow(core);
   // A short piece of the sound keeps the seeds small.
@@ -139,15 +141,15 @@ void MakeCurves(const std::string& folder) {
       {CurveEdit::kEvaluate, 0, 0},  {CurveEdit::kReverse, 0, 0},      {CurveEdit::kInvert, 0, 0}};
   Write(folder + "/strokes.curve", murmitron::fuzz::EncodeCurveInput(flat));
 
-  // The sequencer's copy: positions on the scale 0..1024 and values beyond 16 bits.
+  // The sequencer's copy: vertical steps and values beyond 16 bits.
   murmitron::fuzz::StartedCore started;
   MurmitronCore& core = started.Core;
-  for (const Move& move : kBusyMoves) core.Store.UserSet(move.Control, move.Value);
-  core.ToGraphButtonClick();
+  for (const Move& move : kBusyMoves) core.Store().UserSet(move.Control, move.Value);
+  core.CopySequenceToGraph();
+  const murmitron::GraphCurve& copied = core.Curve(CurveId::kEnvelope);
   CurveInput sequencer;
-  sequencer.Count = core.EnvelopeCurve.Count;
-  sequencer.Points.assign(core.EnvelopeCurve.Points.begin(),
-                          core.EnvelopeCurve.Points.begin() + core.EnvelopeCurve.Count);
+  sequencer.Count = copied.Count;
+  sequencer.Points.assign(copied.Points.begin(), copied.Points.begin() + copied.Count);
   sequencer.Width = kAreaWidth;
   sequencer.Height = kAreaHeight;
   sequencer.Steps = {{CurveEdit::kEvaluate, 0, 0}, {CurveEdit::kPress, 270, 120}};

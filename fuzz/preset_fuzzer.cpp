@@ -16,7 +16,7 @@ constexpr char kSavedName[] = "saved.mrp";
 
 PresetRecord Capture(murmitron::MurmitronCore& core) {
   PresetRecord record;
-  core.GetPreset(record);
+  record = core.CapturePreset();
   return record;
 }
 

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/sound_setup.h"
 #include "fuzz_support.h"
 
 namespace {
 
+using murmitron::kSlot1;
+using murmitron::kSlot2;
 using murmitron::MurmitronCore;
 using murmitron::ParamId;
 
@@ -32,13 +35,13 @@ enum Choice : uint8_t {
 };
 
 void ShowEveryView(MurmitronCore& core, uint8_t trackBar) {
-  core.Store.Set(ParamId::ViewTrackBar, trackBar);
-  core.WavePaintBoxPaint();
+  core.Store().Set(ParamId::ViewTrackBar, trackBar);
+  core.RedrawWaveform();
   MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
   // Checking a view's button redraws the view.
   for (ParamId view = ParamId::DrawFullWaveRadioButton; view <= ParamId::DrawSeqEnvRadioButton;
        view = murmitron::Offset(view, 1)) {
-    core.Store.UserSet(view, 1);
+    core.Store().UserSet(view, 1);
     MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
   }
 }
@@ -51,33 +54,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   murmitron::MurmitronCore& core = murmitron::fuzz::RestartedCore();
   const uint8_t choice = ByteAt(data, size, 0);
 
-  core.LoadSample1(kSampleName);
-  core.LoadSample2(kSampleName);
-  MURMITRON_FUZZ_CHECK(core.Slot1().Count == static_cast<int32_t>(size / 2));
-  MURMITRON_FUZZ_CHECK(core.Slot2().Count == core.Slot1().Count);
-  if (choice & kSwapSlot1) core.Byteswapsample1Click();
-  if (choice & kSwapSlot2) core.Byteswapsample2Click();
+  core.LoadSample(kSlot1, kSampleName);
+  core.LoadSample(kSlot2, kSampleName);
+  MURMITRON_FUZZ_CHECK(core.SampleSlot(kSlot1).Count == static_cast<int32_t>(size / 2));
+  MURMITRON_FUZZ_CHECK(core.SampleSlot(kSlot2).Count == core.SampleSlot(kSlot1).Count);
+  if (choice & kSwapSlot1) core.ByteSwapSample(kSlot1);
+  if (choice & kSwapSlot2) core.ByteSwapSample(kSlot2);
 
   {
     // Each of these would redraw the view on its own.
-    murmitron::RenderSuppressor suppress(core.Store);
-    core.Store.UserSet(ParamId::Sample1CheckBox, 1);
-    core.Store.UserSet(ParamId::Sample2CheckBox, 1);
-    core.Store.UserSet(ParamId::CrossFaderBar, ByteAt(data, size, 1));
+    murmitron::RenderSuppressor suppress(core.Store());
+    core.Store().UserSet(ParamId::Sample1CheckBox, 1);
+    core.Store().UserSet(ParamId::Sample2CheckBox, 1);
+    core.Store().UserSet(ParamId::CrossFaderBar, ByteAt(data, size, 1));
     // Signed, to play the slots backwards as well.
-    core.Store.UserSet(ParamId::SampleFrequencyScrollBar,
-                       static_cast<int8_t>(ByteAt(data, size, 2)) * kFrequencyStep);
+    core.Store().UserSet(ParamId::SampleFrequencyScrollBar,
+                         static_cast<int8_t>(ByteAt(data, size, 2)) * kFrequencyStep);
   }
-  core.Bank.Oscillators[1].Active = 1;
-  core.Bank.Oscillators[1].Filtered = (choice & kFilteredVoice) ? 1 : 0;
-  core.Bank.Oscillators[1].WaveType =
+  const murmitron::WaveType wave =
       (choice & kSecondSlotVoice) ? murmitron::kWaveSample2 : murmitron::kWaveSample1;
-  core.Bank.Oscillators[1].Frequency = ByteAt(data, size, 3) * kOscillatorFrequencyStep;
+  murmitron::SetOscillator(
+      core, 1,
+      {{ParamId::Oscillator2CheckBox, 1},
+       {ParamId::OscillatorFilteredCheckBox, (choice & kFilteredVoice) ? 1 : 0},
+       {murmitron::Offset(ParamId::OscillatorSineRadioButton, wave), 1},
+       {ParamId::SineGeneratorFrequencyBar, ByteAt(data, size, 3) * kOscillatorFrequencyStep}});
 
   for (const int32_t item : kLengthItems) {
-    core.Store.Set(ParamId::SampleLengthComboBox, item);
+    core.Store().Set(ParamId::SampleLengthComboBox, item);
     murmitron::fuzz::RenderNow(core);
-    const murmitron::SampleBuffer& slot = item == 0 ? core.Slot1() : core.Slot2();
+    const murmitron::SampleBuffer& slot =
+        item == 0 ? core.SampleSlot(kSlot1) : core.SampleSlot(kSlot2);
     MURMITRON_FUZZ_CHECK(core.Sound().Count == slot.Count);
   }
   ShowEveryView(core, ByteAt(data, size, 4));

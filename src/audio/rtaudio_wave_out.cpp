@@ -8,7 +8,6 @@ namespace murmitron {
 
 namespace {
 
-constexpr int32_t kDefaultDevice = -1;
 constexpr unsigned int kMonoChannels = 1;
 constexpr int32_t kBytesPerSample = 2;
 // A few milliseconds at usual rates; systems with a period of their own (JACK) use that.

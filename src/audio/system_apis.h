@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/devices.h"
+
 namespace murmitron {
 
 // The client name in patchbays and mixers.
 inline constexpr char kClientName[] = "Murmitron";
-
-// A device name as a device list row holds it: at most 31 bytes, never half a UTF-8 character.
-std::string DeviceRowName(const std::string& name);
 
 // The MIDI systems to try, in order: the one asked for, or every compiled one when unspecified.
 // Constructing a client for a system that is absent may throw (the ALSA sequencer without its

@@ -10,7 +10,6 @@ namespace murmitron {
 
 namespace {
 
-constexpr int32_t kDefaultDeviceNumber = -1;
 constexpr char kDefaultRowPrefix[] = "Default: ";
 
 template <typename Client>
@@ -79,7 +78,7 @@ std::vector<DeviceRow> SystemDeviceCatalog::AudioDevices(Direction direction) {
       std::optional<std::string> name = DeviceName(audio, device, direction);
       if (!name) continue;
       if (device == defaultDevice) {
-        rows.insert(rows.begin(), {DeviceRowName(kDefaultRowPrefix + *name), kDefaultDeviceNumber});
+        rows.insert(rows.begin(), {DeviceRowName(kDefaultRowPrefix + *name), kDefaultDevice});
       }
       rows.push_back({DeviceRowName(*name), static_cast<int32_t>(device)});
     }

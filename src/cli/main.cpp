@@ -156,7 +156,7 @@ std::string CurrentDirectory() {
 
 int SaveSound(MurmitronCore& core, const Options& options) {
   if (!options.Output) {
-    const SoundExport saved = core.SaveSoundFile();
+    const SoundExport saved = core.WriteSound();
     if (saved.Error) {
       ReportFileError(CurrentDirectory(), *saved.Error);
       return kExitFailure;
@@ -200,8 +200,8 @@ int SavePresetAs(MurmitronCore& core, const std::string& path, bool force) {
 int RenderPreset(const std::string& preset, const Options& options) {
   // Every preset starts from a fresh program, so that no state of one leaks into the next.
   const auto core = std::make_unique<MurmitronCore>();
-  core->FormCreate();
-  core->Store.Set(options.FormatButton, 1);
+  core->Start();
+  core->Store().Set(options.FormatButton, 1);
   if (FileResult error = core->OpenPreset(preset)) {
     ReportFileError(PresetFileName(preset), *error);
     return kExitFailure;

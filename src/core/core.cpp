@@ -1,21 +1,69 @@
 #include "core/murmitron_core.h"
+#include "engine/sample_mix.h"
 
 namespace murmitron {
 
-MurmitronCore::MurmitronCore(CoreDevices devices) : devices_(devices) {
+MurmitronCore::MurmitronCore(CoreDevices devices)
+    : outside_(devices),
+      transport_(store_, devices.WaveOut, devices.Window),
+      midiKeys_(devices.MidiIn, [window = devices.Window] {
+        if (window != nullptr) window->WakeForMidi();
+      }) {
   for (int32_t i = 0; i < kLabelCount; ++i) labels_[i] = kLabelInfo[i].InitialCaption;
-  wavePolyline_.reserve(kWaveViewWidth + 1);
-  Modulators.Graph = &EnvelopeCurve;
-  Store.SetHandler([this](ParamId id) { HandleControl(id); });
+  store_.SetHandler([this](ParamId id) { HandleControl(id); });
 }
 
-MurmitronCore::~MurmitronCore() { FormDestroy(); }
+MurmitronCore::~MurmitronCore() { Shutdown(); }
+
+DrawnCurve& MurmitronCore::EditCurve(CurveId id) {
+  return id == CurveId::kWaveForm ? waveFormCurve_ : envelopeCurve_;
+}
 
 void MurmitronCore::SetLabel(LabelId id, std::string text) {
   std::string& label = labels_[static_cast<size_t>(id)];
   if (label == text) return;
   label = std::move(text);
-  if (devices_.Window != nullptr) devices_.Window->LabelChanged(static_cast<int32_t>(id));
+  if (outside_.Window != nullptr) outside_.Window->LabelChanged(static_cast<int32_t>(id));
+}
+
+RenderInputs MurmitronCore::Inputs() {
+  return {store_, bank_, patterns_, waveFormCurve_.Curve(), envelopeCurve_.Curve(), slots_};
+}
+
+// The copy also stores the step controls into the current pattern and the editing controls into
+// the selected oscillator, so that the render hears what the controls show.
+void MurmitronCore::CopyParameters() {
+  murmitron::GetSequencerNotes(store_, patterns_, patterns_.Current);
+  StoreOscillatorControls();
+  pipeline_.CopyParameters(Inputs());
+}
+
+void MurmitronCore::Render() {
+  if (store_.RenderSuppress() > 0) return;
+  if (!store_.Checked(ParamId::AutoRegenerateCheckBox) && !forceRender_) {
+    RedrawWaveform();
+    return;
+  }
+  forceRender_ = false;
+  store_.Set(ParamId::RenderingRadioButton, 1);
+  CopyParameters();
+  pipeline_.Run(Inputs());
+  transport_.Publish(Sound());
+  RedrawWaveform();
+  store_.Set(ParamId::PeakCheckButton, ReachesPeak(PlayBuffer(), PlayLength()) ? 1 : 0);
+  store_.Set(ParamId::RenderingRadioButton, 0);
+}
+
+void MurmitronCore::RenderAll() {
+  forceRender_ = true;
+  MarkOscillatorsStale();
+  Render();
+}
+
+void MurmitronCore::RedrawWaveform() {
+  CopyParameters();
+  view_.Update(store_, Sound(), Modulators(), pipeline_.Random());
+  if (outside_.Window != nullptr) outside_.Window->DrawWave();
 }
 
 }  // namespace murmitron

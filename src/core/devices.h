@@ -10,11 +10,21 @@
 
 namespace murmitron {
 
-// One row of a device list: the device's name (at most 31 characters) and its number, -1 for the
-// system's default device.
+// The number that stands for the system's default device.
+inline constexpr int32_t kDefaultDevice = -1;
+
+// One row of a device list: the device's name (at most 31 bytes) and its number.
 struct DeviceRow {
   std::string Name;
-  int32_t Number = -1;
+  int32_t Number = kDefaultDevice;
+};
+
+// A device name as a device list row holds it: at most 31 bytes, never half a UTF-8 character.
+std::string DeviceRowName(const std::string& name);
+
+// The four device lists of the Options page.
+struct DeviceLists {
+  std::vector<DeviceRow> WaveOut, WaveIn, MidiOut, MidiIn;
 };
 
 inline constexpr uint32_t kEndlessRepeat = 0xFFFFFFFFu;
@@ -78,6 +88,8 @@ class CoreWindow {
   // Shows a file dialog starting at fileName; true with the chosen (full) name when the user
   // confirms, false when cancelled.
   virtual bool RunFileDialog(FileDialogKind /*kind*/, std::string& /*fileName*/) { return false; }
+  // The length choice turned the custom length's bar and label on or off.
+  virtual void EnableCustomLength(bool /*enabled*/) {}
   // A MIDI key is waiting: call the core's ProcessMidiKeys on the user-interface thread soon.
   // Called on the MIDI thread.
   virtual void WakeForMidi() {}

@@ -39,7 +39,6 @@ constexpr HandlerRow Row(ParamId control, uint8_t steps, int32_t count = 1) {
 constexpr int32_t kPercent = 100;
 constexpr int32_t kMsPerSecond = 1000;
 constexpr int32_t kSamplesPerK = 1000;
-constexpr int32_t kSampleRate = 44100;
 constexpr int32_t kDelayStepSamples = 16;
 constexpr int32_t kFullTurn = 360;
 constexpr int32_t kRightAngle = 90;
@@ -233,58 +232,35 @@ constexpr RowLookup BuildRowLookup() {
 constexpr RowLookup kLookup = BuildRowLookup();
 static_assert(!kLookup.Duplicate, "a control has one handler");
 
-void RunSteps(MurmitronCore& core, uint8_t steps) {
-  if ((steps & kFlag) != 0) core.OscillatorRerender = true;
-  if ((steps & kCopy) != 0) core.GetOscillatorParams();
-  if ((steps & kRender) != 0) core.GenerateSoundBuf();
-  bool restart = (steps & kRestart) != 0;
-  if ((steps & kRestartWithSilence) != 0) {
-    restart = core.Store.Get(ParamId::AdditionalSilenceScrollBar) != 0;
-  }
-  if (restart && core.Playing()) core.PlayClick();
-}
-
-void RunRow(MurmitronCore& core, const HandlerRow& row, ParamId id) {
-  if ((row.Steps & kRenderFirst) != 0) core.GenerateSoundBuf();
-  if (row.Label) core.SetLabel(*row.Label, FormatLabel(row.Format, core.Store.Get(id)));
-  RunSteps(core, row.Steps);
-}
-
-void SineGeneratorFrequencyBarChange(MurmitronCore& core) {
-  const int32_t p = core.Store.Get(ParamId::SineGeneratorFrequencyBar);
-  core.SetLabel(LabelId::SineGeneratorFrequencyLabel, SineGeneratorFrequencyText(p));
-  RunSteps(core, kFlag | kRender);
-}
-
-// The label is written after the render, so it changes only once the new mix is ready.
-void CrossFaderChange(MurmitronCore& core) {
-  constexpr LabelFormat kCrossFader = Text("Cross Fader: [", Whole(-kPercent, 256, 256 * kPercent),
-                                           "/", Whole(kPercent, 256), "]  ");
-  core.GenerateSoundBuf();
-  core.SetLabel(LabelId::CrossFaderLabel,
-                FormatLabel(kCrossFader, core.Store.Get(ParamId::CrossFaderBar)));
-}
-
-// The length choice decides whether the silence-length bar means anything; oscillators that play
-// a slot depend on the length as well.
-void SampleLengthComboBoxChange(MurmitronCore& core) {
-  constexpr int32_t kCustomLength = 2;
-  core.SilenceLengthEnabled = core.Store.Get(ParamId::SampleLengthComboBox) == kCustomLength;
-  RunSteps(core, kFlag | kRender | kRestart);
-}
+constexpr LabelFormat kCrossFader =
+    Text("Cross Fader: [", Whole(-kPercent, 256, 256 * kPercent), "/", Whole(kPercent, 256), "]  ");
 
 int32_t FamilyMember(ParamId id, ParamId first) { return Index(id) - Index(first); }
 
 }  // namespace
 
+void MurmitronCore::RunSteps(uint8_t steps) {
+  if ((steps & kFlag) != 0) MarkOscillatorsStale();
+  if ((steps & kCopy) != 0) StoreOscillatorControls();
+  if ((steps & kRender) != 0) Render();
+  bool restart = (steps & kRestart) != 0;
+  if ((steps & kRestartWithSilence) != 0) {
+    restart = store_.Get(ParamId::AdditionalSilenceScrollBar) != 0;
+  }
+  if (restart && Playing()) Play();
+}
+
 void MurmitronCore::HandleControl(ParamId id) {
-  const int16_t row = kLookup.Rows[static_cast<size_t>(Index(id))];
-  if (row == kRenderOnlyRow) {
-    GenerateSoundBuf();
+  const int16_t rowIndex = kLookup.Rows[static_cast<size_t>(Index(id))];
+  if (rowIndex == kRenderOnlyRow) {
+    Render();
     return;
   }
-  if (row != kNoRow) {
-    RunRow(*this, kRows[row], id);
+  if (rowIndex != kNoRow) {
+    const HandlerRow& row = kRows[rowIndex];
+    if ((row.Steps & kRenderFirst) != 0) Render();
+    if (row.Label) SetLabel(*row.Label, FormatLabel(row.Format, store_.Get(id)));
+    RunSteps(row.Steps);
     return;
   }
   switch (Info(id).Group) {
@@ -295,29 +271,32 @@ void MurmitronCore::HandleControl(ParamId id) {
       SelectPattern(FamilyMember(id, ParamId::Pattern1RadioButton));
       return;
     case ParamGroup::kRadioView:
-      WavePaintBoxPaint();
+      RedrawWaveform();
       return;
     default:
       break;
   }
   switch (id) {
     case ParamId::SineGeneratorFrequencyBar:
-      SineGeneratorFrequencyBarChange(*this);
+      RefreshOscillatorFrequency();
       return;
     case ParamId::CrossFaderBar:
-      CrossFaderChange(*this);
+      // The label is written after the render, so it changes only once the new mix is ready.
+      Render();
+      SetLabel(LabelId::CrossFaderLabel,
+               FormatLabel(kCrossFader, store_.Get(ParamId::CrossFaderBar)));
       return;
     case ParamId::SampleLengthComboBox:
-      SampleLengthComboBoxChange(*this);
+      ChooseLength();
       return;
     case ParamId::FrequencyBar:
-      FrequencyBarChange();
+      ApplyPlaybackRate();
       return;
     case ParamId::AutoRegenerateCheckBox:
-      AutoRegenerateCheckBoxClick();
+      Render();
       return;
     case ParamId::ViewTrackBar:
-      ViewTrackBarChange();
+      if (store_.Checked(ParamId::DrawWaveRadioButton)) RedrawWaveform();
       return;
     default:
       // The lamps, the saving format and "Response to MIDI keyboard" act on nothing.
@@ -325,6 +304,52 @@ void MurmitronCore::HandleControl(ParamId id) {
   }
 }
 
-void MurmitronCore::SineGeneratorFrequencyBarEnter() { SineGeneratorFrequencyBarChange(*this); }
+void MurmitronCore::RefreshOscillatorFrequency() {
+  const int32_t p = store_.Get(ParamId::SineGeneratorFrequencyBar);
+  SetLabel(LabelId::SineGeneratorFrequencyLabel, SineGeneratorFrequencyText(p));
+  RunSteps(kFlag | kRender);
+}
+
+// The length choice decides whether the silence-length bar means anything; oscillators that play
+// a slot depend on the length as well.
+void MurmitronCore::ChooseLength() {
+  constexpr int32_t kCustomLength = 2;
+  customLengthEnabled_ = store_.Get(ParamId::SampleLengthComboBox) == kCustomLength;
+  if (outside_.Window != nullptr) outside_.Window->EnableCustomLength(customLengthEnabled_);
+  RunSteps(kFlag | kRender | kRestart);
+}
+
+void MurmitronCore::ApplyPlaybackRate() {
+  SetLabel(LabelId::FrequencyLabel, "Frequency: " + std::to_string(transport_.Rate()) + "Hz   ");
+  if (Playing()) Play();
+}
+
+// ---- Playback and MIDI ----
+
+void MurmitronCore::Play() { transport_.Play(); }
+
+void MurmitronCore::PlayOnce() { transport_.PlayOnce(); }
+
+void MurmitronCore::Stop() { transport_.Stop(); }
+
+void MurmitronCore::SelectWaveOutRow(int32_t row) {
+  const std::vector<DeviceRow>& rows = deviceLists_.WaveOut;
+  const bool listed = row >= 0 && row < static_cast<int32_t>(rows.size());
+  transport_.ChooseDevice(listed ? rows[row].Number : kDefaultDevice);
+}
+
+void MurmitronCore::ProcessMidiKeys() {
+  while (const std::optional<uint8_t> key = midiKeys_.Next()) RetuneToKey(*key);
+}
+
+void MurmitronCore::RetuneToKey(uint8_t key) {
+  if (!store_.Checked(ParamId::SineGeneratorMidiThruCheckBox)) return;
+  // Entry 0 of the note table is the rest, so key k sits at entry k + 1.
+  const int32_t frequency = NoteFrequency(key + 1);
+  for (OscillatorParams& oscillator : bank_.Oscillators) oscillator.Frequency = frequency;
+  ShowSelectedOscillator();
+  MarkOscillatorsStale();
+  Render();
+}
 
 }  // namespace murmitron

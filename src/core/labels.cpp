@@ -10,6 +10,7 @@
 
 #include "engine/arith.h"
 #include "engine/note_table.h"
+#include "engine/sample_buffer.h"
 
 namespace murmitron {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr int32_t kResonanceStep = 16;
 constexpr double kResonanceScale = 32768.0;
 constexpr double kResonanceCoefficient = 0.0001;
-constexpr double kSampleRate = 44100.0;
 
 // The signal generator names the 128 MIDI keys; octave 0 starts at key 0.
 constexpr int32_t kNamedNotes = 128;

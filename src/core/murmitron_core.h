@@ -1,28 +1,31 @@
-// The program without a window: the state the main window owns and everything it does with it
-// (rendering, the parameter copy, control handlers and labels, the oscillator and pattern
-// switches, the sequencer commands, playback and MIDI logic, the waveform view's values,
-// start-up and teardown). A window binds to it through the parameter store and CoreWindow.
+// The program without a window. The object the window and the command-line renderer talk to:
+// it holds the parameter set (the store of control values, the oscillator bank, the sequencer
+// patterns, the two drawn curves) and wires the parts that own the rest:
+//   RenderPipeline  the render and what it works in (render_pipeline.h)
+//   SampleSlots     the two loaded samples (sample_slots.h)
+//   Transport       playback of the rendered sound (transport.h)
+//   WaveformView    the waveform view's polyline (waveform_view.h)
+//   MidiKeys        note-ons from the MIDI thread (midi_keys.h)
+// The commands that span parts (control handlers, presets, the sequencer and oscillator
+// commands, start-up) are its methods, implemented in handlers.cpp, presets.cpp,
+// sequencer.cpp, samples.cpp and startup.cpp.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/devices.h"
 #include "core/labels.h"
-#include "engine/fast_oscillator.h"
-#include "engine/graph_curve.h"
-#include "engine/modulation.h"
-#include "engine/note_table.h"
-#include "engine/random.h"
-#include "engine/reverb_plan.h"
-#include "engine/sample_buffer.h"
-#include "engine/worker_pair.h"
+#include "core/midi_keys.h"
+#include "core/render_pipeline.h"
+#include "core/sample_slots.h"
+#include "core/transport.h"
+#include "core/waveform_view.h"
 #include "files/file_errors.h"
 #include "files/sound_export.h"
+#include "params/drawn_curve.h"
 #include "params/oscillator_bank.h"
 #include "params/parameter_store.h"
 #include "params/preset_record.h"
@@ -38,12 +41,10 @@ struct CoreDevices {
   CoreWindow* Window = nullptr;
 };
 
-// The waveform view's drawing surface and one point of its polyline.
-inline constexpr int32_t kWaveViewWidth = 553;
-inline constexpr int32_t kWaveViewHeight = 73;
-struct WavePoint {
-  int32_t X = 0;
-  int32_t Y = 0;
+// The two drawn curves.
+enum class CurveId : int32_t {
+  kWaveForm,  // "Waveform" page: the custom wave
+  kEnvelope,  // "Graphic Env" page: the Graph source
 };
 
 class MurmitronCore {
@@ -54,163 +55,168 @@ class MurmitronCore {
   MurmitronCore& operator=(const MurmitronCore&) = delete;
 
   // ---- Start-up and teardown (startup.cpp) ----
-  // The main window's creation: buffers, selections, device lists, MIDI, oscillator start
-  // values, default samples, the first render, the start-up preset.
-  void FormCreate();
+  // Buffers, selections, device lists, MIDI, oscillator start values, default samples, the
+  // first render, the start-up preset.
+  void Start();
   // Stops playback, closes MIDI input. Safe to call twice; the destructor calls it.
-  void FormDestroy();
+  void Shutdown();
 
-  // ---- Rendering (render.cpp, init_envelopers.cpp) ----
-  void GenerateSoundBuf();
-  void InitEnvelopers();
-  void FillModulationBuffer(int32_t source);
-  void MixSamples();
-  void MixSynthesized();
-  void CheckIfOverdriven();
-  // "Auto Render" clicked; "Render" button and menu item (F4).
-  void AutoRegenerateCheckBoxClick();
-  void RegenerateButtonClick();
-  void RenderClick() { RegenerateButtonClick(); }
+  // ---- The parameter set ----
+  // The window binds its controls here; a change the user makes goes into the store, which
+  // runs the control's handler.
+  ParameterStore& Store() { return store_; }
+  const ParameterStore& Store() const { return store_; }
+  const OscillatorBank& Bank() const { return bank_; }
+  const SequencerPatterns& Patterns() const { return patterns_; }
+  // A curve as the engine reads it, and as the curve editor edits it.
+  const GraphCurve& Curve(CurveId id) const { return DrawnCurveOf(id).Curve(); }
+  DrawnCurve& EditCurve(CurveId id);
 
-  // ---- Control handlers and labels (handlers.cpp, labels.cpp) ----
-  // The one dispatcher the parameter store calls for every control's change or click.
-  void HandleControl(ParamId id);
-  // SineGeneratorFrequencyBar received the input focus.
-  void SineGeneratorFrequencyBarEnter();
+  // ---- Rendering ----
+  // The render entry every change calls: nothing while the render-suppress counter is up;
+  // only the waveform view while "Auto Render" is off.
+  void Render();
+  // The "Render" command (F4): renders everything again, "Auto Render" or not.
+  void RenderAll();
+  // The filtered oscillators or the noise changed: the next render renders them again.
+  void MarkOscillatorsStale() { pipeline_.MarkOscillatorsStale(); }
+  bool OscillatorsStale() const { return pipeline_.OscillatorsStale(); }
+  const SampleBuffer& Sound() const { return pipeline_.Sound(); }
+  const ModulatorParams& Modulators() const { return pipeline_.Modulators(); }
+  const CustomWaveTable& CustomWave() const { return pipeline_.CustomWave(); }
+  // The shared random generator, as the last render left it.
+  const RandomGenerator& Random() const { return pipeline_.Random(); }
+  // Puts it back to its state at start-up, so that the renders that follow draw the numbers
+  // they would after a fresh start.
+  void ResetRandom() { pipeline_.ResetRandom(); }
+  // The parameter copy alone: the engine's records from the controls (the render runs it).
+  void CopyParameters();
+  // Renders through the straightforward arithmetic from now on (for checks of the quick one).
+  void UseStraightforwardArithmetic(bool straightforward) {
+    pipeline_.UseStraightforwardArithmetic(straightforward);
+  }
+
+  // ---- Control handlers and labels (handlers.cpp) ----
   const std::string& Label(LabelId id) const { return labels_[static_cast<size_t>(id)]; }
-  void SetLabel(LabelId id, std::string text);
+  // SineGeneratorFrequencyBar received the input focus: its label and the sound catch up.
+  void RefreshOscillatorFrequency();
+  // Whether the custom length's bar and label take input: the length choice turns them off
+  // unless it is "Custom".
+  bool CustomLengthEnabled() const { return customLengthEnabled_; }
 
-  // ---- Oscillator bank and sequencer (oscillators.cpp, sequencer.cpp) ----
-  void GetOscillatorParams();
-  void SetOscillatorParams();
-  void SelectOscillator(int32_t n);  // Oscillator1RadioButtonClick .. Oscillator10RadioButtonClick
-  void GetSequencerNotes(int32_t pattern);
-  void SetSequencerNotes(int32_t pattern);
-  void SelectPattern(int32_t n);      // Pattern1RadioButtonClick, Pattern2RadioButtonClick
-  void Transpose(int32_t semitones);  // "+1", "-1", "+12", "-12"
-  void ToGraphButtonClick();
+  // ---- Oscillator bank and sequencer (sequencer.cpp) ----
+  // The editing controls into the selected oscillator, and the selected oscillator into them.
+  void StoreOscillatorControls();
+  void ShowSelectedOscillator();
+  // Shows oscillator n (0..9) in the editing controls; renders nothing.
+  void SelectOscillator(int32_t n);
+  // Shows pattern n (0..1) in the step controls; renders nothing.
+  void SelectPattern(int32_t n);
+  // Moves every step of both patterns by semitones ("+1", "-1", "+12", "-12").
+  void Transpose(int32_t semitones);
+  // "ToGraph": the sequence as the graphic envelope's curve.
+  void CopySequenceToGraph();
 
-  // ---- Playback and MIDI (playback.cpp, midi.cpp) ----
-  void PlayClick();
-  void PlayOnce1Click();
-  void StopClick();
-  // Stops playback; the window then closes, which ends the program.
-  void Exit1Click();
-  void FrequencyBarChange();
-  bool Playing() const { return playing_; }
-  // The row chosen in the wave-out device list, -1 for none.
-  int32_t SelectedWaveOutRow = -1;
-  void OpenMidi();
-  void CloseMidi();
-  // Called on the MIDI thread: filters note-ons and queues their keys.
-  void MidiMessage(uint8_t status, uint8_t data1, uint8_t data2);
+  // ---- Playback and MIDI (handlers.cpp) ----
+  void Play();
+  void PlayOnce();
+  void Stop();
+  bool Playing() const { return transport_.Playing(); }
+  const int16_t* PlayBuffer() const { return transport_.PlayBuffer(); }
+  int32_t PlayLength() const { return transport_.PlayLength(); }
+  const DeviceLists& Devices() const { return deviceLists_; }
+  // The row chosen in the wave-out device list, -1 for none (the default device).
+  void SelectWaveOutRow(int32_t row);
+  // Called on the MIDI thread: queues the key of a note-on.
+  void ReceiveMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
+    midiKeys_.Receive(status, data1, data2);
+  }
   // Called on the user-interface thread: retunes and renders for each queued key, in order.
   void ProcessMidiKeys();
 
   // ---- Presets (presets.cpp) ----
-  void GetPreset(PresetRecord& record);
+  PresetRecord CapturePreset();
   // Applies a record; renders nothing (the caller renders once afterwards).
-  void SetPreset(const PresetRecord& record);
-  void Newpreset1Click();
-  void Open1Click();        // "Open preset..." (F3): asks the window for a name
-  void Savepreset1Click();  // "Save preset..." (F2)
-  // The work of the two file commands once a name is chosen; the error, if any, is returned
-  // (the menu commands show it in the error box).
+  void ApplyPreset(const PresetRecord& record);
+  const PresetRecord& StartupPreset() const { return startupPreset_; }
+  void NewPreset();
+  // "Open preset..." (F3) and "Save preset..." (F2): a file dialog, then the file; an error
+  // goes to the error box.
+  void ChooseAndOpenPreset();
+  void ChooseAndSavePreset();
+  // The work of the two commands once a name is chosen; the error, if any, is returned.
   FileResult OpenPreset(const std::string& name);
   FileResult SavePreset(const std::string& name);
-  PresetRecord StartupPreset;  // captured once at the end of start-up
+  // Opens a preset named from outside (the command line), as if chosen in the dialog: the next
+  // "Open preset..." starts there. The error, if any, is returned.
+  FileResult OpenNamedPreset(const std::string& name);
 
   // ---- Sample slots and saving the sound (samples.cpp) ----
+  const SampleBuffer& SampleSlot(int32_t slot) const { return slots_.Samples(slot); }
+  const std::string& StoredSampleName(int32_t slot) const { return slots_.StoredName(slot); }
   // Loads a raw sample file into a slot; no message, no render.
-  void LoadSample1(const std::string& name);
-  void LoadSample2(const std::string& name);
-  void OpenSample1Click();  // F10
-  void OpenSample2Click();  // F12
-  void Byteswapsample1Click();
-  void Byteswapsample2Click();
+  void LoadSample(int32_t slot, const std::string& name);
+  // "Open Sample 1" (F10) and "Open Sample 2" (F12): a file dialog, then load and render.
+  void ChooseAndLoadSample(int32_t slot);
+  // "Byte swap - sample 1/2".
+  void ByteSwapSample(int32_t slot);
   // "Save" and "Save sample": the sound as last rendered, in the checked saving format, under
   // the first free "Snd" + n name in the current directory; an error goes to the error box.
-  void SaveButtonClick();
+  void SaveSound();
   // The same without the error box: the written name or the error.
-  SoundExport SaveSoundFile();
+  SoundExport WriteSound();
   SaveFormat CheckedSaveFormat() const;
-  std::string StoredSampleName1, StoredSampleName2;  // at most 100 bytes, empty after a failure
-  // The file names the three dialogs remember between uses.
-  std::string OpenSampleDialogName, OpenPresetDialogName, SavePresetDialogName;
 
-  // ---- Waveform view (waveform_view.cpp) ----
+  // ---- Waveform view ----
   // Recomputes the polyline and asks the window to draw it.
-  void WavePaintBoxPaint();
-  void ViewTrackBarChange();
-  // W + 1 points, column i at X = i.
-  const std::vector<WavePoint>& WavePolyline() const { return wavePolyline_; }
-
-  // ---- State the main window owns ----
-  ParameterStore Store;
-  OscillatorBank Bank;
-  SequencerPatterns Patterns;
-  GraphCurve WaveFormCurve;  // "Waveform" page: the custom wave
-  GraphCurve EnvelopeCurve;  // "Graphic Env" page: the Graph source
-  ModulatorParams Modulators;
-  CustomWaveTable CustomWave{};
-  RandomGenerator Random;
-
-  // The render's helper thread and scratch, made at start-up so a render allocates nothing.
-  WorkerPair Workers;
-  OscillatorRenderer FastOscillators{Workers};
-  ReverbPlan Reverb{Workers};
-  // Renders through the straightforward arithmetic the quick paths are checked against.
-  bool StraightforwardRender = false;
-
-  // The six buffers, allocated once; never reallocated.
-  SampleStorage Slot1Storage, Slot2Storage, SoundStorage, ModulationStorage, PreRenderStorage,
-      PlayStorage;
-  SampleBuffer& Slot1() { return Slot1Storage.Buffer(); }
-  SampleBuffer& Slot2() { return Slot2Storage.Buffer(); }
-  SampleBuffer& Sound() { return SoundStorage.Buffer(); }
-  SampleBuffer& ModulationBuffer() { return ModulationStorage.Buffer(); }
-  SampleBuffer& PreRender() { return PreRenderStorage.Buffer(); }
-  int16_t* PlayBuffer() { return PlayStorage.Buffer().Samples; }
-  int32_t PlayLength = 0;
-
-  bool OscillatorRerender = false;  // re-render the filtered oscillators and the noise
-  bool ForceRender = false;         // render although "Auto Render" is off
-  int32_t SampleGain1 = 0, SampleGain2 = 0;
-  // Whether SilenceLengthScrollBar and SilenceLengthLabel take input: the length choice turns
-  // them off unless it is "Custom".
-  bool SilenceLengthEnabled = true;
-
-  // The four device lists of the Options page.
-  std::vector<DeviceRow> WaveOutRows, WaveInRows, MidiOutRows, MidiInRows;
+  void RedrawWaveform();
+  const std::vector<WavePoint>& WavePolyline() const { return view_.Polyline(); }
 
  private:
-  CoreDevices devices_;
-  std::array<std::string, kLabelCount> labels_;
-  bool playing_ = false;
-  bool midiOpen_ = false;
-  std::mutex midiMutex_;
-  std::deque<uint8_t> midiKeys_;
-  std::vector<WavePoint> wavePolyline_;
+  const DrawnCurve& DrawnCurveOf(CurveId id) const {
+    return id == CurveId::kWaveForm ? waveFormCurve_ : envelopeCurve_;
+  }
+  RenderInputs Inputs();
+  void SetLabel(LabelId id, std::string text);
 
-  // Helpers of render.cpp, init_envelopers.cpp and waveform_view.cpp.
-  // Copies the sound into the play buffer, restarting a running playback when the length
-  // changed since oldLength and locking the device's block when it did not.
-  void PublishSound(int32_t oldLength);
+  // handlers.cpp
+  void HandleControl(ParamId id);
+  void RunSteps(uint8_t steps);
+  void ApplyPlaybackRate();
+  void ChooseLength();
+  void RetuneToKey(uint8_t key);
 
-  // Helpers of handlers.cpp, labels.cpp, oscillators.cpp and sequencer.cpp.
-
-  // Helpers of presets.cpp and samples.cpp.
+  // presets.cpp and samples.cpp
   // Shows a file dialog at the name it remembers; when the user confirms, remembers the chosen
   // name and makes its folder the current directory.
   bool ChooseFile(FileDialogKind kind, std::string& remembered);
   // The error box, when there is an error and a window.
   void ShowFileError(const FileResult& result);
+  // Reloads a preset's sample by its stored name, or by its bare name in the current directory.
+  void ReloadSample(int32_t slot, const std::string& stored);
 
-  // Helpers of startup.cpp, playback.cpp and midi.cpp.
+  // startup.cpp
   void FillDeviceLists();
-  void StartPlayback(bool once);
-  int32_t SelectedWaveOutDevice() const;
-  void RetuneToKey(uint8_t key);
+
+  CoreDevices outside_;
+  ParameterStore store_;
+  OscillatorBank bank_;
+  SequencerPatterns patterns_;
+  DrawnCurve waveFormCurve_, envelopeCurve_;
+
+  SampleSlots slots_;
+  RenderPipeline pipeline_;
+  Transport transport_;
+  WaveformView view_;
+  MidiKeys midiKeys_;
+  DeviceLists deviceLists_;
+
+  std::array<std::string, kLabelCount> labels_;
+  bool forceRender_ = false;
+  bool customLengthEnabled_ = true;
+  PresetRecord startupPreset_;
+  // The file names the three dialogs remember between uses.
+  std::string openSampleDialogName_, openPresetDialogName_, savePresetDialogName_;
 };
 
 }  // namespace murmitron

@@ -1,6 +1,5 @@
 // The preset commands: capturing and applying the whole parameter set, "New preset", and
 // opening and saving preset files.
-#include <array>
 #include <string>
 
 #include "core/murmitron_core.h"
@@ -10,38 +9,17 @@
 namespace murmitron {
 namespace {
 
-// The commands of one sample slot that an apply runs.
-struct SlotCommands {
-  void (MurmitronCore::*Load)(const std::string&);
-  void (MurmitronCore::*ByteSwap)();
-  std::string MurmitronCore::*StoredName;  // empty after a failed load
-  ParamId Mark;
-};
-
-constexpr std::array<SlotCommands, kSampleSlotCount> kSlotCommands = {{
-    {&MurmitronCore::LoadSample1, &MurmitronCore::Byteswapsample1Click,
-     &MurmitronCore::StoredSampleName1, ParamId::Byteswapsample1},
-    {&MurmitronCore::LoadSample2, &MurmitronCore::Byteswapsample2Click,
-     &MurmitronCore::StoredSampleName2, ParamId::Byteswapsample2},
-}};
-
-// A preset moved to another machine or folder usually travels with its samples: when the
-// stored path leads nowhere, the file of the same name in the current directory is taken. A
-// load succeeded when the slot keeps a name; an empty file loads as no samples, but it loads.
-void ReloadSample(MurmitronCore& core, const SlotCommands& slot, const std::string& stored) {
-  (core.*slot.Load)(stored);
-  const std::string bare = BareFileName(stored);
-  if ((core.*slot.StoredName).empty() && bare != stored) (core.*slot.Load)(bare);
-}
+constexpr std::array<ParamId, kSampleSlotCount> kByteSwapMarks = {ParamId::Byteswapsample1,
+                                                                  ParamId::Byteswapsample2};
 
 }  // namespace
 
 // ---- The file dialogs and the error box, shared with the sample commands ----
 
 bool MurmitronCore::ChooseFile(FileDialogKind kind, std::string& remembered) {
-  if (devices_.Window == nullptr) return false;
+  if (outside_.Window == nullptr) return false;
   std::string name = remembered;
-  if (!devices_.Window->RunFileDialog(kind, name)) return false;
+  if (!outside_.Window->RunFileDialog(kind, name)) return false;
   remembered = name;
   // Going there is the dialog's own doing, so a folder that vanished meanwhile is no error of
   // the command: the command itself reports whatever then fails with the file.
@@ -50,86 +28,97 @@ bool MurmitronCore::ChooseFile(FileDialogKind kind, std::string& remembered) {
 }
 
 void MurmitronCore::ShowFileError(const FileResult& result) {
-  if (result && devices_.Window != nullptr) devices_.Window->ShowError(result->Text);
+  if (result && outside_.Window != nullptr) outside_.Window->ShowError(result->Text);
 }
 
 // ---- Capture and apply ----
 
-void MurmitronCore::GetPreset(PresetRecord& record) {
-  murmitron::GetPreset(
-      {Store, Bank, Patterns, WaveFormCurve, EnvelopeCurve, StoredSampleName1, StoredSampleName2},
-      record);
+PresetRecord MurmitronCore::CapturePreset() {
+  PresetRecord record;
+  GetPreset({store_, bank_, patterns_, waveFormCurve_.Curve(), envelopeCurve_.Curve(),
+             slots_.StoredName(kSlot1), slots_.StoredName(kSlot2)},
+            record);
+  return record;
 }
 
-void MurmitronCore::SetPreset(const PresetRecord& record) {
+// A preset moved to another machine or folder usually travels with its samples: when the
+// stored path leads nowhere, the file of the same name in the current directory is taken. A
+// load succeeded when the slot keeps a name; an empty file loads as no samples, but it loads.
+void MurmitronCore::ReloadSample(int32_t slot, const std::string& stored) {
+  LoadSample(slot, stored);
+  const std::string bare = BareFileName(stored);
+  if (slots_.StoredName(slot).empty() && bare != stored) LoadSample(slot, bare);
+}
+
+void MurmitronCore::ApplyPreset(const PresetRecord& record) {
   const bool wasPlaying = Playing();
-  StopClick();
+  Stop();
   {
     // Every control set below would render on its own; the caller renders once afterwards.
-    RenderSuppressor suppress(Store);
-    ApplyPresetControls(record, {Store, Bank, Patterns, WaveFormCurve, EnvelopeCurve});
+    RenderSuppressor suppress(store_);
+    ApplyPresetControls(record, {store_, bank_, patterns_, waveFormCurve_, envelopeCurve_});
     for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-      ReloadSample(*this, kSlotCommands[slot], StoredSampleName(record, slot));
+      ReloadSample(slot, murmitron::StoredSampleName(record, slot));
     }
     // A successful load has cleared the mark, so the swap leaves it set again. A failed load
     // leaves the mark of whatever the slot held before, and swapping would toggle that: the
     // empty slot takes the stored mark as it is, so that saving and opening again keeps it.
     for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-      const SlotCommands& commands = kSlotCommands[slot];
       const bool stored = StoredByteSwap(record, slot);
-      if ((this->*commands.StoredName).empty()) {
-        Store.Set(commands.Mark, stored ? 1 : 0);
+      if (slots_.StoredName(slot).empty()) {
+        store_.Set(kByteSwapMarks[slot], stored ? 1 : 0);
       } else if (stored) {
-        (this->*commands.ByteSwap)();
+        ByteSwapSample(slot);
       }
     }
-    ApplyPresetTail(record, Store);
+    ApplyPresetTail(record, store_);
   }
-  if (wasPlaying) PlayClick();
+  if (wasPlaying) Play();
 }
 
 // ---- The "Presets" menu ----
 
-void MurmitronCore::Newpreset1Click() {
-  SetPreset(StartupPreset);
-  ForceRender = true;
-  OscillatorRerender = true;
-  GenerateSoundBuf();
+void MurmitronCore::NewPreset() {
+  ApplyPreset(startupPreset_);
+  RenderAll();
 }
 
 FileResult MurmitronCore::OpenPreset(const std::string& name) {
   const std::string fileName = PresetFileName(name);
   // The file is read before anything changes, so a file that cannot be read leaves everything,
   // "Auto Render" included, as it was.
-  PresetRecord record = StartupPreset;
+  PresetRecord record = startupPreset_;
   if (FileResult error = LoadPresetFile(fileName, record)) return error;
 
-  const bool autoRender = Store.Checked(ParamId::AutoRegenerateCheckBox);
-  OscillatorRerender = true;
+  const bool autoRender = store_.Checked(ParamId::AutoRegenerateCheckBox);
+  MarkOscillatorsStale();
   // With "Auto Render" off while the record is applied, the switch back on below renders the
   // new preset exactly once.
-  Store.Set(ParamId::AutoRegenerateCheckBox, 0);
-  SavePresetDialogName = fileName;
-  SetPreset(record);
-  Store.Set(ParamId::AutoRegenerateCheckBox, autoRender ? 1 : 0);
+  store_.Set(ParamId::AutoRegenerateCheckBox, 0);
+  savePresetDialogName_ = fileName;
+  ApplyPreset(record);
+  store_.Set(ParamId::AutoRegenerateCheckBox, autoRender ? 1 : 0);
   return std::nullopt;
 }
 
-FileResult MurmitronCore::SavePreset(const std::string& name) {
-  PresetRecord record;
-  GetPreset(record);
-  return SavePresetFile(PresetFileName(name), record);
+FileResult MurmitronCore::OpenNamedPreset(const std::string& name) {
+  openPresetDialogName_ = name;
+  return OpenPreset(name);
 }
 
-void MurmitronCore::Open1Click() {
-  if (ChooseFile(FileDialogKind::kOpenPreset, OpenPresetDialogName)) {
-    ShowFileError(OpenPreset(OpenPresetDialogName));
+FileResult MurmitronCore::SavePreset(const std::string& name) {
+  return SavePresetFile(PresetFileName(name), CapturePreset());
+}
+
+void MurmitronCore::ChooseAndOpenPreset() {
+  if (ChooseFile(FileDialogKind::kOpenPreset, openPresetDialogName_)) {
+    ShowFileError(OpenPreset(openPresetDialogName_));
   }
 }
 
-void MurmitronCore::Savepreset1Click() {
-  if (ChooseFile(FileDialogKind::kSavePreset, SavePresetDialogName)) {
-    ShowFileError(SavePreset(SavePresetDialogName));
+void MurmitronCore::ChooseAndSavePreset() {
+  if (ChooseFile(FileDialogKind::kSavePreset, savePresetDialogName_)) {
+    ShowFileError(SavePreset(savePresetDialogName_));
   }
 }
 

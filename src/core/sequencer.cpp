@@ -1,5 +1,6 @@
-// The sequencer page's commands: the transfers between the step controls and the patterns, the
-// pattern choice, transposition and the copy of the sequence into the graphic envelope.
+// The oscillator and sequencer commands: the transfers between the editing controls and the
+// selected oscillator, the oscillator and pattern choices, transposition and the copy of the
+// sequence into the graphic envelope.
 #include <algorithm>
 #include <cstdint>
 
@@ -24,53 +25,60 @@ int32_t TransposedNote(int32_t note, int32_t semitones) {
 
 }  // namespace
 
-void MurmitronCore::GetSequencerNotes(int32_t pattern) {
-  murmitron::GetSequencerNotes(Store, Patterns, pattern);
-}
+void MurmitronCore::StoreOscillatorControls() { GetOscillatorParams(store_, bank_); }
 
-void MurmitronCore::SetSequencerNotes(int32_t pattern) {
-  murmitron::SetSequencerNotes(Store, Patterns, pattern);
+void MurmitronCore::ShowSelectedOscillator() { SetOscillatorParams(store_, bank_); }
+
+// Showing another oscillator changes no sound, so nothing renders: SetOscillatorParams holds the
+// render back while the controls' handlers run, and those handlers cannot store the old
+// oscillator's controls into the new one either.
+void MurmitronCore::SelectOscillator(int32_t n) {
+  if (n < 0 || n >= kOscillatorCount) return;
+  StoreOscillatorControls();
+  bank_.Selected = n;
+  ShowSelectedOscillator();
 }
 
 // Which pattern is shown changes no sound: the "P" and "S" boxes that flip while the other
 // pattern is shown must not render.
 void MurmitronCore::SelectPattern(int32_t n) {
   if (n < 0 || n >= kPatternCount) return;
-  RenderSuppressor suppress(Store);
-  GetSequencerNotes(Patterns.Current);
-  Patterns.Current = n;
-  SetSequencerNotes(n);
+  RenderSuppressor suppress(store_);
+  GetSequencerNotes(store_, patterns_, patterns_.Current);
+  patterns_.Current = n;
+  SetSequencerNotes(store_, patterns_, n);
 }
 
 // Both patterns move, all 16 steps of each, whatever part of them the order plays. Nothing
 // renders: the notes are heard from the next render on.
 void MurmitronCore::Transpose(int32_t semitones) {
-  GetSequencerNotes(Patterns.Current);
-  for (Pattern& pattern : Patterns.Patterns) {
+  GetSequencerNotes(store_, patterns_, patterns_.Current);
+  for (Pattern& pattern : patterns_.Patterns) {
     for (SequencerStep& step : pattern) step.Note = TransposedNote(step.Note, semitones);
   }
-  SetSequencerNotes(Patterns.Current);
+  SetSequencerNotes(store_, patterns_, patterns_.Current);
 }
 
 // A step without portamento is a level line over its length; a step with portamento is one point
 // from which the curve slopes to the next step, and the last one slopes back to the first value.
-void MurmitronCore::ToGraphButtonClick() {
-  InitEnvelopers();
-  const int32_t length = Store.Get(ParamId::PatternLengthComboBox) + 1;
-  const int32_t steps = length * (Store.Get(ParamId::NumberOfPatternsComboBox) + 1);
-  EnvelopeCurve.Clear();
+void MurmitronCore::CopySequenceToGraph() {
+  CopyParameters();
+  const int32_t length = store_.Get(ParamId::PatternLengthComboBox) + 1;
+  const int32_t steps = length * (store_.Get(ParamId::NumberOfPatternsComboBox) + 1);
+  DrawnCurve& curve = envelopeCurve_;
+  curve.Clear();
   for (int32_t s = 0; s < steps; ++s) {
-    const SequencerStep& step = Patterns.Patterns[s / length][s % length];
+    const SequencerStep& step = patterns_.Patterns[s / length][s % length];
     const int32_t hz = static_cast<uint16_t>(NoteFrequency(step.Note));
     const int32_t y = hz * kSeqValuePerHz;
-    EnvelopeCurve.AppendPoint(s * kToGraphWidth / steps, y);
+    curve.AppendPoint(s * kToGraphWidth / steps, y);
     const bool last = s == steps - 1;
     if (step.Portamento == 0 || last) {
-      const int32_t endY = last && step.Portamento != 0 ? EnvelopeCurve.Points[0].Y : y;
-      EnvelopeCurve.AppendPoint((s + 1) * kToGraphWidth / steps, endY);
+      const int32_t endY = last && step.Portamento != 0 ? curve.Curve().Points[0].Y : y;
+      curve.AppendPoint((s + 1) * kToGraphWidth / steps, endY);
     }
   }
-  EnvelopeCurve.RequestRepaint();
+  curve.RequestRepaint();
 }
 
 }  // namespace murmitron

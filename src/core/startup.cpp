@@ -1,16 +1,12 @@
-// Creation and teardown of the main window's state.
-#include <algorithm>
+// Start-up and teardown.
 #include <array>
 #include <string>
 
 #include "core/murmitron_core.h"
 
 namespace murmitron {
-
 namespace {
 
-// Device descriptions hold at most this many characters of a product name.
-constexpr size_t kMaxDeviceNameLength = 31;
 constexpr int32_t kFirstItem = 0;
 constexpr int32_t kCustomLengthItem = 2;
 // Found in the current directory; either may be missing, which leaves its slot empty.
@@ -34,83 +30,56 @@ ModulationSet NoneAlone() {
   return set;
 }
 
-// A UTF-8 continuation byte is 10xxxxxx.
-constexpr unsigned char kUtf8TagMask = 0xC0;
-constexpr unsigned char kUtf8ContinuationTag = 0x80;
-
-bool IsUtf8Continuation(char c) {
-  return (static_cast<unsigned char>(c) & kUtf8TagMask) == kUtf8ContinuationTag;
-}
-
-// Cuts a name to the length a description holds, without leaving half a UTF-8 character.
-std::string CutDeviceName(const std::string& name) {
-  if (name.size() <= kMaxDeviceNameLength) return name;
-  size_t end = kMaxDeviceNameLength;
-  while (end > 0 && IsUtf8Continuation(name[end])) --end;
-  return name.substr(0, end);
-}
-
-std::vector<DeviceRow> CutNames(std::vector<DeviceRow> rows) {
-  for (DeviceRow& row : rows) row.Name = CutDeviceName(row.Name);
+std::vector<DeviceRow> RowsOf(std::vector<DeviceRow> rows) {
+  for (DeviceRow& row : rows) row.Name = DeviceRowName(row.Name);
   return rows;
-}
-
-void ZeroBuffer(SampleStorage& storage) {
-  SampleBuffer& buffer = storage.Buffer();
-  std::fill(buffer.Samples, buffer.Samples + kBufferCapacity, int16_t{0});
-  buffer.Count = 0;
 }
 
 }  // namespace
 
 void MurmitronCore::FillDeviceLists() {
-  SelectedWaveOutRow = -1;
-  DeviceCatalog* catalog = devices_.Catalog;
+  SelectWaveOutRow(-1);
+  DeviceCatalog* catalog = outside_.Catalog;
   if (catalog == nullptr) return;
-  WaveOutRows = CutNames(catalog->WaveOutDevices());
-  WaveInRows = CutNames(catalog->WaveInDevices());
-  MidiOutRows = CutNames(catalog->MidiOutDevices());
-  MidiInRows = CutNames(catalog->MidiInDevices());
+  deviceLists_ = {RowsOf(catalog->WaveOutDevices()), RowsOf(catalog->WaveInDevices()),
+                  RowsOf(catalog->MidiOutDevices()), RowsOf(catalog->MidiInDevices())};
 }
 
-void MurmitronCore::FormCreate() {
-  for (SampleStorage* storage : {&Slot1Storage, &Slot2Storage, &SoundStorage, &ModulationStorage,
-                                 &PreRenderStorage, &PlayStorage}) {
-    ZeroBuffer(*storage);
-  }
-  PlayLength = 0;
+void MurmitronCore::Start() {
+  slots_.Clear();
+  pipeline_.Clear();
+  transport_.Clear();
 
-  Bank.Selected = 0;
-  Patterns.Current = 0;
+  bank_.Selected = 0;
+  patterns_.Current = 0;
 
-  for (ParamId list : kNoneAtStartLists) Store.SetModulationSet(list, NoneAlone());
-  Store.Set(ParamId::PatternLengthComboBox, kFirstItem);
-  Store.Set(ParamId::NumberOfPatternsComboBox, kFirstItem);
-  Store.Set(ParamId::SampleLengthComboBox, kCustomLengthItem);
+  for (ParamId list : kNoneAtStartLists) store_.SetModulationSet(list, NoneAlone());
+  store_.Set(ParamId::PatternLengthComboBox, kFirstItem);
+  store_.Set(ParamId::NumberOfPatternsComboBox, kFirstItem);
+  store_.Set(ParamId::SampleLengthComboBox, kCustomLengthItem);
 
   FillDeviceLists();
-  OpenMidi();
+  midiKeys_.Open();
 
-  Bank.Oscillators.fill(StartOscillatorParams());
-  SetOscillatorParams();
-  playing_ = false;
+  bank_.Oscillators.fill(StartOscillatorParams());
+  ShowSelectedOscillator();
 
-  LoadSample1(kDefaultSample1);
-  LoadSample2(kDefaultSample2);
-  ForceRender = true;
-  GenerateSoundBuf();
+  LoadSample(kSlot1, kDefaultSample1);
+  LoadSample(kSlot2, kDefaultSample2);
+  forceRender_ = true;
+  Render();
 
   // "New preset" restores cleared patterns, whatever the step controls held at the first
   // render; nothing but the patterns changes between the two, so clearing them before the
   // capture is the same as clearing the record's copy after it.
-  Patterns.Patterns = SequencerPatterns{}.Patterns;
-  GetPreset(StartupPreset);
-  SetPreset(StartupPreset);
+  patterns_.Patterns = SequencerPatterns{}.Patterns;
+  startupPreset_ = CapturePreset();
+  ApplyPreset(startupPreset_);
 }
 
-void MurmitronCore::FormDestroy() {
-  StopClick();
-  CloseMidi();
+void MurmitronCore::Shutdown() {
+  Stop();
+  midiKeys_.Close();
 }
 
 }  // namespace murmitron

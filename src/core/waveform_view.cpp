@@ -1,9 +1,4 @@
-// The waveform view's values: a polyline of one point per pixel column (and one past the last)
-// showing part of the sound, all of it, or the curve of one modulation source.
-#include <cstdint>
-
-#include "core/murmitron_core.h"
-#include "engine/modulation.h"
+#include "core/waveform_view.h"
 
 namespace murmitron {
 namespace {
@@ -45,20 +40,23 @@ int32_t SampleAt(const SampleBuffer& sound, int64_t index) {
 // Values of a column for the checked view.
 class ViewValues {
  public:
-  ViewValues(MurmitronCore& core, const ViewChoice& choice)
-      : core_(core),
+  ViewValues(const ParameterStore& store, const SampleBuffer& sound,
+             const ModulatorParams& modulators, RandomGenerator& random, const ViewChoice& choice)
+      : sound_(sound),
+        modulators_(modulators),
+        random_(random),
         choice_(choice),
-        n_(core.Sound().Count),
-        zoomStart_((n_ - kZoomStride * kWaveViewWidth) * core.Store.Get(ParamId::ViewTrackBar) /
+        n_(sound.Count),
+        zoomStart_((n_ - kZoomStride * kWaveViewWidth) * store.Get(ParamId::ViewTrackBar) /
                    kTrackBarTravel) {}
 
   int64_t At(int32_t column) const {
     const int64_t samplePosition = column * n_ / kWaveViewWidth;
     switch (choice_.Kind) {
       case ViewKind::kZoomed:
-        return SampleAt(core_.Sound(), kZoomStride * column + zoomStart_);
+        return SampleAt(sound_, kZoomStride * column + zoomStart_);
       case ViewKind::kFull:
-        return SampleAt(core_.Sound(), samplePosition);
+        return SampleAt(sound_, samplePosition);
       case ViewKind::kOverWidth:
         return Source(column);
       case ViewKind::kAtSamplePositions:
@@ -69,10 +67,12 @@ class ViewValues {
 
  private:
   int64_t Source(int32_t index) const {
-    return ModulatorTable[choice_.Source](core_.Modulators, core_.Random, index, kWaveViewWidth);
+    return ModulatorTable[choice_.Source](modulators_, random_, index, kWaveViewWidth);
   }
 
-  MurmitronCore& core_;
+  const SampleBuffer& sound_;
+  const ModulatorParams& modulators_;
+  RandomGenerator& random_;
   const ViewChoice& choice_;
   int64_t n_;
   int64_t zoomStart_;
@@ -87,21 +87,15 @@ int32_t ViewRow(int64_t v) {
 
 }  // namespace
 
-void MurmitronCore::WavePaintBoxPaint() {
-  InitEnvelopers();
-  wavePolyline_.clear();
+void WaveformView::Update(const ParameterStore& store, const SampleBuffer& sound,
+                          const ModulatorParams& modulators, RandomGenerator random) {
+  polyline_.clear();
   for (const ViewChoice& choice : kViewChoices) {
-    if (!Store.Checked(choice.Button)) continue;
-    const ViewValues values(*this, choice);
-    for (int32_t i = 0; i <= kWaveViewWidth; ++i)
-      wavePolyline_.push_back({i, ViewRow(values.At(i))});
+    if (!store.Checked(choice.Button)) continue;
+    const ViewValues values(store, sound, modulators, random, choice);
+    for (int32_t i = 0; i <= kWaveViewWidth; ++i) polyline_.push_back({i, ViewRow(values.At(i))});
     break;
   }
-  if (devices_.Window != nullptr) devices_.Window->DrawWave();
-}
-
-void MurmitronCore::ViewTrackBarChange() {
-  if (Store.Checked(ParamId::DrawWaveRadioButton)) WavePaintBoxPaint();
 }
 
 }  // namespace murmitron

@@ -285,16 +285,12 @@ const int32_t* OscillatorRenderer::Values(int32_t source, const ModulatorParams&
     return table.Values.data();
   }
   const ModulatorFunc func = ModulatorTable[source];
-  // The random sources leave the generator as they found it; each thread asks its own copy.
-  RandomGenerator first{.RandomSeed = seed};
-  // The first value comes from this thread: the graph source settles its curve on first use
-  // (and tells the window), after which reading it changes nothing.
-  table.Values[0] = func(modulators, first, 0, n);
   // Index n too: the stages after the oscillators read the render's extra sample.
   const int32_t count = std::min(n + 1, kBufferCapacity);
+  // The random sources leave the generator as they found it; each thread asks its own copy.
   auto fill = [&](int32_t part) {
     RandomGenerator own{.RandomSeed = seed};
-    for (int32_t i = std::max(PartBegin(count, part), 1); i < PartEnd(count, part); ++i) {
+    for (int32_t i = PartBegin(count, part); i < PartEnd(count, part); ++i) {
       table.Values[i] = func(modulators, own, i, n);
     }
   };

@@ -6,12 +6,14 @@
 
 #include "engine/arith.h"
 #include "engine/note_table.h"
+#include "engine/sample_buffer.h"
 
 namespace murmitron {
 namespace {
 
 // The clocks of the LFOs and the noise modulator count seconds at the nominal sample rate.
-constexpr double kSampleRate = 44100.0;
+// The nominal rate as a real, for the phase arithmetic.
+constexpr double kRate = kSampleRate;
 // The envelopes' ceiling; they have no floor below their base.
 constexpr double kEnvelopeMax = 32767.0;
 // Scale of the shape control, chosen so that its middle (256) is just short of a straight line.
@@ -100,10 +102,10 @@ int32_t RandomStepValue(RandomGenerator& random, double step, const StirPlan& pl
 int32_t LfoValue(const LfoParams& lfo, const StirPlan& plan, RandomGenerator& random, int32_t i) {
   int32_t raw = 0;
   if (lfo.Kind == kLfoRandom) {
-    const double step = i / kSampleRate * lfo.Frequency * 0.5 / kPi;
+    const double step = i / kRate * lfo.Frequency * 0.5 / kPi;
     raw = RandomStepValue(random, step, plan, lfo.Amplitude);
   } else {
-    const double phase = 2.0 * kPi * (lfo.Frequency / kLfoFrequencyUnit) * i / kSampleRate;
+    const double phase = 2.0 * kPi * (lfo.Frequency / kLfoFrequencyUnit) * i / kRate;
     raw = RoundToInt(std::cos(phase) * lfo.Amplitude);
   }
   return LimitModulation(raw, lfo.Base);
@@ -162,7 +164,7 @@ int32_t Lfo2Value(const ModulatorParams& params, RandomGenerator& random, int32_
 
 int32_t NoiseValue(const ModulatorParams& params, RandomGenerator& random, int32_t i, int32_t) {
   const NoiseParams& noise = params.Noise;
-  const double step = i / kSampleRate * noise.Frequency * kNoiseRateFactor * 0.5 / kPi;
+  const double step = i / kRate * noise.Frequency * kNoiseRateFactor * 0.5 / kPi;
   const int32_t raw = RandomStepValue(random, step, kPlainStir, noise.Amplitude);
   return LimitModulation(raw, noise.Base);
 }
@@ -170,7 +172,7 @@ int32_t NoiseValue(const ModulatorParams& params, RandomGenerator& random, int32
 int32_t GraphValue(const ModulatorParams& params, RandomGenerator&, int32_t i, int32_t n) {
   if (params.Graph == nullptr) return 0;
   const double position = static_cast<double>(i) * kGraphMaxPosition / std::max(n, 1);
-  return params.Graph->GetValue(RoundToInt(position));
+  return params.Graph->Value(RoundToInt(position));
 }
 
 int32_t SeqValue(const ModulatorParams& params, RandomGenerator&, int32_t i, int32_t n) {

@@ -71,7 +71,7 @@ struct ModulatorParams {
   std::array<EnvelopeParams, 4> Envelopes{};  // 1..3 used, 0 unused so the index is the number
   std::array<LfoParams, 3> Lfos{};            // 1..2 used
   NoiseParams Noise{};
-  GraphCurve* Graph = nullptr;  // the graphic envelope's curve
+  const GraphCurve* Graph = nullptr;  // the graphic envelope's curve
   // Pattern 1 first.
   std::array<SequencerStep, kPatternSteps * kPatternCount> Steps{};
   int32_t PatternLength = 1;  // 1..16

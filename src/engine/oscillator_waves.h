@@ -11,7 +11,8 @@
 
 namespace murmitron::oscillator_detail {
 
-inline constexpr double kSampleRate = 44100.0;
+// The nominal rate as a real, for the phase arithmetic.
+inline constexpr double kRate = kSampleRate;
 inline constexpr double kTwoPi = 2.0 * kPi;
 // Wave values, volume and shape modulation are all fixed-point with this unit.
 inline constexpr double kFullScale = 32768.0;
@@ -162,7 +163,7 @@ inline double SingleWave(const OscillatorParams& params, const OscillatorInputs&
 // The phase moves by this much per sample at frequency g; a step that is not a number does not
 // move it.
 inline double PhaseStep(double g) {
-  const double step = kTwoPi * g / kSampleRate;
+  const double step = kTwoPi * g / kRate;
   return std::isfinite(step) ? step : 0.0;
 }
 

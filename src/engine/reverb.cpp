@@ -12,7 +12,6 @@
 namespace murmitron {
 namespace {
 
-constexpr int64_t kSampleRate = 44100;
 constexpr int64_t kMsPerSecond = 1000;
 // One reflection per slot of this many samples, delayed by a random amount within it.
 constexpr int32_t kSlot = 20;

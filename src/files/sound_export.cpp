@@ -55,12 +55,13 @@ constexpr uint32_t kWavFormatChunkSize = 16;
 constexpr uint32_t kWavPcmFormat = 1;
 constexpr uint32_t kWavChannels = 1;
 constexpr uint32_t kWavBitsPerSample = 16;
-constexpr uint32_t kWavBytesPerSecond = kSavedSampleRate * kBytesPerSample;
+// Every saved sound claims the nominal rate, whatever rate it is played at.
+constexpr uint32_t kWavBytesPerSecond = kSampleRate * kBytesPerSample;
 
 constexpr TextField kWavTexts[] = {{0, "RIFF"}, {8, "WAVE"}, {12, "fmt "}, {36, "data"}};
 constexpr NumberField kWavNumbers[] = {
     {16, 4, kWavFormatChunkSize}, {20, 2, kWavPcmFormat},      {22, 2, kWavChannels},
-    {24, 4, kSavedSampleRate},    {28, 4, kWavBytesPerSecond}, {32, 2, kBytesPerSample},
+    {24, 4, kSampleRate},         {28, 4, kWavBytesPerSecond}, {32, 2, kBytesPerSample},
     {34, 2, kWavBitsPerSample},
 };
 

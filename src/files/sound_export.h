@@ -16,8 +16,6 @@ enum class SaveFormat : int32_t { MotorolaPcm, IntelPcm, Wav, Xi };
 
 inline constexpr int32_t kWavHeaderSize = 44;
 inline constexpr int32_t kXiHeaderSize = 338;
-// Every saved sound claims the engine's nominal rate, whatever rate it is played at.
-inline constexpr int32_t kSavedSampleRate = 44100;
 
 // ".smp" for both raw orders, so that they share one sequence of names; ".wav"; ".xi".
 const char* SoundExtension(SaveFormat format);

@@ -136,20 +136,18 @@ void WriteCurve(PresetRecord& record, int32_t offset, const GraphCurve& curve) {
   w.Int32(curve.Count);
 }
 
-// The stroke in progress is left alone and nothing is normalised. A curve that evaluation could
-// not work on (too few or too many points, no last position) becomes the flat zero line.
-void ApplyCurve(const PresetRecord& record, int32_t offset, GraphCurve& curve) {
+// The stroke in progress is left alone. The curve settles as it comes in: positions on another
+// scale are rescaled, and a curve that evaluation could not work on (too few or too many points,
+// no last position) becomes the flat zero line.
+void ApplyCurve(const PresetRecord& record, int32_t offset, DrawnCurve& target) {
   RecordReader r(record, offset);
+  GraphCurve curve;
   for (GraphPoint& point : curve.Points) {
     point.X = r.Int32();
     point.Y = r.Int32();
   }
   curve.Count = r.Int32();
-  if (curve.IsUsable()) {
-    curve.RequestRepaint();
-  } else {
-    curve.Reset();
-  }
+  target.Load(curve);
 }
 
 void WriteName(PresetRecord& record, int32_t offset, const std::string& name) {

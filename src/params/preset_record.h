@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/graph_curve.h"
+#include "params/drawn_curve.h"
 #include "params/oscillator_bank.h"
 #include "params/parameter_store.h"
 #include "params/sequencer_patterns.h"
@@ -40,8 +41,8 @@ struct PresetTargets {
   ParameterStore& Store;
   OscillatorBank& Bank;
   SequencerPatterns& Patterns;
-  GraphCurve& WaveFormCurve;
-  GraphCurve& EnvelopeCurve;
+  DrawnCurve& WaveFormCurve;
+  DrawnCurve& EnvelopeCurve;
 };
 
 // Stores the selected oscillator's controls into its record, then writes every field; reserved

@@ -25,7 +25,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 }  // namespace
 
-EnvelopeGraphBox::EnvelopeGraphBox(GraphCurve& curve, QWidget* parent)
+EnvelopeGraphBox::EnvelopeGraphBox(DrawnCurve& curve, QWidget* parent)
     : QFrame(parent),
       curve_(curve),
       graphBox_(new GraphArea(curve, this)),

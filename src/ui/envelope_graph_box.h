@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <cstdint>
 
-#include "engine/graph_curve.h"
+#include "params/drawn_curve.h"
 
 class QPushButton;
 class QResizeEvent;
@@ -22,7 +22,7 @@ class EnvelopeGraphBox : public QFrame {
 
  public:
   // Hooks the curve's OnRepaint to this editor until it is destroyed.
-  explicit EnvelopeGraphBox(GraphCurve& curve, QWidget* parent = nullptr);
+  explicit EnvelopeGraphBox(DrawnCurve& curve, QWidget* parent = nullptr);
   ~EnvelopeGraphBox() override;
 
   QWidget* GraphBox() const;
@@ -30,7 +30,7 @@ class EnvelopeGraphBox : public QFrame {
   QPushButton* InvertButton() const { return invertButton_; }
   QPushButton* ReverseButton() const { return reverseButton_; }
 
-  int32_t GetValue(int32_t position) { return curve_.GetValue(position); }
+  int32_t GetValue(int32_t position) const { return curve_.Curve().Value(position); }
   void ResetClick() { curve_.Reset(); }
   void InvertClick() { curve_.Invert(); }
   void ReverseClick() { curve_.Reverse(); }
@@ -41,7 +41,7 @@ class EnvelopeGraphBox : public QFrame {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  GraphCurve& curve_;
+  DrawnCurve& curve_;
   GraphArea* graphBox_;
   QPushButton* resetButton_;
   QPushButton* invertButton_;

@@ -31,24 +31,16 @@ int PixelY(const QMouseEvent* event) { return static_cast<int>(std::floor(event-
 
 }  // namespace
 
-GraphArea::GraphArea(GraphCurve& curve, QWidget* parent) : QWidget(parent), curve_(curve) {
+GraphArea::GraphArea(DrawnCurve& curve, QWidget* parent) : QWidget(parent), curve_(curve) {
   setObjectName("GraphBox");
 }
 
-void GraphArea::RepaintNow() {
-  if (!painting_) repaint();
-}
+void GraphArea::RepaintNow() { repaint(); }
 
-void GraphArea::PrepareCurve() {
-  curve_.Normalize();
-  if (curve_.Count > kGraphMaxPoints || !curve_.IsUsable()) curve_.Reset();
-}
-
+// The curve is always settled by the time it is drawn: its positions span 0..16384 and it has
+// 2..128 points.
 void GraphArea::paintEvent(QPaintEvent* /*event*/) {
-  painting_ = true;
-  PrepareCurve();
-  painting_ = false;
-
+  const GraphCurve& curve = curve_.Curve();
   const int w = width();
   const int h = height();
   // The vertical grid lines run to the panel's bottom, past the area, where they are clipped.
@@ -69,10 +61,10 @@ void GraphArea::paintEvent(QPaintEvent* /*event*/) {
   }
 
   painter.setPen(Qt::black);
-  QPoint previous = PixelOf(curve_.Points[0], w, h);
+  QPoint previous = PixelOf(curve.Points[0], w, h);
   DrawDot(painter, previous);
-  for (int32_t j = 1; j < curve_.Count; ++j) {
-    const QPoint current = PixelOf(curve_.Points[j], w, h);
+  for (int32_t j = 1; j < curve.Count; ++j) {
+    const QPoint current = PixelOf(curve.Points[j], w, h);
     painter.drawLine(previous, current);
     DrawDot(painter, current);
     previous = current;

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "engine/graph_curve.h"
+#include "params/drawn_curve.h"
 
 class QMouseEvent;
 class QPaintEvent;
@@ -15,10 +15,9 @@ class GraphArea : public QWidget {
   Q_OBJECT
 
  public:
-  GraphArea(GraphCurve& curve, QWidget* parent);
+  GraphArea(DrawnCurve& curve, QWidget* parent);
 
-  // Paints at once, unless a paint is already under way: repairing a damaged curve while
-  // painting asks for another paint, which the paint in progress covers.
+  // Paints at once.
   void RepaintNow();
 
  protected:
@@ -30,11 +29,7 @@ class GraphArea : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // Normalises the curve and resets one that cannot be drawn (too many points, or no length).
-  void PrepareCurve();
-
-  GraphCurve& curve_;
-  bool painting_ = false;
+  DrawnCurve& curve_;
 };
 
 }  // namespace murmitron

@@ -16,13 +16,15 @@ namespace {
 struct MenuItem {
   const char* Text;  // nullptr: a separator
   Qt::Key Shortcut;
-  void (MurmitronCore::*Command)();
+  void (*Command)(MurmitronCore&);
   // The check mark the item shows, kept in the parameter store.
   std::optional<ParamId> Mark;
+  // "Exit": the window closes once playback has stopped, which ends the program.
+  bool ClosesWindow = false;
 };
 constexpr Qt::Key kNoKey = Qt::Key_unknown;
 constexpr std::optional<ParamId> kNoMark = std::nullopt;
-constexpr MenuItem kSeparator{nullptr, kNoKey, nullptr, kNoMark};
+const MenuItem kSeparator{nullptr, kNoKey, nullptr, kNoMark};
 
 struct Menu {
   const char* Title;
@@ -32,25 +34,29 @@ struct Menu {
 const std::vector<Menu>& MenuTable() {
   static const std::vector<Menu> menus = {
       {"&File",
-       {{"Open Sample &1", Qt::Key_F10, &MurmitronCore::OpenSample1Click, kNoMark},
-        {"Open Sample &2", Qt::Key_F12, &MurmitronCore::OpenSample2Click, kNoMark},
+       {{"Open Sample &1", Qt::Key_F10,
+         [](MurmitronCore& core) { core.ChooseAndLoadSample(kSlot1); }, kNoMark},
+        {"Open Sample &2", Qt::Key_F12,
+         [](MurmitronCore& core) { core.ChooseAndLoadSample(kSlot2); }, kNoMark},
         kSeparator,
-        {"&Save sample", kNoKey, &MurmitronCore::SaveButtonClick, kNoMark},
+        {"&Save sample", kNoKey, [](MurmitronCore& core) { core.SaveSound(); }, kNoMark},
         kSeparator,
-        {"E&xit", kNoKey, &MurmitronCore::Exit1Click, kNoMark}}},
+        {"E&xit", kNoKey, [](MurmitronCore& core) { core.Stop(); }, kNoMark, true}}},
       {"P&resets",
-       {{"New preset", kNoKey, &MurmitronCore::Newpreset1Click, kNoMark},
-        {"Open preset...", Qt::Key_F3, &MurmitronCore::Open1Click, kNoMark},
-        {"Save preset...", Qt::Key_F2, &MurmitronCore::Savepreset1Click, kNoMark}}},
+       {{"New preset", kNoKey, [](MurmitronCore& core) { core.NewPreset(); }, kNoMark},
+        {"Open preset...", Qt::Key_F3, [](MurmitronCore& core) { core.ChooseAndOpenPreset(); },
+         kNoMark},
+        {"Save preset...", Qt::Key_F2, [](MurmitronCore& core) { core.ChooseAndSavePreset(); },
+         kNoMark}}},
       {"&Play",
-       {{"&Play", Qt::Key_F5, &MurmitronCore::PlayClick, kNoMark},
-        {"Play Once", Qt::Key_F6, &MurmitronCore::PlayOnce1Click, kNoMark},
-        {"&Stop", Qt::Key_F8, &MurmitronCore::StopClick, kNoMark},
-        {"Render", Qt::Key_F4, &MurmitronCore::RenderClick, kNoMark}}},
+       {{"&Play", Qt::Key_F5, [](MurmitronCore& core) { core.Play(); }, kNoMark},
+        {"Play Once", Qt::Key_F6, [](MurmitronCore& core) { core.PlayOnce(); }, kNoMark},
+        {"&Stop", Qt::Key_F8, [](MurmitronCore& core) { core.Stop(); }, kNoMark},
+        {"Render", Qt::Key_F4, [](MurmitronCore& core) { core.RenderAll(); }, kNoMark}}},
       {"&Convert",
-       {{"Byte swap - sample 1", kNoKey, &MurmitronCore::Byteswapsample1Click,
+       {{"Byte swap - sample 1", kNoKey, [](MurmitronCore& core) { core.ByteSwapSample(kSlot1); },
          ParamId::Byteswapsample1},
-        {"Byte swap - sample 2", kNoKey, &MurmitronCore::Byteswapsample2Click,
+        {"Byte swap - sample 2", kNoKey, [](MurmitronCore& core) { core.ByteSwapSample(kSlot2); },
          ParamId::Byteswapsample2}}},
   };
   return menus;
@@ -70,12 +76,13 @@ void MainWindow::BuildMenu() {
       if (item.Shortcut != kNoKey) action->setShortcut(QKeySequence(item.Shortcut));
       const auto command = item.Command;
       const std::optional<ParamId> mark = item.Mark;
+      const bool closes = item.ClosesWindow;
       if (mark) widgets_.BindAction(*mark, action);
-      connect(action, &QAction::triggered, this, [this, command, mark] {
-        Guarded([this, command] { (core_.*command)(); });
+      connect(action, &QAction::triggered, this, [this, command, mark, closes] {
+        Guarded([this, command] { command(core_); });
         // The mark shows what the store holds, not what the click toggled.
         if (mark) widgets_.Reflect(*mark);
-        if (command == &MurmitronCore::Exit1Click) close();
+        if (closes) close();
       });
     }
   }

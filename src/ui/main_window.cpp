@@ -95,7 +95,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   QFont small = font();
   small.setPointSize(kWindowFontPoints);
   setFont(small);
-  core_.Store.AddObserver([this](ParamId id) { OnStoreChange(id); });
+  core_.Store().AddObserver([this](ParamId id) { OnStoreChange(id); });
 
   auto* client = new QWidget(this);
   setCentralWidget(client);
@@ -110,21 +110,19 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
 MainWindow::~MainWindow() {
   // Teardown stops playback while the widgets still exist to show it; the core's own
   // destructor then finds nothing left to do.
-  Guarded([this] { core_.FormDestroy(); });
+  Guarded([this] { core_.Shutdown(); });
   bound_ = false;
 }
 
 void MainWindow::Start() {
-  Guarded([this] { core_.FormCreate(); });
+  Guarded([this] { core_.Start(); });
   FillDeviceLists();
   Guarded([this] { CreateDialogs(); });
 }
 
 void MainWindow::OpenPreset(const std::string& name) {
   Guarded([this, &name] {
-    // The next "Open preset..." starts where this one was.
-    core_.OpenPresetDialogName = name;
-    if (FileResult error = core_.OpenPreset(name)) ShowError(error->Text);
+    if (FileResult error = core_.OpenNamedPreset(name)) ShowError(error->Text);
   });
 }
 
@@ -146,8 +144,7 @@ void MainWindow::BuildShell(QWidget* client) {
   for (ParamId id : kRenderRowParams) widgets_.Create(id, client);
   auto* render = new QPushButton(QStringLiteral("Render"), client);
   render->setObjectName(QStringLiteral("RegenerateButton"));
-  connect(render, &QPushButton::clicked, this,
-          [this] { Guarded([this] { core_.RegenerateButtonClick(); }); });
+  connect(render, &QPushButton::clicked, this, [this] { Guarded([this] { core_.RenderAll(); }); });
 
   auto* about = new QLabel(kAboutText, client);
   about->setObjectName(QStringLiteral("AboutLabel"));
@@ -158,12 +155,13 @@ void MainWindow::BuildShell(QWidget* client) {
     const char* Name;
     const char* Caption;
     void (MurmitronCore::*Command)();
+    bool ClosesWindow;  // "Exit": the window closes once playback has stopped
   };
   static constexpr Transport kTransport[] = {
-      {"PlayButton", "Play", &MurmitronCore::PlayClick},
-      {"StopButton", "Stop", &MurmitronCore::StopClick},
-      {"ExitButton", "Exit", &MurmitronCore::Exit1Click},
-      {"SaveButton", "Save", &MurmitronCore::SaveButtonClick},
+      {"PlayButton", "Play", &MurmitronCore::Play, false},
+      {"StopButton", "Stop", &MurmitronCore::Stop, false},
+      {"ExitButton", "Exit", &MurmitronCore::Stop, true},
+      {"SaveButton", "Save", &MurmitronCore::SaveSound, false},
   };
   QFont bold = font();
   bold.setBold(true);
@@ -176,9 +174,10 @@ void MainWindow::BuildShell(QWidget* client) {
     Put(button, {kTransportX, y, kTransportWidth, kTransportHeight});
     y += kTransportStep;
     const auto command = transport.Command;
-    connect(button, &QPushButton::clicked, this, [this, command] {
+    const bool closes = transport.ClosesWindow;
+    connect(button, &QPushButton::clicked, this, [this, command, closes] {
       Guarded([this, command] { (core_.*command)(); });
-      if (command == &MurmitronCore::Exit1Click) close();
+      if (closes) close();
     });
   }
 }
@@ -217,8 +216,9 @@ void MainWindow::PlaceRenderRow() {
 }
 
 void MainWindow::FillDeviceLists() {
-  const std::array<const std::vector<DeviceRow>*, 4> rows = {&core_.WaveOutRows, &core_.MidiOutRows,
-                                                             &core_.WaveInRows, &core_.MidiInRows};
+  const DeviceLists& lists = core_.Devices();
+  const std::array<const std::vector<DeviceRow>*, 4> rows = {&lists.WaveOut, &lists.MidiOut,
+                                                             &lists.WaveIn, &lists.MidiIn};
   for (size_t i = 0; i < rows.size(); ++i) {
     QListWidget* list = deviceLists_[i];
     const QSignalBlocker blocker(list);
@@ -231,18 +231,19 @@ void MainWindow::FillDeviceLists() {
 void MainWindow::OnStoreChange(ParamId id) {
   if (!bound_) return;
   widgets_.Reflect(id);
-  // The length choice turns the custom length's bar and label on or off.
+}
+
+void MainWindow::EnableCustomLength(bool enabled) {
+  if (!bound_) return;
   if (QObject* bar = widgets_.Find(ParamId::SilenceLengthScrollBar)) {
-    static_cast<QWidget*>(bar)->setEnabled(core_.SilenceLengthEnabled);
+    static_cast<QWidget*>(bar)->setEnabled(enabled);
   }
-  if (QLabel* label = ValueLabel(LabelId::SilenceLengthLabel)) {
-    label->setEnabled(core_.SilenceLengthEnabled);
-  }
+  if (QLabel* label = ValueLabel(LabelId::SilenceLengthLabel)) label->setEnabled(enabled);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   Guarded([this] {
-    if (core_.Playing()) core_.StopClick();
+    if (core_.Playing()) core_.Stop();
   });
   event->accept();
 }

@@ -54,6 +54,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void ShowError(const std::string& text) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
+  void EnableCustomLength(bool enabled) override;
   void WakeForMidi() override;
 
  protected:

@@ -178,7 +178,7 @@ QButtonGroup* ParamWidgets::RadioGroup(ParamGroup group) {
 }
 
 void ParamWidgets::UserChange(ParamId id, int32_t value) {
-  guard_([&] { core_.Store.UserSet(id, value); });
+  guard_([&] { core_.Store().UserSet(id, value); });
   Reflect(id);
 }
 
@@ -186,7 +186,7 @@ void ParamWidgets::Reflect(ParamId id) {
   QObject* object = Find(id);
   if (object == nullptr) return;
   const QSignalBlocker blocker(object);
-  const int32_t value = core_.Store.Get(id);
+  const int32_t value = core_.Store().Get(id);
   switch (Info(id).Kind) {
     case ParamKind::kScrollBar:
       static_cast<QAbstractSlider*>(object)->setValue(value);
@@ -204,7 +204,7 @@ void ParamWidgets::Reflect(ParamId id) {
     case ParamKind::kModList: {
       auto* list = static_cast<QListWidget*>(object);
       for (int row = 0; row < list->count(); ++row) {
-        list->item(row)->setSelected(core_.Store.ItemSelected(id, row));
+        list->item(row)->setSelected(core_.Store().ItemSelected(id, row));
       }
       break;
     }
@@ -251,7 +251,7 @@ void ParamWidgets::ShowLampColour(QWidget* lamp, bool on) {
 
 bool ParamWidgets::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && watched == Find(ParamId::SineGeneratorFrequencyBar)) {
-    guard_([this] { core_.SineGeneratorFrequencyBarEnter(); });
+    guard_([this] { core_.RefreshOscillatorFrequency(); });
   }
   return QObject::eventFilter(watched, event);
 }

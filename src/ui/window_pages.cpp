@@ -186,12 +186,12 @@ QLabel* MainWindow::CreateLabel(LabelId id, QWidget* parent) {
 QWidget* MainWindow::BuildPageExtra(PageExtra extra, QWidget* parent) {
   switch (extra) {
     case PageExtra::kWaveformEditor: {
-      auto* editor = new EnvelopeGraphBox(core_.WaveFormCurve, parent);
+      auto* editor = new EnvelopeGraphBox(core_.EditCurve(CurveId::kWaveForm), parent);
       editor->setObjectName(QStringLiteral("WaveFormGraphBox"));
       return editor;
     }
     case PageExtra::kEnvelopeEditor: {
-      auto* editor = new EnvelopeGraphBox(core_.EnvelopeCurve, parent);
+      auto* editor = new EnvelopeGraphBox(core_.EditCurve(CurveId::kEnvelope), parent);
       editor->setObjectName(QStringLiteral("EnvelopeGraphBox"));
       return editor;
     }
@@ -240,7 +240,7 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
   toGraph->setObjectName(QStringLiteral("ToGraphButton"));
   FitToCaption(toGraph);
   connect(toGraph, &QPushButton::clicked, this,
-          [this] { Guarded([this] { core_.ToGraphButtonClick(); }); });
+          [this] { Guarded([this] { core_.CopySequenceToGraph(); }); });
   commands->addWidget(toGraph);
   commands->addStretch();
   grid->addLayout(commands, perColumn, 0, 1, kStepColumns * kCellsPerStep);
@@ -263,7 +263,7 @@ QWidget* MainWindow::BuildDeviceLists(QWidget* parent) {
   }
   // Only the wave-out choice is used, by playback.
   connect(deviceLists_[0], &QListWidget::currentRowChanged, this,
-          [this](int row) { core_.SelectedWaveOutRow = row; });
+          [this](int row) { core_.SelectWaveOutRow(row); });
   auto* caution =
       new QLabel(QStringLiteral("Caution: Only selection of wave out device is used."), holder);
   caution->setObjectName(QStringLiteral("CautionLabel"));

@@ -58,11 +58,11 @@ TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
   RtMidiInput midi(access("/dev/snd/seq", F_OK) == 0 ? RtMidi::UNIX_JACK : RtMidi::UNSPECIFIED);
   WakeCounter window;
   MurmitronCore core{{.MidiIn = &midi, .Window = &window}};
-  core.FormCreate();
+  core.Start();
   std::vector<int32_t> retunes;  // the oscillators' frequency at each render
-  core.Store.AddObserver([&](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Store.Checked(id)) {
-      retunes.push_back(core.Bank.Oscillators[0].Frequency);
+  core.Store().AddObserver([&](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) {
+      retunes.push_back(core.Bank().Oscillators[0].Frequency);
     }
   });
 
@@ -96,13 +96,13 @@ TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
   keys.erase(keys.begin(), std::find_if(keys.begin(), keys.end(),
                                         [&](int32_t hz) { return hz != probeFrequency; }));
   EXPECT_EQ(keys, (std::vector<int32_t>{262, 440, 523}));
-  for (const OscillatorParams& oscillator : core.Bank.Oscillators) {
+  for (const OscillatorParams& oscillator : core.Bank().Oscillators) {
     EXPECT_EQ(oscillator.Frequency, 523);
   }
   // Nothing but the note-ons woke the window (the last wake may trail its key).
   ASSERT_TRUE(window.WaitBeyond(static_cast<int32_t>(retunes.size()) - 1, kHangGuard));
   EXPECT_EQ(window.Wakes(), static_cast<int32_t>(retunes.size()));
-  core.FormDestroy();
+  core.Shutdown();
 }
 
 }  // namespace

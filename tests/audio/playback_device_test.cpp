@@ -30,36 +30,36 @@ using PlaybackDeviceTest = JackTest;
 
 // The block the core hands the device: the play buffer without its last two samples.
 std::vector<int16_t> PlayedBlock(MurmitronCore& core) {
-  return {core.PlayBuffer(), core.PlayBuffer() + core.PlayLength - 2};
+  return {core.PlayBuffer(), core.PlayBuffer() + core.PlayLength() - 2};
 }
 
 TEST_F(PlaybackDeviceTest, TheLoopIsHeardSampleForSampleAndARefreshWithoutAStop) {
   RtAudioWaveOut wave(RtAudio::UNIX_JACK);
   MurmitronCore core{{.WaveOut = &wave}};
-  core.FormCreate();
-  core.Store.UserSet(ParamId::FrequencyBar, kServerRateBar);
-  core.Store.UserSet(ParamId::Oscillator1CheckBox, 1);
+  core.Start();
+  core.Store().UserSet(ParamId::FrequencyBar, kServerRateBar);
+  core.Store().UserSet(ParamId::Oscillator1CheckBox, 1);
   const std::vector<int16_t> first = PlayedBlock(core);
   ASSERT_TRUE(std::any_of(first.begin(), first.end(), [](int16_t s) { return s != 0; }));
   const size_t loop = first.size();
 
   JackRecorder recorder(kRecordingCapacity);
   ASSERT_TRUE(recorder.Active());
-  core.PlayClick();
+  core.Play();
   ASSERT_TRUE(core.Playing());
   ASSERT_TRUE(recorder.ListenToProgram());
   ASSERT_TRUE(recorder.WaitFor(kLoopsHeard * loop));
 
   // Every sample recorded so far was played before the render below began.
   const size_t beforeRefresh = recorder.Count();
-  core.Store.UserSet(ParamId::SineGeneratorFrequencyBar, 660);
+  core.Store().UserSet(ParamId::SineGeneratorFrequencyBar, 660);
   const std::vector<int16_t> second = PlayedBlock(core);
   ASSERT_EQ(second.size(), loop);
   ASSERT_NE(second, first);
   ASSERT_TRUE(core.Playing());
   ASSERT_TRUE(recorder.WaitFor(recorder.Count() + kLoopsHeard * loop));
   const std::vector<float> heard = recorder.Recording(recorder.Count());
-  core.StopClick();
+  core.Stop();
 
   const LoopedStart start = LongestLoopedStart(heard, first);
   EXPECT_GE(start.Length, beforeRefresh);

@@ -24,54 +24,54 @@ using Build = std::function<void(MurmitronCore&)>;
 void BuildRandomPatch(MurmitronCore& core) {
   BuildTypicalPreset(core);
   {
-    RenderSuppressor quiet(core.Store);
+    RenderSuppressor quiet(core.Store());
     core.SelectOscillator(4);
   }
   {
-    RenderSuppressor quiet(core.Store);
-    core.Store.Set(ParamId::Oscillator5CheckBox, 1);
-    core.Store.Set(ParamId::OscillatorRandomRadioButton, 1);
-    core.Store.Set(ParamId::SineGeneratorFrequencyBar, 3000);
-    core.Store.Set(ParamId::SineGeneratorFrequencyModulationBox, 1 << kSourceNoise);
-    core.Store.Set(ParamId::OscillatorFilteredCheckBox, 0);
+    RenderSuppressor quiet(core.Store());
+    core.Store().Set(ParamId::Oscillator5CheckBox, 1);
+    core.Store().Set(ParamId::OscillatorRandomRadioButton, 1);
+    core.Store().Set(ParamId::SineGeneratorFrequencyBar, 3000);
+    core.Store().Set(ParamId::SineGeneratorFrequencyModulationBox, 1 << kSourceNoise);
+    core.Store().Set(ParamId::OscillatorFilteredCheckBox, 0);
   }
-  core.GetOscillatorParams();
+  core.StoreOscillatorControls();
   {
-    RenderSuppressor quiet(core.Store);
+    RenderSuppressor quiet(core.Store());
     core.SelectOscillator(1);
   }
   {
-    RenderSuppressor quiet(core.Store);
-    core.Store.Set(ParamId::SineGeneratorShapeModulationBox, 1 << kSourceLfo1);
-    core.Store.Set(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNoise);
-    core.Store.Set(ParamId::LFO1RandomRadioButton, 1);
-    core.Store.Set(ParamId::NoiseVolumeBar, 40);
+    RenderSuppressor quiet(core.Store());
+    core.Store().Set(ParamId::SineGeneratorShapeModulationBox, 1 << kSourceLfo1);
+    core.Store().Set(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNoise);
+    core.Store().Set(ParamId::LFO1RandomRadioButton, 1);
+    core.Store().Set(ParamId::NoiseVolumeBar, 40);
   }
-  core.GetOscillatorParams();
+  core.StoreOscillatorControls();
 }
 
 std::unique_ptr<MurmitronCore> Render(const Build& build, bool straightforward) {
   auto core = std::make_unique<MurmitronCore>();
-  core->StraightforwardRender = straightforward;
+  core->UseStraightforwardArithmetic(straightforward);
   build(*core);
-  core->RegenerateButtonClick();
+  core->RenderAll();
   return core;
 }
 
 void ExpectSameSound(const Build& build) {
   const auto expected = Render(build, true);
   const auto actual = Render(build, false);
-  ASSERT_EQ(actual->PlayLength, expected->PlayLength);
-  ASSERT_GT(expected->PlayLength, 0);
+  ASSERT_EQ(actual->PlayLength(), expected->PlayLength());
+  ASSERT_GT(expected->PlayLength(), 0);
   int32_t worst = 0;
   int32_t loud = 0;
-  for (int32_t i = 0; i < expected->PlayLength; ++i) {
+  for (int32_t i = 0; i < expected->PlayLength(); ++i) {
     worst = std::max(worst, std::abs(actual->PlayBuffer()[i] - expected->PlayBuffer()[i]));
     if (std::abs(expected->PlayBuffer()[i]) > 1000) ++loud;
   }
   EXPECT_LE(worst, 1);
-  EXPECT_GT(loud, expected->PlayLength / 10) << "the patch should make a sound";
-  EXPECT_EQ(actual->Random.RandomSeed, expected->Random.RandomSeed);
+  EXPECT_GT(loud, expected->PlayLength() / 10) << "the patch should make a sound";
+  EXPECT_EQ(actual->Random().RandomSeed, expected->Random().RandomSeed);
 }
 
 TEST(FastRenderTest, HeavyPresetSoundsAsTheStraightforwardRender) {
@@ -105,12 +105,13 @@ TEST(FastRenderTest, SavedReferencePresetsOpenToTheBuiltSound) {
     const FileResult result = opened.OpenPreset(heavy ? "heavy.mrp" : "typical.mrp");
     ASSERT_FALSE(result) << result->Text;
     // Both from the same generator state: the noise and the reverb draw from it.
-    opened.Random = built.Random = RandomGenerator{};
-    built.RegenerateButtonClick();
-    opened.RegenerateButtonClick();
-    ASSERT_EQ(opened.PlayLength, built.PlayLength);
-    EXPECT_TRUE(
-        std::equal(built.PlayBuffer(), built.PlayBuffer() + built.PlayLength, opened.PlayBuffer()));
+    opened.ResetRandom();
+    built.ResetRandom();
+    built.RenderAll();
+    opened.RenderAll();
+    ASSERT_EQ(opened.PlayLength(), built.PlayLength());
+    EXPECT_TRUE(std::equal(built.PlayBuffer(), built.PlayBuffer() + built.PlayLength(),
+                           opened.PlayBuffer()));
   }
 }
 
@@ -120,13 +121,13 @@ TEST(FastRenderTest, RenderAllocatesNothing) {
   MurmitronCore core;
   ASSERT_EQ(BuildHeavyPreset(core, *folder), "");
   {
-    RenderSuppressor quiet(core.Store);
-    core.Store.Set(ParamId::SilenceLengthScrollBar, 8);
+    RenderSuppressor quiet(core.Store());
+    core.Store().Set(ParamId::SilenceLengthScrollBar, 8);
   }
-  core.RegenerateButtonClick();
+  core.RenderAll();
   testing::AllocationCounter counter;
-  core.RegenerateButtonClick();
-  core.Store.UserSet(ParamId::CutOffBar, 120);
+  core.RenderAll();
+  core.Store().UserSet(ParamId::CutOffBar, 120);
   EXPECT_EQ(counter.Count(), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core/sound_setup.h"
 #include "fakes.h"
 
 namespace murmitron::test {
@@ -13,29 +14,44 @@ namespace {
 using P = ParamId;
 using L = LabelId;
 
-// Not a volume any control can show, so it survives exactly until the controls are stored.
-constexpr int32_t kSentinelVolume = 1;
+// Sources the selected oscillator's record does not hold at start.
+constexpr int32_t kUnstoredSources = SourceBit(kSourceEnv2) | SourceBit(kSourceNoise);
 
 // What the program looked like when a render began.
 struct RenderStart {
   std::string Label;
   bool Flag = false;
-  int32_t SelectedVolume = 0;
+  OscillatorParams Selected;
 };
 
 // A started program, playing its sound in a loop, that notes the start of every render.
 class Rig {
  public:
   Rig() : core({&waveOut, nullptr, nullptr, &window}) {
-    core.FormCreate();
-    core.PlayClick();
-    core.Store.AddObserver([this](ParamId id) {
-      if (id != P::RenderingRadioButton || !core.Store.Checked(id)) return;
-      starts.push_back({watched ? core.Label(*watched) : std::string(), core.OscillatorRerender,
-                        core.Bank.Oscillators[core.Bank.Selected].Volume});
+    core.Start();
+    core.Play();
+    core.Store().AddObserver([this](ParamId id) {
+      if (id != P::RenderingRadioButton || !core.Store().Checked(id)) return;
+      starts.push_back({watched ? core.Label(*watched) : std::string(), core.OscillatorsStale(),
+                        SelectedRecord()});
     });
   }
   int32_t Opens() const { return static_cast<int32_t>(waveOut.Opens.size()); }
+  const OscillatorParams& SelectedRecord() const {
+    return core.Bank().Oscillators[core.Bank().Selected];
+  }
+  // The oscillator re-render flag comes down only with a render: a whole one, as the "Render"
+  // command makes, which is then forgotten.
+  void LowerTheFlag() {
+    core.RenderAll();
+    starts.clear();
+  }
+  // An edit the selected oscillator's record does not hold yet. The program sets a modulation
+  // list without running its handler, so neither the flag nor the record moves until the
+  // editing controls are stored.
+  void LeaveAnEditUnstored() {
+    core.Store().Set(P::SineGeneratorVolumeModulationBox, kUnstoredSources);
+  }
 
   FakeWaveOut waveOut;
   FakeWindow window;
@@ -122,18 +138,19 @@ TEST(HandlersTest, EachControlRunsItsStepsInOrder) {
     Rig rig;
     ASSERT_TRUE(rig.core.Playing());
     rig.watched = c.Label;
+    rig.LowerTheFlag();
+    rig.LeaveAnEditUnstored();
+    const OscillatorParams stored = rig.SelectedRecord();
     const std::string oldLabel = c.Label ? rig.core.Label(*c.Label) : std::string();
-    rig.core.OscillatorRerender = false;
-    rig.core.Bank.Oscillators[rig.core.Bank.Selected].Volume = kSentinelVolume;
     const int32_t opens = rig.Opens();
 
-    rig.core.Store.UserSet(c.Control, c.Value);
+    rig.core.Store().UserSet(c.Control, c.Value);
 
     ASSERT_EQ(static_cast<int32_t>(rig.starts.size()), c.Renders);
     EXPECT_EQ(rig.Opens() - opens, c.Opens);
     if (c.Renders == 0) continue;
     EXPECT_EQ(rig.starts[0].Flag, c.Flag);
-    EXPECT_EQ(rig.starts[0].SelectedVolume != kSentinelVolume, c.Copy);
+    EXPECT_EQ(rig.starts[0].Selected != stored, c.Copy);
     if (c.Label) {
       const std::string newLabel = rig.core.Label(*c.Label);
       EXPECT_NE(newLabel, oldLabel);
@@ -145,13 +162,13 @@ TEST(HandlersTest, EachControlRunsItsStepsInOrder) {
 TEST(HandlersTest, FeedBackSwitchRestartsOnlyWithAdditionalSilence) {
   Rig rig;
   int32_t opens = rig.Opens();
-  rig.core.Store.UserSet(P::FeedBackActiveCheckBox, 1);
+  rig.core.Store().UserSet(P::FeedBackActiveCheckBox, 1);
   EXPECT_EQ(rig.Opens() - opens, 0);
-  rig.core.Store.UserSet(P::FeedBackActiveCheckBox, 0);
+  rig.core.Store().UserSet(P::FeedBackActiveCheckBox, 0);
 
-  rig.core.Store.UserSet(P::AdditionalSilenceScrollBar, 1);
+  rig.core.Store().UserSet(P::AdditionalSilenceScrollBar, 1);
   opens = rig.Opens();
-  rig.core.Store.UserSet(P::FeedBackActiveCheckBox, 1);
+  rig.core.Store().UserSet(P::FeedBackActiveCheckBox, 1);
   // The render restarts for the longer sound, then the handler once more.
   EXPECT_EQ(rig.Opens() - opens, 2);
   EXPECT_TRUE(rig.core.Playing());
@@ -161,46 +178,46 @@ TEST(HandlersTest, FeedBackSwitchRestartsOnlyWithAdditionalSilence) {
 // caller renders once afterwards. Restarts are not held back.
 TEST(HandlersTest, HeldBackRendersStillUpdateLabelsAndFlags) {
   Rig rig;
+  rig.LowerTheFlag();
   const int32_t opens = rig.Opens();
   const int32_t draws = rig.window.Draws;
   {
-    RenderSuppressor quiet(rig.core.Store);
-    rig.core.OscillatorRerender = false;
-    rig.core.Store.Set(P::SilenceLengthScrollBar, 20);
-    rig.core.Store.Set(P::Env1AmplitudeBar, 512);
-    rig.core.Store.Set(P::SineGeneratorShapeBar, 2048);
+    RenderSuppressor quiet(rig.core.Store());
+    rig.core.Store().Set(P::SilenceLengthScrollBar, 20);
+    rig.core.Store().Set(P::Env1AmplitudeBar, 512);
+    rig.core.Store().Set(P::SineGeneratorShapeBar, 2048);
   }
   EXPECT_TRUE(rig.starts.empty());
   EXPECT_EQ(rig.window.Draws, draws);
   EXPECT_EQ(rig.core.Label(L::SilenceLengthLabel), "Length: 0.454s, 20K    ");
   EXPECT_EQ(rig.core.Label(L::Env1AmplitudeLabel), "Amplitude: 50.0  ");
-  EXPECT_TRUE(rig.core.OscillatorRerender);
-  EXPECT_EQ(rig.core.Bank.Oscillators[0].Shape, 1024);
+  EXPECT_TRUE(rig.core.OscillatorsStale());
+  EXPECT_EQ(rig.core.Bank().Oscillators[0].Shape, 1024);
   EXPECT_EQ(rig.Opens() - opens, 1);
 }
 
 TEST(HandlersTest, WithAutoRenderOffHandlersRedrawAndKeepTheFlag) {
   Rig rig;
-  rig.core.Store.UserSet(P::AutoRegenerateCheckBox, 0);
+  rig.core.Store().UserSet(P::AutoRegenerateCheckBox, 0);
   EXPECT_TRUE(rig.starts.empty());
+  rig.LowerTheFlag();
   const int32_t draws = rig.window.Draws;
-  rig.core.OscillatorRerender = false;
-  rig.core.Store.UserSet(P::NoiseVolumeBar, 64);
+  rig.core.Store().UserSet(P::NoiseVolumeBar, 64);
   EXPECT_TRUE(rig.starts.empty());
   EXPECT_EQ(rig.window.Draws, draws + 1);
   EXPECT_EQ(rig.core.Label(L::NoiseVolumeLabel), "Volume: 25.0    ");
-  EXPECT_TRUE(rig.core.OscillatorRerender);
+  EXPECT_TRUE(rig.core.OscillatorsStale());
 
-  rig.core.Store.UserSet(P::AutoRegenerateCheckBox, 1);
+  rig.core.Store().UserSet(P::AutoRegenerateCheckBox, 1);
   EXPECT_EQ(rig.starts.size(), 1u);
-  EXPECT_FALSE(rig.core.OscillatorRerender);
+  EXPECT_FALSE(rig.core.OscillatorsStale());
 }
 
 TEST(HandlersTest, FocusOnTheFrequencyBarRendersAgain) {
   Rig rig;
+  rig.LowerTheFlag();
   const std::string label = rig.core.Label(L::SineGeneratorFrequencyLabel);
-  rig.core.OscillatorRerender = false;
-  rig.core.SineGeneratorFrequencyBarEnter();
+  rig.core.RefreshOscillatorFrequency();
   ASSERT_EQ(rig.starts.size(), 1u);
   EXPECT_TRUE(rig.starts[0].Flag);
   EXPECT_EQ(rig.core.Label(L::SineGeneratorFrequencyLabel), label);
@@ -208,32 +225,32 @@ TEST(HandlersTest, FocusOnTheFrequencyBarRendersAgain) {
 
 TEST(HandlersTest, LengthChoiceEnablesTheSilenceLengthBarOnlyForCustom) {
   Rig rig;
-  EXPECT_TRUE(rig.core.SilenceLengthEnabled);
-  rig.core.Store.UserSet(P::SampleLengthComboBox, 0);
-  EXPECT_FALSE(rig.core.SilenceLengthEnabled);
+  EXPECT_TRUE(rig.core.CustomLengthEnabled());
+  rig.core.Store().UserSet(P::SampleLengthComboBox, 0);
+  EXPECT_FALSE(rig.core.CustomLengthEnabled());
   // An empty slot 1 gives an empty sound, which does not play.
-  EXPECT_EQ(rig.core.PlayLength, 0);
+  EXPECT_EQ(rig.core.PlayLength(), 0);
   EXPECT_FALSE(rig.core.Playing());
-  rig.core.Store.UserSet(P::SampleLengthComboBox, 1);
-  EXPECT_FALSE(rig.core.SilenceLengthEnabled);
-  rig.core.Store.UserSet(P::SampleLengthComboBox, 2);
-  EXPECT_TRUE(rig.core.SilenceLengthEnabled);
-  EXPECT_EQ(rig.core.PlayLength, 10240);
+  rig.core.Store().UserSet(P::SampleLengthComboBox, 1);
+  EXPECT_FALSE(rig.core.CustomLengthEnabled());
+  rig.core.Store().UserSet(P::SampleLengthComboBox, 2);
+  EXPECT_TRUE(rig.core.CustomLengthEnabled());
+  EXPECT_EQ(rig.core.PlayLength(), 10240);
 }
 
 TEST(HandlersTest, ViewAndPlaybackControlsReachTheirOwnHandlers) {
   Rig rig;
   int32_t draws = rig.window.Draws;
-  rig.core.Store.UserSet(P::DrawEnv1RadioButton, 1);
+  rig.core.Store().UserSet(P::DrawEnv1RadioButton, 1);
   EXPECT_EQ(rig.window.Draws, draws + 1);
-  rig.core.Store.UserSet(P::DrawWaveRadioButton, 1);
+  rig.core.Store().UserSet(P::DrawWaveRadioButton, 1);
   draws = rig.window.Draws;
-  rig.core.Store.UserSet(P::ViewTrackBar, 128);
+  rig.core.Store().UserSet(P::ViewTrackBar, 128);
   EXPECT_EQ(rig.window.Draws, draws + 1);
   EXPECT_TRUE(rig.starts.empty());
 
   const int32_t opens = rig.Opens();
-  rig.core.Store.UserSet(P::FrequencyBar, 8820);
+  rig.core.Store().UserSet(P::FrequencyBar, 8820);
   EXPECT_EQ(rig.core.Label(L::FrequencyLabel), "Frequency: 44100Hz   ");
   EXPECT_EQ(rig.Opens() - opens, 1);
   EXPECT_TRUE(rig.starts.empty());

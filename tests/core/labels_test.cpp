@@ -12,8 +12,8 @@ namespace {
 // Moves a bar to p so that its handler runs even when the bar already stands at p.
 void MoveTo(MurmitronCore& core, ParamId id, int32_t p) {
   const ParamInfo& info = Info(id);
-  core.Store.Set(id, p == info.Max ? info.Min : info.Max);
-  core.Store.Set(id, p);
+  core.Store().Set(id, p == info.Max ? info.Min : info.Max);
+  core.Store().Set(id, p);
 }
 
 std::string TrimRight(std::string text) {
@@ -128,7 +128,7 @@ constexpr LabelCase kCases[] = {
 // that a bulk update (a preset load) keeps the labels in step.
 TEST(LabelsTest, EveryLabelledControlWritesItsText) {
   MurmitronCore core;
-  RenderSuppressor quiet(core.Store);
+  RenderSuppressor quiet(core.Store());
   std::set<LabelId> covered;
   for (const LabelCase& c : kCases) {
     MoveTo(core, c.Control, c.Position);
@@ -153,7 +153,7 @@ TEST(LabelsTest, InitialCaptionsAreTheStartTextsApartFromAFewOlderWordings) {
                                           L::SequencerDecayAngleLabel,
                                           L::SequencerAttackLengthLabel};
   MurmitronCore core;
-  RenderSuppressor quiet(core.Store);
+  RenderSuppressor quiet(core.Store());
   EXPECT_EQ(core.Label(L::AdditionalSilenceLabel), "Additional Silence : 0.0sec (0K)");
   EXPECT_EQ(core.Label(L::ResonanceFrequencyLabel), "Frequency: 0Hz");
   EXPECT_EQ(core.Label(L::SineGeneratorPhaseLabel), "Phase: 0\u00B0");

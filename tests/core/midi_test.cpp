@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/murmitron_core.h"
+#include "core/sound_setup.h"
 #include "fakes.h"
 
 namespace murmitron {
@@ -14,10 +15,12 @@ namespace {
 class MidiTest : public ::testing::Test {
  protected:
   MidiTest() {
-    core.FormCreate();
-    for (int32_t i = 0; i < kOscillatorCount; ++i) core.Bank.Oscillators[i].Frequency = 1000 + i;
-    core.Store.AddObserver([this](ParamId id) {
-      if (id == ParamId::RenderingRadioButton && core.Store.Checked(id)) ++renders;
+    core.Start();
+    for (int32_t i = 0; i < kOscillatorCount; ++i) {
+      SetOscillator(core, i, {{ParamId::SineGeneratorFrequencyBar, 1000 + i}});
+    }
+    core.Store().AddObserver([this](ParamId id) {
+      if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
     });
   }
 
@@ -28,13 +31,13 @@ class MidiTest : public ::testing::Test {
 
   void ExpectAllFrequencies(int32_t hz) {
     for (int32_t i = 0; i < kOscillatorCount; ++i) {
-      EXPECT_EQ(core.Bank.Oscillators[i].Frequency, hz) << "oscillator " << i;
+      EXPECT_EQ(core.Bank().Oscillators[i].Frequency, hz) << "oscillator " << i;
     }
   }
 
   void ExpectUntouched() {
     for (int32_t i = 0; i < kOscillatorCount; ++i) {
-      EXPECT_EQ(core.Bank.Oscillators[i].Frequency, 1000 + i) << "oscillator " << i;
+      EXPECT_EQ(core.Bank().Oscillators[i].Frequency, 1000 + i) << "oscillator " << i;
     }
     EXPECT_EQ(renders, 0);
   }
@@ -46,8 +49,10 @@ class MidiTest : public ::testing::Test {
 };
 
 TEST_F(MidiTest, NoteOnRetunesAllTenOscillatorsOnTheInterfaceThread) {
-  core.Bank.Oscillators[3].Volume = 4096;
-  core.Bank.Oscillators[3].RelativeFrequency = 2000;
+  // A volume bar of 32 is a volume of 4096.
+  SetOscillator(
+      core, 3,
+      {{ParamId::SineGeneratorVolumeBar, 32}, {ParamId::SineGeneratorRelativeFrequencyBar, 2000}});
 
   Send(0x99, 69, 100);
   EXPECT_EQ(window.Wakes, 1);
@@ -55,11 +60,11 @@ TEST_F(MidiTest, NoteOnRetunesAllTenOscillatorsOnTheInterfaceThread) {
 
   core.ProcessMidiKeys();
   ExpectAllFrequencies(440);
-  EXPECT_EQ(core.Bank.Oscillators[3].Volume, 4096);
-  EXPECT_EQ(core.Bank.Oscillators[3].RelativeFrequency, 2000);
-  EXPECT_EQ(core.Store.Get(ParamId::SineGeneratorFrequencyBar), 440);
+  EXPECT_EQ(core.Bank().Oscillators[3].Volume, 4096);
+  EXPECT_EQ(core.Bank().Oscillators[3].RelativeFrequency, 2000);
+  EXPECT_EQ(core.Store().Get(ParamId::SineGeneratorFrequencyBar), 440);
   EXPECT_EQ(renders, 1);
-  EXPECT_FALSE(core.OscillatorRerender);
+  EXPECT_FALSE(core.OscillatorsStale());
 
   core.ProcessMidiKeys();
   EXPECT_EQ(renders, 1);
@@ -85,7 +90,7 @@ TEST_F(MidiTest, KeysOutsideTheMidiRangeAreIgnored) {
   EXPECT_EQ(window.Wakes, 1);
   core.ProcessMidiKeys();
   EXPECT_EQ(renders, 1);
-  EXPECT_EQ(core.Bank.Oscillators[kOscillatorCount - 1].Frequency, 12545);
+  EXPECT_EQ(core.Bank().Oscillators[kOscillatorCount - 1].Frequency, 12545);
 }
 
 TEST_F(MidiTest, NoteOnWithVelocityZeroCounts) {
@@ -95,7 +100,7 @@ TEST_F(MidiTest, NoteOnWithVelocityZeroCounts) {
 }
 
 TEST_F(MidiTest, KeysAreIgnoredWhileMidiResponseIsOff) {
-  core.Store.Set(ParamId::SineGeneratorMidiThruCheckBox, 0);
+  core.Store().Set(ParamId::SineGeneratorMidiThruCheckBox, 0);
   renders = 0;
   Send(0x90, 69, 100);
   core.ProcessMidiKeys();

@@ -1,29 +1,46 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/murmitron_core.h"
+#include "core/sound_setup.h"
 #include "fakes.h"
+#include "slot_files.h"
 
 namespace murmitron {
 namespace {
 
-// The core with a recording wave-out device and window. The store's handlers are left out so
-// that moving the frequency bar here only moves it; FrequencyBarChange is called by the test.
+constexpr int32_t kLengthOfSample1 = 0;
+constexpr int32_t kSoundLength = 100;
+
+// Renders a sound of the given length: as long as sample slot 1, which holds that many samples.
+void RenderSoundOfLength(MurmitronCore& core, int32_t length) {
+  SetControls(core, {{ParamId::SampleLengthComboBox, kLengthOfSample1}});
+  test::LoadSlot(core, kSlot1, std::vector<int16_t>(static_cast<size_t>(length)));
+  core.RenderAll();
+}
+
+// A started core with a sound of 100 samples, a recording wave-out device and window, and three
+// wave-out devices to choose from. What the window recorded while it was set up is forgotten.
 class PlaybackTest : public ::testing::Test {
  protected:
   PlaybackTest() {
-    core.Store.SetHandler({});
-    core.PlayLength = 100;
+    catalog.WaveOut = {{"Default", -1}, {"Card A", 0}, {"Card C", 2}};
+    core.Start();
+    RenderSoundOfLength(core, kSoundLength);
+    EXPECT_EQ(core.PlayLength(), kSoundLength);
+    window.ChangedLabels.clear();
   }
 
   FakeWaveOut wave;
+  FakeCatalog catalog;
   FakeWindow window;
-  MurmitronCore core{{.WaveOut = &wave, .Window = &window}};
+  MurmitronCore core{{.WaveOut = &wave, .Catalog = &catalog, .Window = &window}};
 };
 
 TEST_F(PlaybackTest, PlayLoopsThePlayBufferInPlaceWithoutItsLastTwoSamples) {
-  core.PlayClick();
+  core.Play();
 
   ASSERT_EQ(wave.Opens.size(), 1u);
   EXPECT_EQ(wave.Opens[0].Device, -1);
@@ -38,7 +55,7 @@ TEST_F(PlaybackTest, PlayLoopsThePlayBufferInPlaceWithoutItsLastTwoSamples) {
 }
 
 TEST_F(PlaybackTest, PlayOncePlaysOnceAndRefusesSynchronousDrivers) {
-  core.PlayOnce1Click();
+  core.PlayOnce();
 
   ASSERT_EQ(wave.Opens.size(), 1u);
   EXPECT_FALSE(wave.Opens[0].AllowSynchronous);
@@ -51,8 +68,8 @@ TEST_F(PlaybackTest, PlayOncePlaysOnceAndRefusesSynchronousDrivers) {
 TEST_F(PlaybackTest, RateIsFiveTimesTheFrequencyBar) {
   const struct { int32_t Bar, Rate; } kCases[] = {{8820, 44100}, {200, 1000}, {4410, 22050}};
   for (const auto& c : kCases) {
-    core.Store.Set(ParamId::FrequencyBar, c.Bar);
-    core.PlayClick();
+    core.Store().Set(ParamId::FrequencyBar, c.Bar);
+    core.Play();
     EXPECT_EQ(wave.Opens.back().Rate, c.Rate) << "bar " << c.Bar;
   }
 }
@@ -66,9 +83,11 @@ TEST_F(PlaybackTest, SoundsShorterThanFourSamplesNeverStart) {
   for (const auto& c : kCases) {
     FakeWaveOut device;
     MurmitronCore fresh{{.WaveOut = &device}};
-    fresh.PlayLength = c.Length;
-    fresh.PlayClick();
-    fresh.PlayOnce1Click();
+    fresh.Start();
+    RenderSoundOfLength(fresh, c.Length);
+    ASSERT_EQ(fresh.PlayLength(), c.Length);
+    fresh.Play();
+    fresh.PlayOnce();
     EXPECT_EQ(fresh.Playing(), c.Starts) << "length " << c.Length;
     if (!c.Starts) {
       EXPECT_TRUE(device.Opens.empty()) << "length " << c.Length;
@@ -81,8 +100,8 @@ TEST_F(PlaybackTest, SoundsShorterThanFourSamplesNeverStart) {
 }
 
 TEST_F(PlaybackTest, PlayWhilePlayingStopsAndStartsAgain) {
-  core.PlayClick();
-  core.PlayClick();
+  core.Play();
+  core.Play();
 
   EXPECT_EQ(wave.Stops, 1);
   EXPECT_EQ(wave.Opens.size(), 2u);
@@ -92,62 +111,61 @@ TEST_F(PlaybackTest, PlayWhilePlayingStopsAndStartsAgain) {
 }
 
 TEST_F(PlaybackTest, StopActsOnlyWhilePlaying) {
-  core.StopClick();
+  core.Stop();
   EXPECT_EQ(wave.Stops, 0);
 
-  core.PlayClick();
-  core.StopClick();
-  core.StopClick();
+  core.Play();
+  core.Stop();
+  core.Stop();
   EXPECT_EQ(wave.Stops, 1);
   EXPECT_FALSE(wave.IsOpen);
   EXPECT_FALSE(core.Playing());
 }
 
 TEST_F(PlaybackTest, ExitStopsPlayback) {
-  core.PlayClick();
-  core.Exit1Click();
+  core.Play();
+  core.Stop();
   EXPECT_EQ(wave.Stops, 1);
   EXPECT_FALSE(core.Playing());
 }
 
 TEST_F(PlaybackTest, DeviceComesFromTheSelectedRow) {
-  core.WaveOutRows = {{"Default", -1}, {"Card A", 0}, {"Card C", 2}};
   const struct {
     int32_t Row, Device;
   } kCases[] = {{-1, -1}, {0, -1}, {1, 0}, {2, 2}, {3, -1}, {-7, -1}};
   for (const auto& c : kCases) {
-    core.SelectedWaveOutRow = c.Row;
-    core.PlayClick();
+    core.SelectWaveOutRow(c.Row);
+    core.Play();
     EXPECT_EQ(wave.Opens.back().Device, c.Device) << "row " << c.Row;
   }
 }
 
 TEST_F(PlaybackTest, FailedOpenLeavesPlaybackOffWithoutAMessage) {
   wave.OpenSucceeds = false;
-  core.PlayClick();
-  core.PlayOnce1Click();
+  core.Play();
+  core.PlayOnce();
 
   EXPECT_EQ(wave.Opens.size(), 2u);
   EXPECT_TRUE(wave.Submits.empty());
   EXPECT_FALSE(core.Playing());
   EXPECT_TRUE(window.Messages.empty());
-  core.StopClick();
+  core.Stop();
   EXPECT_EQ(wave.Stops, 0);
 }
 
 TEST_F(PlaybackTest, FailedSubmitIsReportedOnlyByPlayOnceAndKeepsTheDeviceOpen) {
   wave.SubmitSucceeds = false;
-  core.PlayClick();
+  core.Play();
   EXPECT_TRUE(window.Messages.empty());
   EXPECT_TRUE(core.Playing());
 
-  core.PlayOnce1Click();
+  core.PlayOnce();
   ASSERT_EQ(window.Messages.size(), 1u);
   EXPECT_EQ(window.Messages[0].first, "MMSystem error!");
   EXPECT_EQ(window.Messages[0].second, "Error");
   EXPECT_TRUE(core.Playing());
 
-  core.StopClick();
+  core.Stop();
   EXPECT_EQ(wave.Stops, 2);
   EXPECT_FALSE(core.Playing());
 }
@@ -155,8 +173,7 @@ TEST_F(PlaybackTest, FailedSubmitIsReportedOnlyByPlayOnceAndKeepsTheDeviceOpen) 
 TEST_F(PlaybackTest, FrequencyLabelStartsWithoutBlanksAndThenFollowsTheBar) {
   EXPECT_EQ(core.Label(LabelId::FrequencyLabel), "Frequency: 22050Hz");
 
-  core.Store.Set(ParamId::FrequencyBar, 200);
-  core.FrequencyBarChange();
+  core.Store().Set(ParamId::FrequencyBar, 200);
   EXPECT_EQ(core.Label(LabelId::FrequencyLabel), "Frequency: 1000Hz   ");
   ASSERT_EQ(window.ChangedLabels.size(), 1u);
   EXPECT_EQ(window.ChangedLabels[0], static_cast<int32_t>(LabelId::FrequencyLabel));
@@ -164,9 +181,8 @@ TEST_F(PlaybackTest, FrequencyLabelStartsWithoutBlanksAndThenFollowsTheBar) {
 }
 
 TEST_F(PlaybackTest, FrequencyChangeAfterPlayOnceRestartsLooping) {
-  core.PlayOnce1Click();
-  core.Store.Set(ParamId::FrequencyBar, 8820);
-  core.FrequencyBarChange();
+  core.PlayOnce();
+  core.Store().Set(ParamId::FrequencyBar, 8820);
 
   EXPECT_EQ(wave.Stops, 1);
   ASSERT_EQ(wave.Opens.size(), 2u);
@@ -178,10 +194,11 @@ TEST_F(PlaybackTest, FrequencyChangeAfterPlayOnceRestartsLooping) {
 
 TEST(PlaybackWithoutDeviceTest, PlayDoesNothing) {
   MurmitronCore core;
-  core.PlayLength = 100;
-  core.PlayClick();
-  core.PlayOnce1Click();
-  core.StopClick();
+  core.Start();
+  RenderSoundOfLength(core, kSoundLength);
+  core.Play();
+  core.PlayOnce();
+  core.Stop();
   EXPECT_FALSE(core.Playing());
 }
 
@@ -189,10 +206,11 @@ TEST(PlaybackWithoutDeviceTest, PlayDoesNothing) {
 TEST(PlaybackFrequencyBarTest, MovingTheBarWhilePlayingRestartsAtTheNewRate) {
   FakeWaveOut wave;
   MurmitronCore core{{.WaveOut = &wave}};
-  core.PlayLength = 100;
-  core.PlayClick();
+  core.Start();
+  RenderSoundOfLength(core, kSoundLength);
+  core.Play();
 
-  core.Store.UserSet(ParamId::FrequencyBar, 1000);
+  core.Store().UserSet(ParamId::FrequencyBar, 1000);
 
   EXPECT_EQ(core.Label(LabelId::FrequencyLabel), "Frequency: 5000Hz   ");
   EXPECT_EQ(wave.Opens.back().Rate, 5000);

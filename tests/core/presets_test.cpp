@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core/sound_setup.h"
 #include "fakes.h"
 #include "scratch_files.h"
 
@@ -60,14 +61,15 @@ struct Snapshot {
 
 Snapshot Take(MurmitronCore& core) {
   Snapshot s;
-  for (int32_t i = 0; i < kParamCount; ++i) s.Values.push_back(core.Store.Get(ParamId(i)));
+  for (int32_t i = 0; i < kParamCount; ++i) s.Values.push_back(core.Store().Get(ParamId(i)));
   for (int32_t i = 0; i < kLabelCount; ++i) s.Labels.push_back(core.Label(LabelId(i)));
   PresetRecord record;
-  core.GetPreset(record);
+  record = core.CapturePreset();
   s.Record = Bytes(record, 0, kEnd);
-  s.Slot1.assign(core.Slot1().Samples, core.Slot1().Samples + core.Slot1().Count);
-  s.Selected = core.Bank.Selected;
-  s.PlayLength = core.PlayLength;
+  s.Slot1.assign(core.SampleSlot(kSlot1).Samples,
+                 core.SampleSlot(kSlot1).Samples + core.SampleSlot(kSlot1).Count);
+  s.Selected = core.Bank().Selected;
+  s.PlayLength = core.PlayLength();
   return s;
 }
 
@@ -88,12 +90,12 @@ class PresetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteBytes("16tone3.smp", {0x34, 0x12, 1, 0});
-    core.FormCreate();
+    core.Start();
   }
 
   // A preset that differs from the start-up one in the sound's length (20 K samples).
   PresetRecord LongPreset() {
-    PresetRecord record = core.StartupPreset;
+    PresetRecord record = core.StartupPreset();
     PutInt32(record, kSilenceLengthOffset, 20);
     return record;
   }
@@ -106,13 +108,13 @@ class PresetsTest : public ::testing::Test {
 };
 
 TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
-  ASSERT_EQ(core.Slot1().Count, 2);
+  ASSERT_EQ(core.SampleSlot(kSlot1).Count, 2);
   const Snapshot before = Take(core);
 
   ASSERT_FALSE(core.SavePreset("start").has_value());
   const std::vector<uint8_t> file = ReadBytes("start.mrp");
   ASSERT_EQ(file.size(), 3967u);
-  EXPECT_EQ(file, Bytes(core.StartupPreset, 0, kEnd));
+  EXPECT_EQ(file, Bytes(core.StartupPreset(), 0, kEnd));
   const std::pair<int32_t, int32_t> kReserved[] = {{0, 8}, {105, 108}, {121, 124}, {136, 140}};
   for (const auto& [from, to] : kReserved) {
     for (int32_t i = from; i < to; ++i) EXPECT_EQ(file[i], 0) << "reserved byte " << i;
@@ -120,18 +122,18 @@ TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
 
   ASSERT_FALSE(core.OpenPreset("start").has_value());
   ExpectSame(before, Take(core));
-  EXPECT_EQ(core.Store.RenderSuppress(), 0);
+  EXPECT_EQ(core.Store().RenderSuppress(), 0);
 }
 
 TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
   // Move away from the start-up state in places the file does not reach.
   WriteBytes("other.smp", {9, 9, 9, 9, 9, 9});
-  core.LoadSample1("other.smp");
-  core.Store.UserSet(ParamId::CrossFaderBar, 100);
-  core.Store.UserSet(ParamId::LFO1RandomRadioButton, 1);
-  core.Bank.Oscillators[5].Volume = 1;
+  core.LoadSample(kSlot1, "other.smp");
+  core.Store().UserSet(ParamId::CrossFaderBar, 100);
+  core.Store().UserSet(ParamId::LFO1RandomRadioButton, 1);
+  SetOscillator(core, 5, {{ParamId::SineGeneratorVolumeBar, 1}});
 
-  PresetRecord source = core.StartupPreset;
+  PresetRecord source = core.StartupPreset();
   for (int32_t i = 0; i < 21; ++i) PutInt32(source, kEnv1AttackOffset + 4 * i, 2 + i);
   PutInt32(source, kLfo1FrequencyOffset, 100);
   PutInt32(source, kLfo1FrequencyOffset + 4, -50);
@@ -140,12 +142,12 @@ TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
 
   ASSERT_FALSE(core.OpenPreset("short").has_value());
   PresetRecord after;
-  core.GetPreset(after);
+  after = core.CapturePreset();
   EXPECT_EQ(Bytes(after, 0, 104), Bytes(source, 0, 104));
-  EXPECT_EQ(Bytes(after, 104, kEnd), Bytes(core.StartupPreset, 104, kEnd));
-  EXPECT_EQ(core.Store.Get(ParamId::Env3IterationsBar), 22);
+  EXPECT_EQ(Bytes(after, 104, kEnd), Bytes(core.StartupPreset(), 104, kEnd));
+  EXPECT_EQ(core.Store().Get(ParamId::Env3IterationsBar), 22);
   EXPECT_EQ(core.Label(LabelId::LFO1FrequencyLabel), "Frequency: 6.3Hz");
-  EXPECT_EQ(core.Slot1().Count, 2) << "the start-up sample is back";
+  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 2) << "the start-up sample is back";
   EXPECT_EQ(core.Label(LabelId::Sample1Name), "16tone3.smp");
 }
 
@@ -166,8 +168,8 @@ TEST_F(PresetsTest, DamagedValuesAreClampedOrIgnoredAndSavedAsShown) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(Info(c.Control).Name) + " " + std::to_string(c.Stored));
-    core.Store.UserSet(ParamId::LFO1RandomRadioButton, 1);
-    PresetRecord record = core.StartupPreset;
+    core.Store().UserSet(ParamId::LFO1RandomRadioButton, 1);
+    PresetRecord record = core.StartupPreset();
     if (c.Int32) {
       PutInt32(record, c.Offset, c.Stored);
     } else {
@@ -176,7 +178,7 @@ TEST_F(PresetsTest, DamagedValuesAreClampedOrIgnoredAndSavedAsShown) {
     WriteRecord("damaged.mrp", record);
 
     ASSERT_FALSE(core.OpenPreset("damaged").has_value());
-    EXPECT_EQ(core.Store.Get(c.Control), c.Shown);
+    EXPECT_EQ(core.Store().Get(c.Control), c.Shown);
     ASSERT_FALSE(core.SavePreset("again").has_value());
     const std::vector<uint8_t> saved = ReadBytes("again.mrp");
     EXPECT_EQ(c.Int32 ? Int32At(&saved[c.Offset]) : saved[c.Offset], c.SavedAgain);
@@ -188,31 +190,31 @@ TEST_F(PresetsTest, AStoredSampleNotFoundIsLookedForUnderItsBareName) {
   WriteBytes("bass.smp", {7, 0, 8, 0, 9, 0});
   for (const std::string stored : {"C:\\old\\bass.smp", "/gone/dir/bass.smp"}) {
     SCOPED_TRACE(stored);
-    PresetRecord record = core.StartupPreset;
+    PresetRecord record = core.StartupPreset();
     PutName(record, kSample1NameOffset, stored);
     PutName(record, kSample2NameOffset, "/gone/dir/nothing.smp");
     WriteRecord("moved.mrp", record);
 
     ASSERT_FALSE(core.OpenPreset("moved").has_value());
-    EXPECT_EQ(core.Slot1().Count, 3);
+    EXPECT_EQ(core.SampleSlot(kSlot1).Count, 3);
     EXPECT_EQ(core.Label(LabelId::Sample1Name), "bass.smp");
-    EXPECT_EQ(core.StoredSampleName1, "bass.smp");
-    EXPECT_EQ(core.Slot2().Count, 0);
+    EXPECT_EQ(core.StoredSampleName(kSlot1), "bass.smp");
+    EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
     EXPECT_EQ(core.Label(LabelId::Sample2Name), "");
-    EXPECT_EQ(core.StoredSampleName2, "");
+    EXPECT_EQ(core.StoredSampleName(kSlot2), "");
   }
   EXPECT_TRUE(window.Errors.empty()) << "a missing sample is no error";
 }
 
 TEST_F(PresetsTest, AStoredByteSwapMarkSwapsTheReloadedSample) {
-  PresetRecord record = core.StartupPreset;
+  PresetRecord record = core.StartupPreset();
   record.Bytes[kSample1MarkOffset] = 1;
   WriteRecord("swapped.mrp", record);
 
   ASSERT_FALSE(core.OpenPreset("swapped").has_value());
-  EXPECT_EQ(core.Slot1().Samples[0], 0x3412);
-  EXPECT_EQ(core.Slot1().Samples[1], 0x0100);
-  EXPECT_TRUE(core.Store.Checked(ParamId::Byteswapsample1));
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x3412);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], 0x0100);
+  EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample1));
 
   ASSERT_FALSE(core.SavePreset("swapped-again").has_value());
   EXPECT_EQ(ReadBytes("swapped-again.mrp")[kSample1MarkOffset], 1);
@@ -220,33 +222,33 @@ TEST_F(PresetsTest, AStoredByteSwapMarkSwapsTheReloadedSample) {
 
 TEST_F(PresetsTest, OpenRendersOnlyThroughAutoRenderNewAlwaysRenders) {
   WriteRecord("long.mrp", LongPreset());
-  core.SetPreset(LongPreset());
-  EXPECT_EQ(core.PlayLength, 10240) << "an apply alone renders nothing";
-  core.SetPreset(core.StartupPreset);
+  core.ApplyPreset(LongPreset());
+  EXPECT_EQ(core.PlayLength(), 10240) << "an apply alone renders nothing";
+  core.ApplyPreset(core.StartupPreset());
 
   ASSERT_FALSE(core.OpenPreset("long").has_value());
-  EXPECT_EQ(core.PlayLength, 20480);
-  EXPECT_TRUE(core.Store.Checked(ParamId::AutoRegenerateCheckBox));
+  EXPECT_EQ(core.PlayLength(), 20480);
+  EXPECT_TRUE(core.Store().Checked(ParamId::AutoRegenerateCheckBox));
 
-  core.Store.UserSet(ParamId::AutoRegenerateCheckBox, 0);
-  core.Newpreset1Click();
-  EXPECT_EQ(core.PlayLength, 10240) << "New renders with Auto Render off";
-  EXPECT_EQ(core.Store.Get(ParamId::SilenceLengthScrollBar), 10);
+  core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  core.NewPreset();
+  EXPECT_EQ(core.PlayLength(), 10240) << "New renders with Auto Render off";
+  EXPECT_EQ(core.Store().Get(ParamId::SilenceLengthScrollBar), 10);
 
   ASSERT_FALSE(core.OpenPreset("long").has_value());
-  EXPECT_EQ(core.Store.Get(ParamId::SilenceLengthScrollBar), 20);
+  EXPECT_EQ(core.Store().Get(ParamId::SilenceLengthScrollBar), 20);
   EXPECT_EQ(core.Label(LabelId::SilenceLengthLabel), "Length: 0.454s, 20K    ");
-  EXPECT_EQ(core.PlayLength, 10240) << "shown, not rendered";
-  EXPECT_FALSE(core.Store.Checked(ParamId::AutoRegenerateCheckBox));
+  EXPECT_EQ(core.PlayLength(), 10240) << "shown, not rendered";
+  EXPECT_FALSE(core.Store().Checked(ParamId::AutoRegenerateCheckBox));
 }
 
 TEST_F(PresetsTest, OpeningWhilePlayingStopsForTheApplyAndPlaysTheNewSoundAfter) {
   WriteRecord("long.mrp", LongPreset());
-  core.PlayClick();
+  core.Play();
   ASSERT_TRUE(core.Playing());
   int32_t changesWhilePlaying = 0;
-  core.Store.AddObserver([&](ParamId) {
-    if (core.Store.RenderSuppress() > 0 && wave.IsOpen) ++changesWhilePlaying;
+  core.Store().AddObserver([&](ParamId) {
+    if (core.Store().RenderSuppress() > 0 && wave.IsOpen) ++changesWhilePlaying;
   });
 
   ASSERT_FALSE(core.OpenPreset("long").has_value());
@@ -260,43 +262,45 @@ TEST_F(PresetsTest, OpenCommandGoesToThePresetsFolderAndSetsTheSaveName) {
   const std::string folder = dir_ + "/presets";
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   WriteBytes(folder + "/kick.smp", {1, 0});
-  PresetRecord record = core.StartupPreset;
+  PresetRecord record = core.StartupPreset();
   PutName(record, kSample1NameOffset, "/elsewhere/kick.smp");
   WriteRecord(folder + "/bass.mrp", record);
 
   window.DialogAnswer = folder + "/bass";
-  core.Open1Click();
+  core.ChooseAndOpenPreset();
 
   EXPECT_TRUE(window.Errors.empty());
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder));
   EXPECT_EQ(core.Label(LabelId::Sample1Name), "kick.smp") << "found beside the preset";
-  EXPECT_EQ(core.OpenPresetDialogName, folder + "/bass");
-  EXPECT_EQ(core.SavePresetDialogName, folder + "/bass.mrp");
   ASSERT_EQ(window.Dialogs.size(), 1u);
+  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndOpenPreset(); }), folder + "/bass");
+  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndSavePreset(); }), folder + "/bass.mrp");
   EXPECT_EQ(window.Dialogs[0].first, FileDialogKind::kOpenPreset);
 }
 
 TEST_F(PresetsTest, APresetThatCannotBeReadChangesNothing) {
-  core.SavePresetDialogName = "kept.mrp";
+  window.DialogAnswer = "kept";
+  core.ChooseAndSavePreset();
+  core.RenderAll();
   const Snapshot before = Take(core);
   const int32_t drawsBefore = window.Draws;
 
   window.DialogAnswer = dir_ + "/missing";
-  core.Open1Click();
+  core.ChooseAndOpenPreset();
   EXPECT_EQ(window.Errors, (std::vector<std::string>{"File not found"}));
   ASSERT_EQ(::mkdir("folder.mrp", 0700), 0);
   EXPECT_EQ(core.OpenPreset("folder").value().Text, "Invalid filename");
 
   ExpectSame(before, Take(core));
   EXPECT_EQ(window.Draws, drawsBefore) << "not even a redraw";
-  EXPECT_TRUE(core.Store.Checked(ParamId::AutoRegenerateCheckBox));
-  EXPECT_EQ(core.SavePresetDialogName, "kept.mrp");
-  EXPECT_FALSE(core.OscillatorRerender);
+  EXPECT_TRUE(core.Store().Checked(ParamId::AutoRegenerateCheckBox));
+  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndSavePreset(); }), "kept");
+  EXPECT_FALSE(core.OscillatorsStale());
 }
 
 TEST_F(PresetsTest, AStepNoteChangedWithAutoRenderOffIsSaved) {
-  core.Store.UserSet(ParamId::AutoRegenerateCheckBox, 0);
-  core.Store.UserSet(ParamId::Note1ComboBox, 7);
+  core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  core.Store().UserSet(ParamId::Note1ComboBox, 7);
 
   ASSERT_FALSE(core.SavePreset("notes").has_value());
   EXPECT_EQ(Int32At(&ReadBytes("notes.mrp")[kPatternsOffset]), 7);
@@ -304,36 +308,36 @@ TEST_F(PresetsTest, AStepNoteChangedWithAutoRenderOffIsSaved) {
 
 TEST_F(PresetsTest, OpeningShowsTheSelectedOscillatorsStoredValues) {
   core.SelectOscillator(6);
-  core.Store.UserSet(ParamId::Harmonic1Bar, 77);
-  core.Store.UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceLfo1);
+  core.Store().UserSet(ParamId::Harmonic1Bar, 77);
+  core.Store().UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceLfo1);
   core.SelectOscillator(2);
-  core.Store.UserSet(ParamId::Harmonic1Bar, 33);
+  core.Store().UserSet(ParamId::Harmonic1Bar, 33);
   ASSERT_FALSE(core.SavePreset("bank").has_value());
 
   core.SelectOscillator(6);
-  core.Store.UserSet(ParamId::Harmonic1Bar, 11);
-  core.Store.UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNone);
+  core.Store().UserSet(ParamId::Harmonic1Bar, 11);
+  core.Store().UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNone);
   ASSERT_FALSE(core.OpenPreset("bank").has_value());
 
-  EXPECT_EQ(core.Bank.Selected, 6);
-  EXPECT_EQ(core.Store.Get(ParamId::Harmonic1Bar), 77);
-  EXPECT_EQ(core.Store.GetModulationSet(ParamId::SineGeneratorVolumeModulationBox),
+  EXPECT_EQ(core.Bank().Selected, 6);
+  EXPECT_EQ(core.Store().Get(ParamId::Harmonic1Bar), 77);
+  EXPECT_EQ(core.Store().GetModulationSet(ParamId::SineGeneratorVolumeModulationBox),
             (ModulationSet{0, 0, 0, 0, 1}));
-  EXPECT_EQ(core.Bank.Oscillators[2].Harmonics[0], 33);
+  EXPECT_EQ(core.Bank().Oscillators[2].Harmonics[0], 33);
 }
 
 TEST_F(PresetsTest, SaveCommandAppendsTheExtensionAndReportsFailures) {
   window.DialogAnswer = "";
-  core.Savepreset1Click();
+  core.ChooseAndSavePreset();
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/.mrp")) << "cancelled";
 
   window.DialogAnswer = dir_ + "/song";
-  core.Savepreset1Click();
+  core.ChooseAndSavePreset();
   EXPECT_EQ(ReadBytes(dir_ + "/song.mrp").size(), 3967u);
-  EXPECT_EQ(core.SavePresetDialogName, dir_ + "/song");
+  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndSavePreset(); }), dir_ + "/song");
 
   window.DialogAnswer = dir_ + "/no/such/folder/song";
-  core.Savepreset1Click();
+  core.ChooseAndSavePreset();
   EXPECT_EQ(window.Errors, (std::vector<std::string>{"File not found"}));
   ASSERT_EQ(window.Dialogs.size(), 3u);
   EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kSavePreset);
@@ -341,23 +345,23 @@ TEST_F(PresetsTest, SaveCommandAppendsTheExtensionAndReportsFailures) {
 }
 
 TEST_F(PresetsTest, NewPresetRestoresTheStartupRecordButNotTheChoices) {
-  core.Store.UserSet(ParamId::Env2AttackBar, 99);
-  core.Store.UserSet(ParamId::Note3ComboBox, 12);
-  core.Store.UserSet(ParamId::SaveTypeWAVRadioButton, 1);
+  core.Store().UserSet(ParamId::Env2AttackBar, 99);
+  core.Store().UserSet(ParamId::Note3ComboBox, 12);
+  core.Store().UserSet(ParamId::SaveTypeWAVRadioButton, 1);
   core.SelectOscillator(4);
-  core.Store.UserSet(ParamId::Oscillator5CheckBox, 1);
-  core.Byteswapsample1Click();
-  core.LoadSample2("16tone3.smp");
+  core.Store().UserSet(ParamId::Oscillator5CheckBox, 1);
+  core.ByteSwapSample(kSlot1);
+  core.LoadSample(kSlot2, "16tone3.smp");
 
-  core.Newpreset1Click();
+  core.NewPreset();
   PresetRecord now;
-  core.GetPreset(now);
-  EXPECT_EQ(Bytes(now, 0, kEnd), Bytes(core.StartupPreset, 0, kEnd));
-  EXPECT_EQ(core.Slot1().Samples[0], 0x1234) << "reloaded unswapped";
-  EXPECT_EQ(core.Slot2().Count, 0);
-  EXPECT_EQ(core.Bank.Selected, 4);
-  EXPECT_TRUE(core.Store.Checked(ParamId::SaveTypeWAVRadioButton));
-  EXPECT_EQ(core.Store.RenderSuppress(), 0);
+  now = core.CapturePreset();
+  EXPECT_EQ(Bytes(now, 0, kEnd), Bytes(core.StartupPreset(), 0, kEnd));
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234) << "reloaded unswapped";
+  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
+  EXPECT_EQ(core.Bank().Selected, 4);
+  EXPECT_TRUE(core.Store().Checked(ParamId::SaveTypeWAVRadioButton));
+  EXPECT_EQ(core.Store().RenderSuppress(), 0);
 }
 
 }  // namespace

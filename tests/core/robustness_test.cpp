@@ -19,11 +19,11 @@ constexpr ParamId kMarks[kSampleSlotCount] = {ParamId::Byteswapsample1, ParamId:
 
 class RobustnessTest : public ::testing::Test {
  protected:
-  void SetUp() override { core.FormCreate(); }
+  void SetUp() override { core.Start(); }
 
   std::vector<uint8_t> Capture() {
     PresetRecord record;
-    core.GetPreset(record);
+    record = core.CapturePreset();
     return {record.Bytes.begin(), record.Bytes.end()};
   }
 
@@ -43,13 +43,13 @@ TEST_F(RobustnessTest, AStoredByteSwapMarkOfAMissingSampleIsKeptAsStored) {
     for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
       SCOPED_TRACE(::testing::Message() << "slot " << slot + 1 << " mark before " << c.MarkBefore
                                         << " stored " << c.Stored);
-      core.Store.Set(kMarks[slot], c.MarkBefore ? 1 : 0);
-      PresetRecord record = core.StartupPreset;  // no sample is found here
+      core.Store().Set(kMarks[slot], c.MarkBefore ? 1 : 0);
+      PresetRecord record = core.StartupPreset();  // no sample is found here
       record.Bytes[kSampleMarkOffsets[slot]] = c.Stored ? 1 : 0;
       WriteBytes("marked.mrp", {record.Bytes.begin(), record.Bytes.end()});
 
       ASSERT_FALSE(core.OpenPreset("marked").has_value());
-      EXPECT_EQ(core.Store.Checked(kMarks[slot]), c.Stored);
+      EXPECT_EQ(core.Store().Checked(kMarks[slot]), c.Stored);
       const std::vector<uint8_t> opened = Capture();
       ASSERT_FALSE(core.SavePreset("again").has_value());
       ASSERT_FALSE(core.OpenPreset("again").has_value());
@@ -65,8 +65,8 @@ TEST_F(RobustnessTest, AStoredEmptySampleFileIsLoadedWhereItIs) {
   ASSERT_TRUE(std::filesystem::create_directory("samples"));
   const std::string stored = std::filesystem::absolute("samples/quiet.smp").string();
   WriteBytes(stored, {});
-  core.LoadSample2(stored);
-  ASSERT_EQ(core.StoredSampleName2, stored);
+  core.LoadSample(kSlot2, stored);
+  ASSERT_EQ(core.StoredSampleName(kSlot2), stored);
   ASSERT_FALSE(core.SavePreset("quiet").has_value());
   const std::vector<uint8_t> saved = ReadBytes("quiet.mrp");
 
@@ -74,34 +74,35 @@ TEST_F(RobustnessTest, AStoredEmptySampleFileIsLoadedWhereItIs) {
     SCOPED_TRACE(sameNameHere ? "a file of the same name here" : "no file of the same name here");
     if (sameNameHere) WriteBytes("quiet.smp", {1, 0, 2, 0});
     ASSERT_FALSE(core.OpenPreset("quiet").has_value());
-    EXPECT_EQ(core.Slot2().Count, 0);
-    EXPECT_EQ(core.StoredSampleName2, stored);
+    EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
+    EXPECT_EQ(core.StoredSampleName(kSlot2), stored);
     EXPECT_EQ(core.Label(LabelId::Sample2Name), "quiet.smp");
     EXPECT_EQ(Capture(), saved);
   }
 }
 
 // A curve whose count lies beyond its 128 slots (only data written past the program's own
-// checks has one) used to have its end point pinned, and a removed point copied, past the slots.
-TEST_F(RobustnessTest, AStrokeOnACurveWithADamagedCountStaysInsideTheSlots) {
-  // One pixel per position, so that the points lie 128 pixels apart.
-  constexpr int32_t kWidth = kGraphMaxPosition, kHeight = 241;
+// checks has one) used to reach a stroke, which then pinned an end point and copied a removed
+// point past the slots. Such a curve now becomes the flat zero line as it comes in, and strokes
+// work on that.
+TEST_F(RobustnessTest, ACurveWithADamagedCountComesInAsTheFlatLine) {
+  constexpr int32_t kWidth = 545, kHeight = 241;
   constexpr int32_t kSpacing = 128;
-  GraphCurve& curve = core.WaveFormCurve;
-  for (int32_t k = 0; k < kGraphMaxPoints; ++k) curve.Points[k] = {k * kSpacing, 0};
-  curve.Count = 200;
+  GraphCurve damaged;
+  for (int32_t k = 0; k < kGraphMaxPoints; ++k) damaged.Points[k] = {k * kSpacing, 1000};
+  damaged.Count = 200;
+  DrawnCurve& curve = core.EditCurve(CurveId::kWaveForm);
+  curve.Load(damaged);
+  ASSERT_EQ(curve.Curve().Count, 2);
+  EXPECT_EQ(curve.Curve().Points[1], (GraphPoint{kGraphMaxPosition, 0}));
 
-  // A press on point 10 grabs it; the stroke pins the ends, and the last slot is the end.
-  curve.PressAt(10 * kSpacing, kHeight / 2, kWidth, kHeight);
-  ASSERT_EQ(curve.DragIndex, 10);
-  EXPECT_EQ(curve.Points[kGraphMaxPoints - 1].X, kGraphMaxPosition);
-  // Far below the area the grabbed interior point goes.
-  curve.DragTo(10 * kSpacing, 10 * kHeight, kWidth, kHeight);
-  EXPECT_EQ(curve.Count, kGraphMaxPoints - 1);
-  EXPECT_EQ(curve.Points[10].X, 11 * kSpacing);
-  EXPECT_EQ(curve.Points[kGraphMaxPoints - 2].X, kGraphMaxPosition);
-  EXPECT_EQ(curve.DragIndex, -1);
-  EXPECT_EQ(curve.GetValue(kGraphMaxPosition / 2), 0);
+  // A press in the middle inserts a point between the two ends, and the stroke stays inside.
+  curve.PressAt(kWidth / 2, kHeight / 4, kWidth, kHeight);
+  ASSERT_EQ(curve.DragIndex(), 1);
+  curve.DragTo(kWidth / 2, 10 * kHeight, kWidth, kHeight);
+  EXPECT_EQ(curve.Curve().Count, 2);
+  EXPECT_EQ(curve.DragIndex(), -1);
+  EXPECT_EQ(curve.Curve().Value(kGraphMaxPosition / 2), 0);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core/sound_setup.h"
 #include "fakes.h"
 #include "scratch_files.h"
+#include "slot_files.h"
 
 namespace murmitron::test {
 
@@ -22,7 +24,7 @@ namespace {
 
 class SamplesTest : public ::testing::Test {
  protected:
-  void SetUp() override { core.FormCreate(); }
+  void SetUp() override { core.Start(); }
 
   const std::shared_ptr<const std::string> scratch_ = EnterScratchDir();
   const std::string dir_ = *scratch_;
@@ -63,90 +65,95 @@ TEST_F(SamplesTest, LoadingSetsCountStoredNameLabelAndMark) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Name);
-    core.LoadSample1("seven.smp");
-    core.Store.Set(ParamId::Byteswapsample1, 1);
+    core.LoadSample(kSlot1, "seven.smp");
+    core.Store().Set(ParamId::Byteswapsample1, 1);
 
-    core.LoadSample1(c.Name);
-    EXPECT_EQ(core.Slot1().Count, c.Count);
-    EXPECT_EQ(core.StoredSampleName1, c.Stored);
+    core.LoadSample(kSlot1, c.Name);
+    EXPECT_EQ(core.SampleSlot(kSlot1).Count, c.Count);
+    EXPECT_EQ(core.StoredSampleName(kSlot1), c.Stored);
     EXPECT_EQ(core.Label(LabelId::Sample1Name), c.Label);
-    EXPECT_EQ(core.Store.Checked(ParamId::Byteswapsample1), !c.MarkCleared);
+    EXPECT_EQ(core.Store().Checked(ParamId::Byteswapsample1), !c.MarkCleared);
   }
-  core.LoadSample1("seven.smp");
-  EXPECT_EQ(core.Slot1().Samples[2], 3);
-  core.LoadSample1("riff.wav");
-  EXPECT_EQ(core.Slot1().Samples[0], 18770) << "\"RI\" read as a number";
+  core.LoadSample(kSlot1, "seven.smp");
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[2], 3);
+  core.LoadSample(kSlot1, "riff.wav");
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 18770) << "\"RI\" read as a number";
 }
 
 TEST_F(SamplesTest, SlotsAreIndependentCopies) {
   WriteBytes("a.smp", {1, 0, 2, 0});
-  core.Store.Set(ParamId::Byteswapsample1, 1);
-  core.LoadSample1("a.smp");
-  core.LoadSample2("a.smp");
-  core.Byteswapsample2Click();
+  core.Store().Set(ParamId::Byteswapsample1, 1);
+  core.LoadSample(kSlot1, "a.smp");
+  core.LoadSample(kSlot2, "a.smp");
+  core.ByteSwapSample(kSlot2);
 
-  EXPECT_EQ(core.Slot1().Samples[0], 1);
-  EXPECT_EQ(core.Slot2().Samples[0], 0x0100);
-  EXPECT_FALSE(core.Store.Checked(ParamId::Byteswapsample1));
-  EXPECT_TRUE(core.Store.Checked(ParamId::Byteswapsample2));
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 1);
+  EXPECT_EQ(core.SampleSlot(kSlot2).Samples[0], 0x0100);
+  EXPECT_FALSE(core.Store().Checked(ParamId::Byteswapsample1));
+  EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample2));
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "a.smp");
-  EXPECT_EQ(core.StoredSampleName2, "a.smp");
+  EXPECT_EQ(core.StoredSampleName(kSlot2), "a.smp");
 }
 
 TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
   WriteBytes("a.smp", {0x34, 0x12, 0xFF, 0x7F});
-  core.LoadSample1("a.smp");
+  core.LoadSample(kSlot1, "a.smp");
   const int32_t drawsBefore = window.Draws;
 
-  core.Byteswapsample1Click();
-  EXPECT_EQ(core.Slot1().Samples[0], 0x3412);
-  EXPECT_EQ(core.Slot1().Samples[1], static_cast<int16_t>(0xFF7F));
-  EXPECT_TRUE(core.Store.Checked(ParamId::Byteswapsample1));
+  core.ByteSwapSample(kSlot1);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x3412);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], static_cast<int16_t>(0xFF7F));
+  EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_GT(window.Draws, drawsBefore) << "the command renders";
-  EXPECT_FALSE(core.OscillatorRerender) << "set for the render, which used it up";
+  EXPECT_FALSE(core.OscillatorsStale()) << "set for the render, which used it up";
 
   // With "Auto Render" off the flag waits for the next render: oscillators may play the slot.
-  core.Store.UserSet(ParamId::AutoRegenerateCheckBox, 0);
-  core.Byteswapsample1Click();
-  EXPECT_EQ(core.Slot1().Samples[0], 0x1234);
-  EXPECT_EQ(core.Slot1().Samples[1], 0x7FFF);
-  EXPECT_FALSE(core.Store.Checked(ParamId::Byteswapsample1));
-  EXPECT_TRUE(core.OscillatorRerender);
+  core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  core.ByteSwapSample(kSlot1);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], 0x7FFF);
+  EXPECT_FALSE(core.Store().Checked(ParamId::Byteswapsample1));
+  EXPECT_TRUE(core.OscillatorsStale());
 }
 
 TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
   ASSERT_EQ(::mkdir((dir_ + "/chosen").c_str(), 0700), 0);
   const std::string chosen = dir_ + "/chosen/x.smp";
   WriteBytes(chosen, {1, 0, 2, 0, 3, 0, 4, 0});
-  core.Store.Set(ParamId::SampleLengthComboBox, 1);  // the sound takes slot 2's length
+  core.Store().Set(ParamId::SampleLengthComboBox, 1);  // the sound takes slot 2's length
 
   window.DialogAnswer = "";
-  core.OpenSample2Click();
-  EXPECT_EQ(core.Slot2().Count, 0) << "cancelled";
-  EXPECT_EQ(core.OpenSampleDialogName, "");
+  core.ChooseAndLoadSample(kSlot2);
+  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0) << "cancelled";
+  EXPECT_EQ(window.Dialogs.back().second, "");
 
   window.DialogAnswer = chosen;
-  core.OpenSample2Click();
-  EXPECT_EQ(core.Slot2().Count, 4);
-  EXPECT_EQ(core.PlayLength, 4) << "rendered with the new length";
+  core.ChooseAndLoadSample(kSlot2);
+  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 4);
+  EXPECT_EQ(core.PlayLength(), 4) << "rendered with the new length";
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "x.smp");
-  EXPECT_EQ(core.OpenSampleDialogName, chosen);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_ + "/chosen"));
 
-  core.Store.UserSet(ParamId::AutoRegenerateCheckBox, 0);
-  core.OpenSample1Click();
-  EXPECT_TRUE(core.OscillatorRerender) << "kept for the next render";
+  core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  core.ChooseAndLoadSample(kSlot1);
+  EXPECT_TRUE(core.OscillatorsStale()) << "kept for the next render";
   ASSERT_EQ(window.Dialogs.size(), 3u);
   EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kOpenSample);
   EXPECT_EQ(window.Dialogs[2].second, chosen) << "one dialog remembers the last name";
-  EXPECT_EQ(core.Slot1().Count, 4);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 4);
 }
 
 TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {
-  // The sound as last rendered is saved, whatever the controls say now.
+  // Slot 1 mixed in unchanged, one sample ahead, is the sound; it is saved as last rendered,
+  // whatever the controls say later.
   const std::vector<int16_t> sound = {0x1234, -1, 1};
-  std::copy(sound.begin(), sound.end(), core.Sound().Samples);
-  core.Sound().Count = 3;
+  LoadSlot(core, kSlot1, {1, 0x1234, -1});
+  SetControls(core, {{ParamId::SampleLengthComboBox, 0},
+                     {ParamId::Sample1CheckBox, 1},
+                     {ParamId::SamplesVolumeBar, 255},
+                     {ParamId::VolumeModulationBox, 0}});
+  core.Render();
+  ASSERT_EQ(std::vector<int16_t>(core.Sound().Samples, core.Sound().Samples + 3), sound);
 
   const struct {
     ParamId Button;
@@ -159,8 +166,8 @@ TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {
       {ParamId::SaveTypeMotorolaPCMRadioButton, "Snd1.smp", 6},
   };
   for (const auto& c : kCases) {
-    core.Store.UserSet(c.Button, 1);
-    core.SaveButtonClick();
+    core.Store().UserSet(c.Button, 1);
+    core.SaveSound();
     EXPECT_EQ(ReadBytes(c.Name).size(), c.Size) << c.Name;
   }
   EXPECT_EQ(ReadBytes("Snd0.smp")[0], 0x34) << "little-endian";
@@ -168,9 +175,9 @@ TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {
   EXPECT_TRUE(window.Errors.empty());
   EXPECT_EQ(std::vector<int16_t>(core.Sound().Samples, core.Sound().Samples + 3), sound);
 
-  core.Store.Set(ParamId::SaveTypeMotorolaPCMRadioButton, 0);
+  core.Store().Set(ParamId::SaveTypeMotorolaPCMRadioButton, 0);
   EXPECT_EQ(core.CheckedSaveFormat(), SaveFormat::Xi) << "none checked: the start format";
-  const SoundExport second = core.SaveSoundFile();
+  const SoundExport second = core.WriteSound();
   EXPECT_EQ(second.Name, "Snd1.xi");
   EXPECT_FALSE(second.Error.has_value());
 }
@@ -181,7 +188,7 @@ TEST_F(SamplesTest, AFailedSaveReachesTheErrorBox) {
   std::filesystem::current_path(dir_ + "/gone");
   ASSERT_EQ(::rmdir((dir_ + "/gone").c_str()), 0);
 
-  core.SaveButtonClick();
+  core.SaveSound();
   EXPECT_EQ(window.Errors, (std::vector<std::string>{"File not found"}));
   EXPECT_FALSE(FileExists(dir_ + "/gone"));
 }

@@ -105,7 +105,7 @@ void FillDisk(const std::string& file) {
 
 class SaveFailureTest : public ::testing::Test {
  protected:
-  void SetUp() override { core.FormCreate(); }
+  void SetUp() override { core.Start(); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -120,11 +120,11 @@ class SaveFailureTest : public ::testing::Test {
   Lines SaveEverything(const std::string& folder) {
     for (const char* name : {"/old", "/new"}) {
       window.DialogAnswer = folder + name;
-      core.Savepreset1Click();
+      core.ChooseAndSavePreset();
     }
     const std::vector<int16_t> sound(core.Sound().Samples,
                                      core.Sound().Samples + core.Sound().Count);
-    core.SaveButtonClick();
+    core.SaveSound();
     Lines lines = window.Errors;
     if (!std::equal(sound.begin(), sound.end(), core.Sound().Samples)) lines.push_back("changed");
     return lines;
@@ -175,7 +175,7 @@ TEST_F(SaveFailureTest, AFolderThatIsAFileIsAnInvalidName) {
   WriteOldFiles(dir_);
   const Folder before = Contents(dir_);
   window.DialogAnswer = Path("old.mrp/new");
-  core.Savepreset1Click();
+  core.ChooseAndSavePreset();
   EXPECT_EQ(window.Errors, Lines{"Invalid filename"});
   EXPECT_EQ(Contents(dir_), before);
 }
@@ -188,24 +188,24 @@ TEST_F(SaveFailureTest, UnusualNamesSaveAndOpenAgain) {
   ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
   const std::string names[] = {odd + "/bass line", odd + "/\xE2\x99\xAB", deep + "/x"};
   ASSERT_EQ(names[2].size() + 4, 120u) << "with .mrp";
-  core.Store.UserSet(ParamId::Env1AttackBar, 77);
+  core.Store().UserSet(ParamId::Env1AttackBar, 77);
   PresetRecord saved;
-  core.GetPreset(saved);
+  saved = core.CapturePreset();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     window.DialogAnswer = name;
-    core.Savepreset1Click();
-    core.Newpreset1Click();
-    core.Open1Click();
+    core.ChooseAndSavePreset();
+    core.NewPreset();
+    core.ChooseAndOpenPreset();
     EXPECT_TRUE(window.Errors.empty());
     EXPECT_EQ(ReadBytes(name + ".mrp"),
               std::vector<uint8_t>(saved.Bytes.begin(), saved.Bytes.end()));
-    EXPECT_EQ(core.Store.Get(ParamId::Env1AttackBar), 77);
+    EXPECT_EQ(core.Store().Get(ParamId::Env1AttackBar), 77);
   }
   // The sound is saved into the current directory, whatever its name.
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(deep));
   std::filesystem::current_path(odd);
-  core.SaveButtonClick();
+  core.SaveSound();
   EXPECT_TRUE(window.Errors.empty());
   EXPECT_TRUE(FileExists(odd + "/Snd0.xi"));
 }
@@ -217,8 +217,8 @@ TEST_F(SaveFailureTest, ALongSamplePathIsStoredCutAndFoundByItsCutName) {
   const std::string folder = dir_ + "/" + std::string(120 - dir_.size() - 2 - file.size(), 'f');
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   WriteBytes(folder + "/" + file, {1, 0, 2, 0});
-  core.LoadSample1(folder + "/" + file);
-  ASSERT_EQ(core.Slot1().Count, 2);
+  core.LoadSample(kSlot1, folder + "/" + file);
+  ASSERT_EQ(core.SampleSlot(kSlot1).Count, 2);
   ASSERT_FALSE(core.SavePreset("long").has_value());
 
   // Opened from another folder, where the cut path names no file.
@@ -228,8 +228,8 @@ TEST_F(SaveFailureTest, ALongSamplePathIsStoredCutAndFoundByItsCutName) {
   std::filesystem::current_path(Path("elsewhere"));
   WriteBytes(cutName, {9, 0, 9, 0, 9, 0});
   ASSERT_FALSE(core.OpenPreset(dir_ + "/long").has_value());
-  EXPECT_EQ(core.Slot1().Count, 3);
-  EXPECT_EQ(core.StoredSampleName1, cutName);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 3);
+  EXPECT_EQ(core.StoredSampleName(kSlot1), cutName);
   EXPECT_EQ(core.Label(LabelId::Sample1Name), cutName);
 }
 

@@ -26,23 +26,29 @@ ParamId PortamentoBox(int32_t step) { return Offset(P::Note1PortamentoCheckBox, 
 class SequencerTest : public ::testing::Test {
  protected:
   SequencerTest() {
-    core_.FormCreate();
-    core_.Store.AddObserver([this](ParamId id) {
-      if (id == P::RenderingRadioButton && core_.Store.Checked(id)) ++renders_;
+    core_.Start();
+    core_.Store().AddObserver([this](ParamId id) {
+      if (id == P::RenderingRadioButton && core_.Store().Checked(id)) ++renders_;
     });
-    core_.EnvelopeCurve.OnChange = [this] { ++curveChanges_; };
-    core_.EnvelopeCurve.OnRepaint = [this] { ++curveRepaints_; };
+    core_.EditCurve(CurveId::kEnvelope).OnChange = [this] { ++curveChanges_; };
+    core_.EditCurve(CurveId::kEnvelope).OnRepaint = [this] { ++curveRepaints_; };
+  }
+  // Sets the first step of the pattern not shown, and shows the first pattern again.
+  void SetHiddenFirstNote(int32_t note) {
+    core_.Store().UserSet(P::Pattern2RadioButton, 1);
+    core_.Store().Set(NoteList(0), note);
+    core_.Store().UserSet(P::Pattern1RadioButton, 1);
   }
   void ShowNotes(const std::vector<int32_t>& notes) {
-    for (size_t k = 0; k < notes.size(); ++k) core_.Store.Set(NoteList(k), notes[k]);
+    for (size_t k = 0; k < notes.size(); ++k) core_.Store().Set(NoteList(k), notes[k]);
   }
   std::vector<int32_t> ShownNotes(size_t count) const {
     std::vector<int32_t> notes;
-    for (size_t k = 0; k < count; ++k) notes.push_back(core_.Store.Get(NoteList(k)));
+    for (size_t k = 0; k < count; ++k) notes.push_back(core_.Store().Get(NoteList(k)));
     return notes;
   }
   std::vector<GraphPoint> CurvePoints() const {
-    const GraphCurve& curve = core_.EnvelopeCurve;
+    const GraphCurve& curve = core_.Curve(CurveId::kEnvelope);
     return {curve.Points.begin(), curve.Points.begin() + curve.Count};
   }
 
@@ -72,42 +78,40 @@ TEST_F(SequencerTest, TransposingDownTurnsNotesBelowTheBottomIntoRests) {
 }
 
 TEST_F(SequencerTest, TransposingMovesTheHiddenPatternAndStepsBeyondTheLength) {
+  SetHiddenFirstNote(kA6);
   // A list without a selection is stored as a rest.
-  core_.Store.Set(NoteList(0), -1);
-  core_.Store.Set(NoteList(15), kC5);
-  core_.Patterns.Patterns[1][0].Note = kA6;
+  core_.Store().Set(NoteList(0), -1);
+  core_.Store().Set(NoteList(15), kC5);
   core_.Transpose(+1);
-  EXPECT_EQ(core_.Patterns.Patterns[0][0].Note, kRest);
-  EXPECT_EQ(core_.Patterns.Patterns[0][15].Note, kC5 + 1);
-  core_.Store.UserSet(P::Pattern2RadioButton, 1);
-  EXPECT_EQ(core_.Store.Get(NoteList(0)), kA6 + 1);
+  EXPECT_EQ(core_.Patterns().Patterns[0][0].Note, kRest);
+  EXPECT_EQ(core_.Patterns().Patterns[0][15].Note, kC5 + 1);
+  core_.Store().UserSet(P::Pattern2RadioButton, 1);
+  EXPECT_EQ(core_.Store().Get(NoteList(0)), kA6 + 1);
   EXPECT_EQ(renders_, 0);
 }
 
 TEST_F(SequencerTest, SwitchingPatternsStoresTheShownStepsFirst) {
   ShowNotes({kRest, kRest, kC5});
-  core_.Store.UserSet(PortamentoBox(2), 1);
+  core_.Store().UserSet(PortamentoBox(2), 1);
   EXPECT_EQ(renders_, 1);
-  core_.Store.UserSet(P::Pattern2RadioButton, 1);
-  EXPECT_EQ(core_.Patterns.Current, 1);
-  EXPECT_EQ(core_.Store.Get(NoteList(2)), kRest);
-  EXPECT_FALSE(core_.Store.Checked(PortamentoBox(2)));
-  core_.Store.UserSet(P::Pattern1RadioButton, 1);
-  EXPECT_EQ(core_.Store.Get(NoteList(2)), kC5);
-  EXPECT_TRUE(core_.Store.Checked(PortamentoBox(2)));
+  core_.Store().UserSet(P::Pattern2RadioButton, 1);
+  EXPECT_EQ(core_.Patterns().Current, 1);
+  EXPECT_EQ(core_.Store().Get(NoteList(2)), kRest);
+  EXPECT_FALSE(core_.Store().Checked(PortamentoBox(2)));
+  core_.Store().UserSet(P::Pattern1RadioButton, 1);
+  EXPECT_EQ(core_.Store().Get(NoteList(2)), kC5);
+  EXPECT_TRUE(core_.Store().Checked(PortamentoBox(2)));
   // The "P" boxes flipped by the switches did not render.
   EXPECT_EQ(renders_, 1);
 }
 
 TEST_F(SequencerTest, ToGraphDrawsLevelsAndSlopes) {
-  core_.Store.Set(P::PatternLengthComboBox, 1);
+  core_.Store().Set(P::PatternLengthComboBox, 1);
   ShowNotes({kA6, kC7});
-  core_.Store.Set(PortamentoBox(1), 1);
+  core_.Store().Set(PortamentoBox(1), 1);
   renders_ = 0;
-  core_.ToGraphButtonClick();
-  EXPECT_EQ(CurvePoints(),
-            (std::vector<GraphPoint>{{0, 14080}, {512, 14080}, {512, 16736}, {1024, 14080}}));
-  core_.EnvelopeCurve.Normalize();
+  // Written over positions 0..1024, rescaled to 0..16384 as the curve takes them.
+  core_.CopySequenceToGraph();
   EXPECT_EQ(CurvePoints(),
             (std::vector<GraphPoint>{{0, 14080}, {8192, 14080}, {8192, 16736}, {16384, 14080}}));
   EXPECT_EQ(renders_, 0);
@@ -116,18 +120,20 @@ TEST_F(SequencerTest, ToGraphDrawsLevelsAndSlopes) {
 }
 
 TEST_F(SequencerTest, ToGraphRunsThroughBothPatterns) {
-  core_.Store.Set(P::NumberOfPatternsComboBox, 1);
+  core_.Store().Set(P::NumberOfPatternsComboBox, 1);
+  SetHiddenFirstNote(kC5);
   ShowNotes({kC5});
-  core_.Patterns.Patterns[1][0].Note = kC5;
-  core_.ToGraphButtonClick();
+  core_.CopySequenceToGraph();
   EXPECT_EQ(CurvePoints(),
-            (std::vector<GraphPoint>{{0, 4192}, {512, 4192}, {512, 4192}, {1024, 4192}}));
+            (std::vector<GraphPoint>{{0, 4192}, {8192, 4192}, {8192, 4192}, {16384, 4192}}));
 }
 
-TEST_F(SequencerTest, ToGraphWithoutAnOrderLeavesTheCurveEmpty) {
-  core_.Store.Set(P::PatternLengthComboBox, -1);
-  core_.ToGraphButtonClick();
-  EXPECT_EQ(core_.EnvelopeCurve.Count, 0);
+// No step leaves no point, which the curve takes as the flat zero line.
+TEST_F(SequencerTest, ToGraphWithoutAnOrderLeavesTheFlatLine) {
+  core_.Store().Set(P::PatternLengthComboBox, -1);
+  core_.CopySequenceToGraph();
+  EXPECT_EQ(CurvePoints(), (std::vector<GraphPoint>{{0, 0}, {16384, 0}}));
+  EXPECT_EQ(curveChanges_, 1);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class StartupTest : public ::testing::Test {
 };
 
 TEST_F(StartupTest, ControlsShowTheStartValues) {
-  core.FormCreate();
+  core.Start();
 
   const struct {
     ParamId Id;
@@ -38,41 +38,49 @@ TEST_F(StartupTest, ControlsShowTheStartValues) {
       {ParamId::SampleLengthComboBox, 2},
       {ParamId::PeakCheckButton, 0},
   };
-  for (const auto& c : kCases) EXPECT_EQ(core.Store.Get(c.Id), c.Value) << Info(c.Id).Name;
+  for (const auto& c : kCases) EXPECT_EQ(core.Store().Get(c.Id), c.Value) << Info(c.Id).Name;
 
   for (int32_t i = 0; i < kParamCount; ++i) {
     if (kParamInfo[i].Kind != ParamKind::kModList) continue;
-    const ModulationSet set = core.Store.GetModulationSet(ParamId(i));
+    const ModulationSet set = core.Store().GetModulationSet(ParamId(i));
     EXPECT_EQ(set, (ModulationSet{1})) << kParamInfo[i].Name << ": None alone";
   }
   EXPECT_EQ(core.Label(LabelId::SineGeneratorFrequencyLabel), "Frequency: 440Hz (A-5+0)        ");
   EXPECT_EQ(core.Label(LabelId::FrequencyLabel), "Frequency: 22050Hz");
-  EXPECT_EQ(core.Store.RenderSuppress(), 0);
+  EXPECT_EQ(core.Store().RenderSuppress(), 0);
 }
 
 TEST_F(StartupTest, EveryOscillatorGetsTheStartRecordAndTheFirstIsShown) {
-  core.Bank.Selected = 4;
-  core.FormCreate();
+  core.SelectOscillator(4);
+  core.SelectPattern(1);
+  core.Start();
 
-  EXPECT_EQ(core.Bank.Selected, 0);
-  EXPECT_EQ(core.Patterns.Current, 0);
+  EXPECT_EQ(core.Bank().Selected, 0);
+  EXPECT_EQ(core.Patterns().Current, 0);
   for (int32_t i = 0; i < kOscillatorCount; ++i) {
-    const OscillatorParams& p = core.Bank.Oscillators[i];
+    const OscillatorParams& p = core.Bank().Oscillators[i];
     EXPECT_EQ(p, StartOscillatorParams()) << "oscillator " << i;
     EXPECT_EQ(p.Active, 0) << "oscillator " << i;
   }
 }
 
 TEST_F(StartupTest, FirstSoundIsTenThousandTwoHundredFortySamplesOfSilence) {
-  core.FormCreate();
+  core.Start();
+  int32_t renders = 0;
+  core.Store().AddObserver([&](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
+  });
 
   EXPECT_EQ(core.Sound().Count, 10240);
-  ASSERT_EQ(core.PlayLength, 10240);
-  for (int32_t i = 0; i < core.PlayLength; ++i) ASSERT_EQ(core.PlayBuffer()[i], 0) << i;
-  EXPECT_FALSE(core.Store.Checked(ParamId::PeakCheckButton));
-  EXPECT_FALSE(core.ForceRender);
+  ASSERT_EQ(core.PlayLength(), 10240);
+  for (int32_t i = 0; i < core.PlayLength(); ++i) ASSERT_EQ(core.PlayBuffer()[i], 0) << i;
+  EXPECT_FALSE(core.Store().Checked(ParamId::PeakCheckButton));
   EXPECT_FALSE(core.Playing());
   EXPECT_TRUE(wave.Opens.empty());
+  // The first render is made whatever "Auto Render" says; later ones are not.
+  core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  core.Render();
+  EXPECT_EQ(renders, 0);
 }
 
 TEST_F(StartupTest, DeviceListsKeepTheCatalogsOrderWithNamesCutTo31Characters) {
@@ -83,24 +91,27 @@ TEST_F(StartupTest, DeviceListsKeepTheCatalogsOrderWithNamesCutTo31Characters) {
   catalog.WaveIn = {{"Default in", -1}, {kAccented, 0}};
   catalog.MidiOut = {{"Synth out", 0}};
   catalog.MidiIn = {{"Keys", 0}, {"Pads", 1}};
-  core.SelectedWaveOutRow = 1;
+  // Starting again forgets the device chosen before.
+  core.Start();
+  core.SelectWaveOutRow(2);
+  core.Start();
 
-  core.FormCreate();
-
-  ASSERT_EQ(core.WaveOutRows.size(), 3u);
-  EXPECT_EQ(core.WaveOutRows[0].Name, "Default out");
-  EXPECT_EQ(core.WaveOutRows[0].Number, -1);
-  EXPECT_EQ(core.WaveOutRows[1].Name, kLong.substr(0, 31));
-  EXPECT_EQ(core.WaveOutRows[2].Number, 1);
-  ASSERT_EQ(core.WaveInRows.size(), 2u);
-  EXPECT_EQ(core.WaveInRows[0].Name, "Default in");
-  EXPECT_EQ(core.WaveInRows[1].Name, std::string(30, 'a'));
-  ASSERT_EQ(core.MidiOutRows.size(), 1u);
-  EXPECT_EQ(core.MidiOutRows[0].Name, "Synth out");
-  ASSERT_EQ(core.MidiInRows.size(), 2u);
-  EXPECT_EQ(core.MidiInRows[1].Name, "Pads");
-  EXPECT_EQ(core.MidiInRows[1].Number, 1);
-  EXPECT_EQ(core.SelectedWaveOutRow, -1);
+  ASSERT_EQ(core.Devices().WaveOut.size(), 3u);
+  EXPECT_EQ(core.Devices().WaveOut[0].Name, "Default out");
+  EXPECT_EQ(core.Devices().WaveOut[0].Number, -1);
+  EXPECT_EQ(core.Devices().WaveOut[1].Name, kLong.substr(0, 31));
+  EXPECT_EQ(core.Devices().WaveOut[2].Number, 1);
+  ASSERT_EQ(core.Devices().WaveIn.size(), 2u);
+  EXPECT_EQ(core.Devices().WaveIn[0].Name, "Default in");
+  EXPECT_EQ(core.Devices().WaveIn[1].Name, std::string(30, 'a'));
+  ASSERT_EQ(core.Devices().MidiOut.size(), 1u);
+  EXPECT_EQ(core.Devices().MidiOut[0].Name, "Synth out");
+  ASSERT_EQ(core.Devices().MidiIn.size(), 2u);
+  EXPECT_EQ(core.Devices().MidiIn[1].Name, "Pads");
+  EXPECT_EQ(core.Devices().MidiIn[1].Number, 1);
+  core.Play();
+  ASSERT_EQ(wave.Opens.size(), 1u);
+  EXPECT_EQ(wave.Opens[0].Device, kDefaultDevice);
 }
 
 TEST_F(StartupTest, MidiInputOpensDeviceZeroAndFailsSilently) {
@@ -114,11 +125,11 @@ TEST_F(StartupTest, MidiInputOpensDeviceZeroAndFailsSilently) {
     device.StartSucceeds = c.StartSucceeds;
     FakeWindow shown;
     MurmitronCore fresh{{.MidiIn = &device, .Window = &shown}};
-    fresh.FormCreate();
+    fresh.Start();
     EXPECT_EQ(device.OpenedDevice, 0);
     EXPECT_TRUE(shown.Messages.empty());
     EXPECT_TRUE(shown.Errors.empty());
-    fresh.FormDestroy();
+    fresh.Shutdown();
     EXPECT_EQ(device.Closes, c.ClosesAtTeardown)
         << "open " << c.OpenSucceeds << ", start " << c.StartSucceeds;
   }
@@ -155,38 +166,38 @@ TEST_F(StartupTest, StartupRecordHoldsTheStartValuesAndTheDefaultSamplesThatExis
     MurmitronCore fresh;
     // A note in the step controls reaches pattern 1 at the first render; the start-up record
     // still holds cleared patterns.
-    fresh.Store.Set(ParamId::Note1ComboBox, 5);
-    fresh.FormCreate();
+    fresh.Store().Set(ParamId::Note1ComboBox, 5);
+    fresh.Start();
 
-    const PresetRecord& record = fresh.StartupPreset;
+    const PresetRecord& record = fresh.StartupPreset();
     for (const auto& f : kStartFields) {
       EXPECT_EQ(test::Int32At(&record.Bytes[f.Offset]), f.Value) << f.What;
     }
     for (int32_t i = 0; i < kPatternsSize; ++i) {
       ASSERT_EQ(record.Bytes[kPatternsOffset + i], 0) << "pattern byte " << i;
     }
-    EXPECT_EQ(fresh.Store.Get(ParamId::Note1ComboBox), 0);
+    EXPECT_EQ(fresh.Store().Get(ParamId::Note1ComboBox), 0);
     EXPECT_EQ(RecordName(record, kSample1NameOffset), present ? "16tone3.smp" : "");
     EXPECT_EQ(RecordName(record, kSample2NameOffset), present ? "16tone2.smp" : "");
-    EXPECT_EQ(fresh.Slot1().Count, present ? 2 : 0);
-    EXPECT_EQ(fresh.Slot2().Count, present ? 1 : 0);
+    EXPECT_EQ(fresh.SampleSlot(kSlot1).Count, present ? 2 : 0);
+    EXPECT_EQ(fresh.SampleSlot(kSlot2).Count, present ? 1 : 0);
     EXPECT_EQ(fresh.Label(LabelId::Sample1Name), present ? "16tone3.smp" : "");
     EXPECT_EQ(fresh.Label(LabelId::Sample2Name), present ? "16tone2.smp" : "");
-    EXPECT_EQ(fresh.Store.RenderSuppress(), 0);
+    EXPECT_EQ(fresh.Store().RenderSuppress(), 0);
   }
 }
 
 TEST_F(StartupTest, TeardownStopsPlaybackAndClosesMidiOnce) {
-  core.FormCreate();
-  core.PlayClick();
+  core.Start();
+  core.Play();
   ASSERT_TRUE(core.Playing());
 
-  core.FormDestroy();
+  core.Shutdown();
   EXPECT_EQ(wave.Stops, 1);
   EXPECT_FALSE(core.Playing());
   EXPECT_EQ(midi.Closes, 1);
 
-  core.FormDestroy();
+  core.Shutdown();
   EXPECT_EQ(wave.Stops, 1);
   EXPECT_EQ(midi.Closes, 1);
 }
@@ -195,8 +206,8 @@ TEST(StartupDestructorTest, DestroyingTheCoreStopsAndCloses) {
   FakeWaveOut wave;
   FakeMidiIn midi;
   auto core = std::make_unique<MurmitronCore>(CoreDevices{.WaveOut = &wave, .MidiIn = &midi});
-  core->FormCreate();
-  core->PlayClick();
+  core->Start();
+  core->Play();
   core.reset();
   EXPECT_EQ(wave.Stops, 1);
   EXPECT_EQ(midi.Closes, 1);
@@ -204,13 +215,13 @@ TEST(StartupDestructorTest, DestroyingTheCoreStopsAndCloses) {
 
 TEST(StartupWithoutDevicesTest, StartsWithEmptyListsAndNothingOpen) {
   MurmitronCore core;
-  core.FormCreate();
-  EXPECT_TRUE(core.WaveOutRows.empty());
-  EXPECT_TRUE(core.MidiInRows.empty());
-  EXPECT_EQ(core.PlayLength, 10240);
-  core.PlayClick();
+  core.Start();
+  EXPECT_TRUE(core.Devices().WaveOut.empty());
+  EXPECT_TRUE(core.Devices().MidiIn.empty());
+  EXPECT_EQ(core.PlayLength(), 10240);
+  core.Play();
   EXPECT_FALSE(core.Playing());
-  core.FormDestroy();
+  core.Shutdown();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/murmitron_core.h"
@@ -12,35 +13,43 @@ namespace {
 
 constexpr int32_t kCentreRow = 36;
 
+// The view over a sound of its own, with the sources as a core's parameter copy makes them from
+// the controls (adjust may change them afterwards).
 class WaveformViewTest : public ::testing::Test {
  protected:
   // Sets a control the way a bulk update does, so its handler neither renders nor redraws.
   void Set(ParamId id, int32_t value) {
-    RenderSuppressor quiet(core.Store);
-    core.Store.Set(id, value);
+    RenderSuppressor quiet(core.Store());
+    core.Store().Set(id, value);
   }
 
   // Draws the view chosen by button and returns its rows, column by column.
   std::vector<int32_t> Rows(ParamId button) {
     Set(button, 1);
-    core.WavePaintBoxPaint();
+    core.CopyParameters();
+    ModulatorParams modulators = core.Modulators();
+    if (adjust) adjust(modulators);
+    view.Update(core.Store(), sound.Buffer(), modulators, core.Random());
     std::vector<int32_t> rows;
-    for (const WavePoint& point : core.WavePolyline()) rows.push_back(point.Y);
+    for (const WavePoint& point : view.Polyline()) rows.push_back(point.Y);
     return rows;
   }
 
   void SetSound(int32_t count, int16_t fill = 0) {
-    core.Sound().Count = count;
-    std::fill_n(core.Sound().Samples, count, fill);
+    sound.Buffer().Count = count;
+    std::fill_n(sound.Buffer().Samples, count, fill);
   }
+  int16_t* Samples() { return sound.Buffer().Samples; }
 
   FakeWindow window;
   MurmitronCore core{CoreDevices{nullptr, nullptr, nullptr, &window}};
+  SampleStorage sound;
+  WaveformView view;
+  std::function<void(ModulatorParams&)> adjust;
 };
 
 TEST_F(WaveformViewTest, PolylineHasAPointPerColumnAndOneMoreAndIsDrawn) {
-  SetSound(1000);
-  core.WavePaintBoxPaint();
+  core.RedrawWaveform();
   const std::vector<WavePoint>& line = core.WavePolyline();
   ASSERT_EQ(line.size(), static_cast<size_t>(kWaveViewWidth + 1));
   for (int32_t i = 0; i <= kWaveViewWidth; ++i) EXPECT_EQ(line[i].X, i);
@@ -56,7 +65,7 @@ TEST_F(WaveformViewTest, SampleValuesMapToRowsOverTheHeight) {
   const Case cases[] = {{32767, 1},         {-32767, 71}, {0, kCentreRow}, {255, kCentreRow},
                         {-255, kCentreRow}, {-32768, 72}, {16384, 18}};
   SetSound(kWaveViewWidth);
-  for (size_t k = 0; k < std::size(cases); ++k) core.Sound().Samples[k] = cases[k].value;
+  for (size_t k = 0; k < std::size(cases); ++k) Samples()[k] = cases[k].value;
   const std::vector<int32_t> rows = Rows(ParamId::DrawFullWaveRadioButton);
   for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(rows[k], cases[k].row) << k;
   // The column after the last names no sample.
@@ -66,8 +75,8 @@ TEST_F(WaveformViewTest, SampleValuesMapToRowsOverTheHeight) {
 TEST_F(WaveformViewTest, ZoomWindowSpansTwiceTheWidthAndMovesWithTheTrackBar) {
   // 2W + 1 samples: the window can move by one sample only, at the track bar's end.
   SetSound(2 * kWaveViewWidth + 1);
-  core.Sound().Samples[1] = 32767;
-  core.Sound().Samples[2 * kWaveViewWidth] = -32767;
+  Samples()[1] = 32767;
+  Samples()[2 * kWaveViewWidth] = -32767;
   struct Case {
     int32_t trackBar, firstRow, lastRow;
   };
@@ -82,7 +91,7 @@ TEST_F(WaveformViewTest, ZoomWindowSpansTwiceTheWidthAndMovesWithTheTrackBar) {
 
 TEST_F(WaveformViewTest, SamplesOutsideTheSoundAreDrawnAsZero) {
   // Storage past the sound's end holds -32767 (row 71), which must never show.
-  std::fill_n(core.Sound().Samples, kBufferCapacity, int16_t{-32767});
+  std::fill_n(Samples(), kBufferCapacity, int16_t{-32767});
   for (const int32_t count : {0, 1, 10}) {
     SCOPED_TRACE(count);
     SetSound(count, 32767);
@@ -124,7 +133,7 @@ TEST_F(WaveformViewTest, SequencerCurvesRunOverTheWidthAndMayLeaveTheBox) {
   Set(ParamId::PatternLengthComboBox, 0);
   Set(ParamId::NumberOfPatternsComboBox, 1);
   Set(ParamId::Note1ComboBox, 70);
-  core.Patterns.Patterns[1][0].Note = 129;
+  adjust = [](ModulatorParams& m) { m.Steps[kPatternSteps].Note = 129; };
   const std::vector<int32_t> rows = Rows(ParamId::DrawSeqRadioButton);
   EXPECT_EQ(rows[0], 21);
   EXPECT_EQ(rows[276], 21);
@@ -135,13 +144,12 @@ TEST_F(WaveformViewTest, SequencerCurvesRunOverTheWidthAndMayLeaveTheBox) {
 }
 
 TEST_F(WaveformViewTest, TrackBarRedrawsOnlyTheZoomedView) {
-  SetSound(5000);
-  Set(ParamId::ViewTrackBar, 100);
+  int32_t position = 100;
   for (const ParamId button : {ParamId::DrawFullWaveRadioButton, ParamId::DrawEnv2RadioButton,
                                ParamId::DrawLFO1RadioButton, ParamId::DrawWaveRadioButton}) {
     Set(button, 1);
     const int32_t draws = window.Draws;
-    core.ViewTrackBarChange();
+    core.Store().UserSet(ParamId::ViewTrackBar, ++position);
     EXPECT_EQ(window.Draws - draws, button == ParamId::DrawWaveRadioButton ? 1 : 0)
         << Info(button).Name;
   }

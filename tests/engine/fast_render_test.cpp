@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "curve_points.h"
 #include "engine/fast_oscillator.h"
 #include "engine/filters.h"
 #include "engine/reverb_plan.h"
@@ -92,10 +93,7 @@ class FastOscillatorTest : public ::testing::TestWithParam<Case> {
     m.Lfos[1] = {.Frequency = 300, .Amplitude = 12000, .Base = 0, .Kind = kLfoRandom};
     m.Lfos[2] = {.Frequency = 90, .Amplitude = 30000, .Base = -4000, .Kind = kLfoSine};
     m.Noise = {.Frequency = 800, .Amplitude = 20000, .Base = 500};
-    curve.Clear();
-    for (const auto& [x, y] : {std::pair{0, -9000}, {5000, 30000}, {16384, 2000}}) {
-      curve.AppendPoint(x, y);
-    }
+    curve = test::CurveOf({{0, -9000}, {5000, 30000}, {16384, 2000}});
     m.Graph = &curve;
     for (int32_t k = 0; k < kPatternSteps; ++k) {
       m.Steps[k] = {.Note = 20 + 3 * k,

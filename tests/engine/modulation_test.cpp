@@ -144,9 +144,7 @@ TEST_F(ModulationTest, SilentRandomSourcesGiveTheirBase) {
 
 TEST_F(ModulationTest, GraphSpansTheSoundOnce) {
   EXPECT_EQ(Value(kSourceGraph, 5, 10), 0) << "no curve";
-  curve_.Clear();
-  curve_.AppendPoint(0, 0);
-  curve_.AppendPoint(16384, 16384);  // the value is the position
+  curve_.Points[1] = {kGraphMaxPosition, kGraphMaxPosition};  // the value is the position
   params_.Graph = &curve_;
   struct Case {
     int32_t index, n, value;

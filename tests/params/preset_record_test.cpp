@@ -55,14 +55,14 @@ struct Program {
   ParameterStore Store;
   OscillatorBank Bank;
   SequencerPatterns Patterns;
-  GraphCurve WaveForm;
-  GraphCurve Envelope;
+  DrawnCurve WaveForm;
+  DrawnCurve Envelope;
   std::string Name1;
   std::string Name2;
 
   PresetRecord Capture() {
     PresetRecord record;
-    GetPreset({Store, Bank, Patterns, WaveForm, Envelope, Name1, Name2}, record);
+    GetPreset({Store, Bank, Patterns, WaveForm.Curve(), Envelope.Curve(), Name1, Name2}, record);
     return record;
   }
 
@@ -120,11 +120,13 @@ struct Program {
                 static_cast<uint8_t>(dice.In(0, 1))};
       }
     }
-    for (GraphCurve* curve : {&WaveForm, &Envelope}) {
-      curve->Count = dice.In(2, kGraphMaxPoints);
+    for (DrawnCurve* drawn : {&WaveForm, &Envelope}) {
+      GraphCurve curve;
+      curve.Count = dice.In(2, kGraphMaxPoints);
       for (int32_t k = 0; k < kGraphMaxPoints; ++k) {
-        curve->Points[k] = {k * kGraphMaxPosition / (curve->Count - 1), dice.In(-32767, 32767)};
+        curve.Points[k] = {k * kGraphMaxPosition / (curve.Count - 1), dice.In(-32767, 32767)};
       }
+      drawn->Load(curve);
     }
     SetOscillatorParams(Store, Bank);
     Name1 = "C:\\old\\bass" + std::to_string(seed) + ".smp";
@@ -197,8 +199,11 @@ TEST(PresetRecordTest, FieldsSitAtTheirPublishedOffsetsLittleEndian) {
   program.Store.Set(ParamId::Harmonic1Bar, 0xC8);       // the selected oscillator's controls
   program.Bank.Oscillators[1].Frequency = 0x0A0B;
   program.Store.Set(ParamId::OscillatorsVolumeScrollBar, 0x80);
-  program.WaveForm.Points[0] = {5, -2};
-  program.WaveForm.Count = 3;
+  GraphCurve waveForm;
+  waveForm.Points[0] = {5, -2};
+  waveForm.Points[2] = {kGraphMaxPosition, 0};
+  waveForm.Count = 3;
+  program.WaveForm.Load(waveForm);
   program.Patterns.Patterns[0][0] = {0x49, 1, 0};
   program.Patterns.Patterns[1][15].Note = 0x33;
   program.Store.Set(ParamId::PatternLengthComboBox, 15);
@@ -375,11 +380,17 @@ TEST(PresetRecordTest, NamesAreCutToTheirField) {
   EXPECT_EQ(StoredSampleName(record, 2), "");
 }
 
-TEST(PresetRecordTest, CurvesAreTakenUnchangedUnlessEvaluationCouldNotWorkOnThem) {
+// Slot k of the stored curve holds (k, 1000 + k), the last point's position as the case says.
+// A usable curve comes in rescaled so that its last point sits at 16384, the slots beyond its
+// count taken as stored; any other becomes the flat zero line and tells its listener.
+TEST(PresetRecordTest, CurvesSettleAsTheyAreApplied) {
+  // A stroke is in progress on the last point of the flat line, in the editor's drawing area.
+  constexpr int32_t kAreaWidth = 545;
+  constexpr int32_t kAreaHeight = 241;
   const struct {
     int32_t Count;
     int32_t LastPosition;
-    bool Kept;
+    bool Usable;
   } kCases[] = {
       {5, 1024, true},    {128, 7, true},      {2, 16384, true},
       {1, 16384, false},  {129, 16384, false}, {0, 16384, false},
@@ -397,20 +408,34 @@ TEST(PresetRecordTest, CurvesAreTakenUnchangedUnlessEvaluationCouldNotWorkOnThem
       if (c.Count >= 1 && c.Count <= kGraphMaxPoints)
         PutInt32(record, at + 8 * (c.Count - 1), c.LastPosition);
       PutInt32(record, at + kCurveCountInBlock, c.Count);
-      GraphCurve& curve = at == kWaveCurveAt ? program.WaveForm : program.Envelope;
-      curve.DragIndex = 1;
+      DrawnCurve& drawn = at == kWaveCurveAt ? program.WaveForm : program.Envelope;
+      drawn.PressAt(kAreaWidth, kAreaHeight / 2, kAreaWidth, kAreaHeight);
+      ASSERT_EQ(drawn.DragIndex(), 1);
       int32_t repaints = 0;
-      curve.OnRepaint = [&repaints] { ++repaints; };
+      int32_t changes = 0;
+      drawn.OnRepaint = [&repaints] { ++repaints; };
+      drawn.OnChange = [&changes] { ++changes; };
       program.ApplyControls(record);
 
       const std::string what = "count " + std::to_string(c.Count) + " at " + std::to_string(at);
+      const GraphCurve& curve = drawn.Curve();
       EXPECT_GE(repaints, 1) << what;
-      if (c.Kept) {
-        EXPECT_EQ(curve.Count, c.Count) << what;
-        EXPECT_EQ(curve.Points[c.Count - 1].X, c.LastPosition) << what << ": not normalised";
-        EXPECT_EQ(curve.Points[127], (GraphPoint{c.Count == 128 ? c.LastPosition : 127, 1127}))
-            << what << ": every slot is taken";
-        EXPECT_EQ(curve.DragIndex, 1) << what;
+      EXPECT_EQ(changes, c.Usable ? 0 : 1) << what;
+      if (c.Usable) {
+        ASSERT_EQ(curve.Count, c.Count) << what;
+        for (int32_t k = 0; k < c.Count; ++k) {
+          const int64_t stored = k == c.Count - 1 ? c.LastPosition : k;
+          EXPECT_EQ(curve.Points[k],
+                    (GraphPoint{static_cast<int32_t>(stored * kGraphMaxPosition / c.LastPosition),
+                                1000 + k}))
+              << what << ", point " << k;
+        }
+        EXPECT_EQ(curve.Points[c.Count - 1].X, kGraphMaxPosition) << what;
+        EXPECT_EQ(curve.Points[127].Y, 1127) << what << ": every slot is taken";
+        if (c.Count < kGraphMaxPoints) {
+          EXPECT_EQ(curve.Points[127].X, 127) << what;
+        }
+        EXPECT_EQ(drawn.DragIndex(), 1) << what << ": the stroke goes on";
       } else {
         EXPECT_EQ(curve.Count, 2) << what;
         EXPECT_EQ(curve.Points[0], (GraphPoint{0, 0})) << what;

@@ -73,9 +73,9 @@ class SoakTest : public ::testing::Test {
       controls_[static_cast<size_t>(Info(id).Kind)].push_back(id);
     }
     // The render lights its lamp first and puts it out last: what lies between allocates nothing.
-    core.Store.AddObserver([this](ParamId id) {
+    core.Store().AddObserver([this](ParamId id) {
       if (id != ParamId::RenderingRadioButton) return;
-      if (core.Store.Checked(id)) {
+      if (core.Store().Checked(id)) {
         counter_.emplace();
       } else if (counter_) {
         renderAllocations_ += counter_->Count();
@@ -83,7 +83,7 @@ class SoakTest : public ::testing::Test {
         ++renders_;
       }
     });
-    core.FormCreate();
+    core.Start();
   }
 
   int32_t Pick(int32_t n) { return static_cast<int32_t>(random_() % static_cast<uint32_t>(n)); }
@@ -99,40 +99,37 @@ class SoakTest : public ::testing::Test {
     for (const ShortRange& range : kShortRanges) {
       if (range.Control == bar) max = range.Max;
     }
-    core.Store.UserSet(bar, Between(Info(bar).Min, max));
+    core.Store().UserSet(bar, Between(Info(bar).Min, max));
   }
 
   void Stroke() {
-    GraphCurve& curve = Pick(2) == 0 ? core.WaveFormCurve : core.EnvelopeCurve;
+    DrawnCurve& curve = core.EditCurve(Pick(2) == 0 ? CurveId::kWaveForm : CurveId::kEnvelope);
     // A little beyond the area on every side, as a captured pointer goes.
     auto x = [&] { return Between(-20, kAreaWidth + 20); };
     auto y = [&] { return Between(-kAreaHeight, 2 * kAreaHeight); };
     curve.PressAt(x(), y(), kAreaWidth, kAreaHeight);
     for (int32_t n = Pick(4); n > 0; --n) curve.DragTo(x(), y(), kAreaWidth, kAreaHeight);
     curve.Release(kAreaHeight);
-    core.GenerateSoundBuf();  // what the editor's change does
+    core.Render();  // what the editor's change does
   }
 
   void SaveAndReopen() {
-    // Evaluation rescales a curve's positions to end at 16384 (the sequencer's copy writes them
-    // on another scale), so the render after opening may rescale what was saved: the same
-    // curve in other numbers. Rescaling first makes the numbers comparable.
-    core.WaveFormCurve.Normalize();
-    core.EnvelopeCurve.Normalize();
+    // A curve settles as it comes in (positions rescaled to end at 16384), so what is saved
+    // opens to the same numbers.
     PresetRecord saved;
-    core.GetPreset(saved);
+    saved = core.CapturePreset();
     ASSERT_FALSE(core.SavePreset("soak").has_value());
     ASSERT_EQ(ReadBytes("soak.mrp"), std::vector<uint8_t>(saved.Bytes.begin(), saved.Bytes.end()));
     ASSERT_FALSE(core.OpenPreset("soak").has_value());
     PresetRecord opened;
-    core.GetPreset(opened);
+    opened = core.CapturePreset();
     const auto [s, o] = std::mismatch(saved.Bytes.begin(), saved.Bytes.end(), opened.Bytes.begin());
     ASSERT_TRUE(s == saved.Bytes.end()) << "byte " << (s - saved.Bytes.begin());
   }
 
   void LoadSample() {
     window.DialogAnswer = dir_ + "/" + kSampleChoices[Pick(std::size(kSampleChoices))];
-    Pick(2) == 0 ? core.OpenSample1Click() : core.OpenSample2Click();
+    Pick(2) == 0 ? core.ChooseAndLoadSample(kSlot1) : core.ChooseAndLoadSample(kSlot2);
   }
 
   // One random action, as a user makes them.
@@ -143,39 +140,39 @@ class SoakTest : public ::testing::Test {
         [&] { MoveBar(); },
         [&] {
           const ParamId box = PickControl(ParamKind::kCheckBox);
-          core.Store.UserSet(box, core.Store.Checked(box) ? 0 : 1);
+          core.Store().UserSet(box, core.Store().Checked(box) ? 0 : 1);
         },
-        [&] { core.Store.UserSet(PickControl(ParamKind::kRadioButton), 1); },
+        [&] { core.Store().UserSet(PickControl(ParamKind::kRadioButton), 1); },
         [&] {
           const ParamId list = PickControl(ParamKind::kComboBox);
-          core.Store.UserSet(list, Between(Info(list).Min, Info(list).Max));
+          core.Store().UserSet(list, Between(Info(list).Min, Info(list).Max));
         },
         [&] {
           const ParamId list = PickControl(ParamKind::kModList);
-          core.Store.UserSet(list, Between(1, Info(list).Max));
+          core.Store().UserSet(list, Between(1, Info(list).Max));
         },
         [&] { core.Transpose(kTranspositions[Pick(std::size(kTranspositions))]); },
-        [&] { core.ToGraphButtonClick(); },
+        [&] { core.CopySequenceToGraph(); },
         [&] { Stroke(); },
         [&] { SaveAndReopen(); },
         [&] { LoadSample(); },
-        [&] { Pick(2) == 0 ? core.Byteswapsample1Click() : core.Byteswapsample2Click(); },
-        [&] { core.Newpreset1Click(); },
-        [&] { core.RenderClick(); },
+        [&] { Pick(2) == 0 ? core.ByteSwapSample(kSlot1) : core.ByteSwapSample(kSlot2); },
+        [&] { core.NewPreset(); },
+        [&] { core.RenderAll(); },
     };
     actions[Pick(std::size(actions))]();
   }
 
   void CheckState() {
     const SampleBuffer& sound = core.Sound();
-    ASSERT_EQ(core.PlayLength, sound.Count);
+    ASSERT_EQ(core.PlayLength(), sound.Count);
     ASSERT_TRUE(sound.Count >= 0 && sound.Count <= kBufferCapacity);
     ASSERT_TRUE(std::equal(sound.Samples, sound.Samples + sound.Count, core.PlayBuffer()));
     const bool peak = std::any_of(sound.Samples, sound.Samples + sound.Count,
                                   [](int16_t s) { return s <= -kPeakLevel || s >= kPeakLevel; });
-    ASSERT_EQ(core.Store.Checked(ParamId::PeakCheckButton), peak);
+    ASSERT_EQ(core.Store().Checked(ParamId::PeakCheckButton), peak);
     ASSERT_EQ(core.WavePolyline().size(), size_t{kWaveViewWidth} + 1);
-    ASSERT_EQ(core.Store.RenderSuppress(), 0);
+    ASSERT_EQ(core.Store().RenderSuppress(), 0);
     ASSERT_EQ(renderAllocations_, 0u);
   }
 

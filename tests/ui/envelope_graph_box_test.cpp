@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <vector>
 
-#include "engine/graph_curve.h"
+#include "params/drawn_curve.h"
 
 namespace murmitron {
 namespace {
@@ -20,6 +20,22 @@ const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kLime = qRgb(0, 255, 0);
 
 bool IsLime(const QImage& image, int x, int y) { return image.pixel(x, y) == kLime; }
+
+// The flat zero line runs along the middle row; the end dots are centred on columns 0 and 545,
+// so only their inner halves show.
+bool ShowsTheFlatLine(const QImage& image) {
+  return image.pixel(300, 120) == kBlack && image.pixel(300, 119) != kBlack &&
+         image.pixel(1, 119) == kBlack && image.pixel(543, 119) == kBlack &&
+         image.pixel(10, 119) != kBlack;
+}
+
+// A line along the top edge of the area.
+GraphCurve TopEdge() {
+  GraphCurve curve;
+  curve.Points[0] = {0, kGraphMaxValue};
+  curve.Points[1] = {kGraphMaxPosition, kGraphMaxValue};
+  return curve;
+}
 
 }  // namespace
 
@@ -36,10 +52,10 @@ class EnvelopeGraphBoxTest : public QObject {
   // A pointer position in the drawing area, as the window sees it.
   static QPoint InWindow(int x, int y) { return kArea.topLeft() + QPoint(x, y); }
 
-  GraphCurve curve_;
+  DrawnCurve curve_;
 
  private slots:
-  void init() { curve_ = GraphCurve(); }
+  void init() { curve_ = DrawnCurve(); }
 
   void AreaKeepsItsMargins() {
     EnvelopeGraphBox box(curve_);
@@ -52,8 +68,7 @@ class EnvelopeGraphBoxTest : public QObject {
 
   void GridRowsAndColumns() {
     // A curve along the top edge keeps the middle grid row visible.
-    curve_.Points[0] = {0, kGraphMaxValue};
-    curve_.Points[1] = {kGraphMaxPosition, kGraphMaxValue};
+    curve_.Load(TopEdge());
     EnvelopeGraphBox box(curve_);
     box.resize(kBoxWidth, kBoxHeight);
     const QImage image = PaintArea(box);
@@ -66,39 +81,38 @@ class EnvelopeGraphBoxTest : public QObject {
     QCOMPARE(columns, (std::vector<int>{68, 136, 204, 272, 340, 408, 476}));
   }
 
-  // The flat zero line runs along the middle row; the end dots are centred on columns 0 and
-  // 545, so only their inner halves show.
   void FlatLineWithEndDots() {
     EnvelopeGraphBox box(curve_);
     box.resize(kBoxWidth, kBoxHeight);
-    const QImage image = PaintArea(box);
-    QCOMPARE(image.pixel(300, 120), kBlack);
-    QVERIFY(image.pixel(300, 119) != kBlack);
-    QCOMPARE(image.pixel(1, 119), kBlack);
-    QCOMPARE(image.pixel(543, 119), kBlack);
-    QVERIFY(image.pixel(10, 119) != kBlack);
+    QVERIFY(ShowsTheFlatLine(PaintArea(box)));
   }
 
-  void DamagedCurveIsResetWhenDrawn() {
-    curve_.Count = 200;
+  // The editor draws the curve as it is: a damaged one has become the flat line as it came in.
+  void DamagedCurveIsShownAsTheFlatLine() {
     EnvelopeGraphBox box(curve_);
     box.resize(kBoxWidth, kBoxHeight);
     PaintArea(box);
-    QCOMPARE(curve_.Count, 2);
-    QCOMPARE(curve_.Points[1], (GraphPoint{kGraphMaxPosition, 0}));
+    GraphCurve damaged = TopEdge();
+    damaged.Count = 200;
+    curve_.Load(damaged);
+    QCOMPARE(curve_.Curve().Count, 2);
+    QVERIFY(ShowsTheFlatLine(PaintArea(box)));
   }
 
   void ButtonsEditTheCurve() {
-    curve_.Points[0] = {0, 100};
-    curve_.Points[1] = {kGraphMaxPosition, 300};
+    GraphCurve ramp;
+    ramp.Points[0] = {0, 100};
+    ramp.Points[1] = {kGraphMaxPosition, 300};
+    curve_.Load(ramp);
+    const GraphCurve& curve = curve_.Curve();
     EnvelopeGraphBox box(curve_);
     QTest::mouseClick(box.InvertButton(), Qt::LeftButton);
-    QCOMPARE(curve_.Points[0].Y, -100);
+    QCOMPARE(curve.Points[0].Y, -100);
     QTest::mouseClick(box.ReverseButton(), Qt::LeftButton);
-    QCOMPARE(curve_.Points[0].Y, -300);
+    QCOMPARE(curve.Points[0].Y, -300);
     QTest::mouseClick(box.ResetButton(), Qt::LeftButton);
-    QCOMPARE(curve_.Points[0], (GraphPoint{0, 0}));
-    QCOMPARE(curve_.Points[1], (GraphPoint{kGraphMaxPosition, 0}));
+    QCOMPARE(curve.Points[0], (GraphPoint{0, 0}));
+    QCOMPARE(curve.Points[1], (GraphPoint{kGraphMaxPosition, 0}));
   }
 
   // Insert with the right button, drag near the middle, release (snaps to zero), then grab the
@@ -109,29 +123,30 @@ class EnvelopeGraphBoxTest : public QObject {
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QWindow* window = box.windowHandle();
+    const GraphCurve& curve = curve_.Curve();
 
     QTest::mousePress(window, Qt::RightButton, {}, InWindow(272, 60));
-    QCOMPARE(curve_.Count, 3);
-    QCOMPARE(curve_.DragIndex, 1);
-    QCOMPARE(curve_.Points[1], (GraphPoint{8176, 16452}));
+    QCOMPARE(curve.Count, 3);
+    QCOMPARE(curve_.DragIndex(), 1);
+    QCOMPARE(curve.Points[1], (GraphPoint{8176, 16452}));
 
     QTest::mouseMove(window, InWindow(300, 121));
-    QCOMPARE(curve_.Points[1], (GraphPoint{9018, -135}));
+    QCOMPARE(curve.Points[1], (GraphPoint{9018, -135}));
     QTest::mouseRelease(window, Qt::RightButton, {}, InWindow(300, 121));
-    QCOMPARE(curve_.Points[1], (GraphPoint{9018, 0}));
-    QCOMPARE(curve_.DragIndex, -1);
+    QCOMPARE(curve.Points[1], (GraphPoint{9018, 0}));
+    QCOMPARE(curve_.DragIndex(), -1);
 
     // Without a button held, moving changes nothing.
     QTest::mouseMove(window, InWindow(200, 30));
-    QCOMPARE(curve_.Points[1], (GraphPoint{9018, 0}));
+    QCOMPARE(curve.Points[1], (GraphPoint{9018, 0}));
 
     QTest::mousePress(window, Qt::LeftButton, {}, InWindow(299, 120));
-    QCOMPARE(curve_.DragIndex, 1);
+    QCOMPARE(curve_.DragIndex(), 1);
     QTest::mouseMove(window, InWindow(299, -70));
-    QCOMPARE(curve_.Count, 2);
-    QCOMPARE(curve_.DragIndex, -1);
+    QCOMPARE(curve.Count, 2);
+    QCOMPARE(curve_.DragIndex(), -1);
     QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(299, -70));
-    QCOMPARE(curve_.Count, 2);
+    QCOMPARE(curve.Count, 2);
   }
 
   void UnhooksTheCurveWhenGone() {

@@ -25,7 +25,7 @@
 #include <set>
 #include <thread>
 
-#include "../core/fakes.h"
+#include "fakes.h"
 #include "ui/page_layouts.h"
 
 using namespace murmitron;
@@ -126,12 +126,12 @@ void MainWindowTest::init() {
   catalog_.WaveOut = {{"Default", -1}, {"Card", 0}};
   catalog_.MidiIn = {{"Keys", 0}};
   window_ = std::make_unique<TestWindow>(CoreDevices{&waveOut_, &midiIn_, &catalog_, nullptr});
-  window_->Core().Store.AddObserver([this](ParamId id) {
+  window_->Core().Store().AddObserver([this](ParamId id) {
     if (id != ParamId::RenderingRadioButton) return;
     if (QThread::currentThread() != thread()) renderedOffWindowThread_ = true;
     auto* lamp = Widget<QRadioButton>(ParamId::RenderingRadioButton);
     lampColours_.push_back(lamp->palette().color(QPalette::WindowText));
-    if (window_->Core().Store.Checked(id)) ++renders_;
+    if (window_->Core().Store().Checked(id)) ++renders_;
   });
   window_->Start();
   window_->show();
@@ -281,7 +281,7 @@ void MainWindowTest::EveryControlStartsAsTheTableSays() {
         break;
       }
     }
-    QCOMPARE(window_->Core().Store.Get(id), info.Start);
+    QCOMPARE(window_->Core().Store().Get(id), info.Start);
   }
   // The harmonics stand upright with their zero at the top.
   QCOMPARE(Widget<QScrollBar>(ParamId::Harmonic1Bar)->orientation(), Qt::Vertical);
@@ -298,7 +298,7 @@ void MainWindowTest::EveryControlChangedByTheUser_data() {
 
 UserAction MainWindowTest::ActAsUser(ParamId id) {
   const ParamInfo& info = Info(id);
-  const int32_t start = window_->Core().Store.Get(id);
+  const int32_t start = window_->Core().Store().Get(id);
   switch (info.Kind) {
     case ParamKind::kScrollBar: {
       const int32_t target = start == info.Max ? info.Min : info.Max;
@@ -336,7 +336,7 @@ void MainWindowTest::EveryControlChangedByTheUser() {
 
   const UserAction action = ActAsUser(id);
   if (!action.Possible) QSKIP("not a control the user sets");
-  const ParameterStore& store = window_->Core().Store;
+  const ParameterStore& store = window_->Core().Store();
   QCOMPARE(store.Get(id), action.Expected);
   QCOMPARE(window_->Boxes.size(), size_t{0});
 
@@ -363,7 +363,7 @@ void MainWindowTest::RenderKeyAfterAutoRenderOff() {
   QVERIFY(loud > 0);
 
   Widget<QCheckBox>(ParamId::AutoRegenerateCheckBox)->click();
-  QVERIFY(!core.Store.Checked(ParamId::AutoRegenerateCheckBox));
+  QVERIFY(!core.Store().Checked(ParamId::AutoRegenerateCheckBox));
   renders_ = 0;
   constexpr int32_t kHalfVolume = 128;
   Widget<QScrollBar>(ParamId::MainVolumeBar)->setValue(kHalfVolume);
@@ -390,7 +390,7 @@ void MainWindowTest::LampTurnsRedWhileRendering() {
 void MainWindowTest::ByteSwapMarkFollowsTheStore() {
   auto* mark = window_->findChild<QAction*>(Name(ParamId::Byteswapsample1));
   mark->trigger();
-  QCOMPARE(mark->isChecked(), window_->Core().Store.Checked(ParamId::Byteswapsample1));
+  QCOMPARE(mark->isChecked(), window_->Core().Store().Checked(ParamId::Byteswapsample1));
   QVERIFY(mark->isChecked());
   mark->trigger();
   QVERIFY(!mark->isChecked());
@@ -403,7 +403,8 @@ void MainWindowTest::DeviceListsAndWaveOutChoice() {
   QCOMPARE(waveOut->currentRow(), -1);
   QCOMPARE(window_->findChild<QListWidget*>(QStringLiteral("MidiInDevicesListBox"))->count(), 1);
   waveOut->setCurrentRow(1);
-  QCOMPARE(window_->Core().SelectedWaveOutRow, 1);
+  window_->Core().Play();
+  QCOMPARE(waveOut_.Opens.back().Device, 0);
 }
 
 void MainWindowTest::MissingPresetShowsTheErrorBox() {
@@ -488,7 +489,7 @@ void MainWindowTest::MidiNoteReachesTheCoreOnTheWindowThread() {
   if (retunes) {
     QTRY_COMPARE(frequency->value(), NoteFrequency(kKey + 1));
     QCOMPARE(renders_, 1);
-    for (const OscillatorParams& oscillator : window_->Core().Bank.Oscillators) {
+    for (const OscillatorParams& oscillator : window_->Core().Bank().Oscillators) {
       QCOMPARE(oscillator.Frequency, NoteFrequency(kKey + 1));
     }
   } else {

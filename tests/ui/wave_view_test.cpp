@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "slot_files.h"
 
 namespace murmitron {
 namespace {
@@ -25,14 +26,14 @@ class WaveViewTest : public QObject {
 
  private:
   void Set(ParamId id, int32_t value) {
-    RenderSuppressor quiet(core_.Store);
-    core_.Store.Set(id, value);
+    RenderSuppressor quiet(core_.Store());
+    core_.Store().Set(id, value);
   }
 
   // Draws the sound in the view chosen by button and returns the painted image.
   QImage Paint(ParamId button) {
     Set(button, 1);
-    core_.WavePaintBoxPaint();
+    core_.RedrawWaveform();
     WaveView view(core_, nullptr);
     return view.grab().toImage();
   }
@@ -64,15 +65,13 @@ class WaveViewTest : public QObject {
   void SampleValuesLandOnTheirRows() {
     QFETCH(int, value);
     QFETCH(int, row);
-    core_.Sound().Count = kWaveViewWidth;
-    std::fill_n(core_.Sound().Samples, kWaveViewWidth, static_cast<int16_t>(value));
+    test::RenderSound(core_, std::vector<int16_t>(kWaveViewWidth, static_cast<int16_t>(value)));
     const QImage image = Paint(ParamId::DrawFullWaveRadioButton);
     QCOMPARE(BlackRows(image, kProbeColumn), std::vector<int>{row});
   }
 
   void FrameAndCentreLine() {
-    core_.Sound().Count = kWaveViewWidth;
-    std::fill_n(core_.Sound().Samples, kWaveViewWidth, int16_t{32767});
+    test::RenderSound(core_, std::vector<int16_t>(kWaveViewWidth, int16_t{32767}));
     const QImage image = Paint(ParamId::DrawFullWaveRadioButton);
     QCOMPARE(image.pixel(kProbeColumn, 0), kBlack);
     QCOMPARE(image.pixel(kProbeColumn, kWaveViewHeight - 1), kBlack);
@@ -96,9 +95,10 @@ class WaveViewTest : public QObject {
     QFETCH(int, position);
     QFETCH(int, row);
     const int32_t count = 2 * kWaveViewWidth + 1;
-    core_.Sound().Count = count;
+    std::vector<int16_t> samples(count);
     for (int32_t k = 0; k < count; ++k)
-      core_.Sound().Samples[k] = static_cast<int16_t>(k % 2 == 0 ? 32767 : -32767);
+      samples[k] = static_cast<int16_t>(k % 2 == 0 ? 32767 : -32767);
+    test::RenderSound(core_, samples);
     Set(ParamId::ViewTrackBar, position);
     const QImage image = Paint(ParamId::DrawWaveRadioButton);
     QCOMPARE(BlackRows(image, kProbeColumn), std::vector<int>{row});

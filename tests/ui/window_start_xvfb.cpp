@@ -77,15 +77,15 @@ void WindowStartXvfb::init() {
 void WindowStartXvfb::StartedWithAPresetShowsIt() {
   {
     MurmitronCore writer;
-    writer.FormCreate();
-    for (const Change& change : kChanges) writer.Store.UserSet(change.Id, change.Value);
+    writer.Start();
+    for (const Change& change : kChanges) writer.Store().UserSet(change.Id, change.Value);
     QVERIFY(!writer.SavePreset(kPresetName.toStdString()).has_value());
   }
   MurmitronCore expected;
-  expected.FormCreate();
+  expected.Start();
   QVERIFY(!expected.OpenPreset(kPresetName.toStdString()).has_value());
   for (const Change& change : kChanges) {
-    QVERIFY2(expected.Store.Get(change.Id) == change.Value, Info(change.Id).Name.data());
+    QVERIFY2(expected.Store().Get(change.Id) == change.Value, Info(change.Id).Name.data());
   }
 
   QProcess program;
@@ -109,7 +109,7 @@ void WindowStartXvfb::StartedWithAPresetShowsIt() {
     const auto id = static_cast<ParamId>(i);
     const QString name = FromView(Info(id).Name);
     QVERIFY2(shown.contains(name), qPrintable(name));
-    QCOMPARE(shown.value(name), QString::number(expected.Store.Get(id)));
+    QCOMPARE(shown.value(name), QString::number(expected.Store().Get(id)));
   }
   for (size_t i = 0; i < kLabelCount; ++i) {
     const QString name = FromView(kLabelInfo[i].Name);

@@ -8,18 +8,18 @@
 namespace murmitron {
 namespace {
 
-class InitEnvelopersTest : public ::testing::Test {
+class ParameterCopyTest : public ::testing::Test {
  protected:
   // Sets a control the way a bulk update does, so its handler renders nothing.
   void Set(ParamId id, int32_t value) {
-    RenderSuppressor quiet(core.Store);
-    core.Store.Set(id, value);
+    RenderSuppressor quiet(core.Store());
+    core.Store().Set(id, value);
   }
 
   MurmitronCore core;
 };
 
-TEST_F(InitEnvelopersTest, ControlsReachTheSourcesInEngineUnits) {
+TEST_F(ParameterCopyTest, ControlsReachTheSourcesInEngineUnits) {
   struct Case {
     ParamId control;
     int32_t position;
@@ -49,70 +49,78 @@ TEST_F(InitEnvelopersTest, ControlsReachTheSourcesInEngineUnits) {
       {ParamId::NumberOfPatternsComboBox, 1, [](auto& m) { return m.PatternCount; }, 2},
   };
   for (const Case& c : cases) Set(c.control, c.position);
-  core.InitEnvelopers();
+  core.CopyParameters();
   for (const Case& c : cases) {
     SCOPED_TRACE(Info(c.control).Name);
-    EXPECT_EQ(c.field(core.Modulators), c.expected);
+    EXPECT_EQ(c.field(core.Modulators()), c.expected);
   }
   // Untouched neighbours keep their own controls' values.
-  EXPECT_EQ(core.Modulators.Envelopes[1].Amplitude, 32768);
-  EXPECT_EQ(core.Modulators.Envelopes[2].Attack, 0);
-  EXPECT_EQ(core.Modulators.Lfos[2].Frequency, 32);
-  EXPECT_EQ(core.Modulators.Graph, &core.EnvelopeCurve);
+  EXPECT_EQ(core.Modulators().Envelopes[1].Amplitude, 32768);
+  EXPECT_EQ(core.Modulators().Envelopes[2].Attack, 0);
+  EXPECT_EQ(core.Modulators().Lfos[2].Frequency, 32);
+  EXPECT_EQ(core.Modulators().Graph, &core.Curve(CurveId::kEnvelope));
 }
 
-TEST_F(InitEnvelopersTest, LfoKindStaysWhileNeitherButtonIsChecked) {
-  // As created, neither LFO 2 button is checked.
-  core.Modulators.Lfos[2].Kind = kLfoRandom;
-  core.InitEnvelopers();
-  EXPECT_EQ(core.Modulators.Lfos[2].Kind, kLfoRandom);
-  EXPECT_EQ(core.Modulators.Lfos[1].Kind, kLfoSine);
+TEST_F(ParameterCopyTest, LfoKindStaysWhileNeitherButtonIsChecked) {
+  // As created, neither LFO 2 button is checked; here the random one was, and is no longer.
+  Set(ParamId::LFO2RandomRadioButton, 1);
+  core.CopyParameters();
+  Set(ParamId::LFO2RandomRadioButton, 0);
+  ASSERT_FALSE(core.Store().Checked(ParamId::LFO2SineRadioButton));
+  core.CopyParameters();
+  EXPECT_EQ(core.Modulators().Lfos[2].Kind, kLfoRandom);
+  EXPECT_EQ(core.Modulators().Lfos[1].Kind, kLfoSine);
 
   Set(ParamId::LFO2SineRadioButton, 1);
   Set(ParamId::LFO1RandomRadioButton, 1);
-  core.InitEnvelopers();
-  EXPECT_EQ(core.Modulators.Lfos[2].Kind, kLfoSine);
-  EXPECT_EQ(core.Modulators.Lfos[1].Kind, kLfoRandom);
+  core.CopyParameters();
+  EXPECT_EQ(core.Modulators().Lfos[2].Kind, kLfoSine);
+  EXPECT_EQ(core.Modulators().Lfos[1].Kind, kLfoRandom);
 }
 
-TEST_F(InitEnvelopersTest, CustomWaveSamplesTheWaveformCurveInSixteenBits) {
-  core.WaveFormCurve.Clear();
-  core.WaveFormCurve.AppendPoint(0, 0);
-  core.WaveFormCurve.AppendPoint(16384, 32767);
-  core.InitEnvelopers();
-  EXPECT_EQ(core.CustomWave[0], 0);
-  EXPECT_EQ(core.CustomWave[512], 16383);
-  EXPECT_EQ(core.CustomWave[1024], 32767);
+TEST_F(ParameterCopyTest, CustomWaveSamplesTheWaveformCurveInSixteenBits) {
+  DrawnCurve& curve = core.EditCurve(CurveId::kWaveForm);
+  curve.Clear();
+  curve.AppendPoint(0, 0);
+  curve.AppendPoint(16384, 32767);
+  curve.RequestRepaint();
+  core.CopyParameters();
+  EXPECT_EQ(core.CustomWave()[0], 0);
+  EXPECT_EQ(core.CustomWave()[512], 16383);
+  EXPECT_EQ(core.CustomWave()[1024], 32767);
 
-  core.WaveFormCurve.Clear();
-  core.WaveFormCurve.AppendPoint(0, 32768);
-  core.WaveFormCurve.AppendPoint(16384, 32768);
-  core.InitEnvelopers();
-  EXPECT_EQ(core.CustomWave[0], -32768);
-  EXPECT_EQ(core.CustomWave[1024], -32768);
+  // The sequencer's copy writes values beyond 16 bits.
+  curve.Clear();
+  curve.AppendPoint(0, 32768);
+  curve.AppendPoint(16384, 32768);
+  curve.RequestRepaint();
+  core.CopyParameters();
+  EXPECT_EQ(core.CustomWave()[0], -32768);
+  EXPECT_EQ(core.CustomWave()[1024], -32768);
 }
 
-TEST_F(InitEnvelopersTest, BothPatternsReachTheStepsWithTheShownOneStoredFirst) {
-  core.Patterns.Patterns[0][5].Note = 12;
-  core.Patterns.Current = 1;
+TEST_F(ParameterCopyTest, BothPatternsReachTheStepsWithTheShownOneStoredFirst) {
+  Set(ParamId::Note6ComboBox, 12);
+  Set(ParamId::Pattern2RadioButton, 1);
+  ASSERT_EQ(core.Patterns().Current, 1);
   Set(ParamId::Note3ComboBox, 70);
   Set(ParamId::Note3PortamentoCheckBox, 1);
-  core.InitEnvelopers();
-  EXPECT_EQ(core.Modulators.Steps[5].Note, 12);
-  EXPECT_EQ(core.Modulators.Steps[16 + 2].Note, 70);
-  EXPECT_EQ(core.Modulators.Steps[16 + 2].Portamento, 1);
-  EXPECT_EQ(core.Patterns.Patterns[1][2].Note, 70);
+  core.CopyParameters();
+  EXPECT_EQ(core.Modulators().Steps[5].Note, 12);
+  EXPECT_EQ(core.Modulators().Steps[16 + 2].Note, 70);
+  EXPECT_EQ(core.Modulators().Steps[16 + 2].Portamento, 1);
+  EXPECT_EQ(core.Patterns().Patterns[1][2].Note, 70);
 }
 
-TEST_F(InitEnvelopersTest, SelectedOscillatorTakesTheEditingControlsUnlessSuppressed) {
+TEST_F(ParameterCopyTest, SelectedOscillatorTakesTheEditingControlsUnlessSuppressed) {
   Set(ParamId::SineGeneratorFrequencyBar, 1234);
-  core.InitEnvelopers();
-  EXPECT_EQ(core.Bank.Oscillators[0].Frequency, 1234);
+  core.CopyParameters();
+  EXPECT_EQ(core.Bank().Oscillators[0].Frequency, 1234);
 
   Set(ParamId::SineGeneratorFrequencyBar, 99);
-  RenderSuppressor quiet(core.Store);
-  core.InitEnvelopers();
-  EXPECT_EQ(core.Bank.Oscillators[0].Frequency, 1234);
+  RenderSuppressor quiet(core.Store());
+  core.CopyParameters();
+  EXPECT_EQ(core.Bank().Oscillators[0].Frequency, 1234);
 }
 
 }  // namespace

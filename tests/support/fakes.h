@@ -96,6 +96,18 @@ class FakeWindow : public CoreWindow {
     return true;
   }
   void WakeForMidi() override { Wakes++; }
+
+  // The name the next dialog that command opens starts at: the dialog is cancelled.
+  template <typename Command>
+  std::string NextDialogStart(Command command) {
+    const std::string answer = DialogAnswer;
+    DialogAnswer.clear();
+    command();
+    DialogAnswer = answer;
+    const std::string start = Dialogs.back().second;
+    Dialogs.pop_back();
+    return start;
+  }
 };
 
 }  // namespace murmitron

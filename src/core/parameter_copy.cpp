@@ -1,9 +1,8 @@
-// The parameter copy: the modulation sources read only the engine's own records, so before every
-// render and every drawing of the waveform view they are refreshed from the controls here.
+// The parameter copy: the controls in engine units.
 #include <algorithm>
 #include <cstdint>
 
-#include "core/murmitron_core.h"
+#include "core/render_pipeline.h"
 #include "engine/arith.h"
 
 namespace murmitron {
@@ -59,47 +58,46 @@ void CopyLfoKind(const ParameterStore& store, ParamId sine, ParamId random, LfoP
 
 }  // namespace
 
-void MurmitronCore::InitEnvelopers() {
+void RenderPipeline::CopyParameters(const RenderInputs& inputs) {
+  const ParameterStore& store = inputs.Store;
   for (int32_t k = 1; k <= kEnvelopeCount; ++k) {
     for (const EnvelopeField& field : kEnvelopeFields) {
       const ParamId control = Offset(field.Env1Control, (k - 1) * kEnvelopeStride);
-      Modulators.Envelopes[k].*field.Field = Store.Get(control) * field.Unit;
+      modulators_.Envelopes[k].*field.Field = store.Get(control) * field.Unit;
     }
   }
 
-  CopyRate(Store, ParamId::LFO1FrequencyBar, Modulators.Lfos[1]);
-  CopyLfoKind(Store, ParamId::LFO1SineRadioButton, ParamId::LFO1RandomRadioButton,
-              Modulators.Lfos[1]);
-  CopyRate(Store, ParamId::LFO2FrequencyBar, Modulators.Lfos[2]);
-  CopyLfoKind(Store, ParamId::LFO2SineRadioButton, ParamId::LFO2RandomRadioButton,
-              Modulators.Lfos[2]);
-  CopyRate(Store, ParamId::NoiseFrequencyScrollBar, Modulators.Noise);
+  CopyRate(store, ParamId::LFO1FrequencyBar, modulators_.Lfos[1]);
+  CopyLfoKind(store, ParamId::LFO1SineRadioButton, ParamId::LFO1RandomRadioButton,
+              modulators_.Lfos[1]);
+  CopyRate(store, ParamId::LFO2FrequencyBar, modulators_.Lfos[2]);
+  CopyLfoKind(store, ParamId::LFO2SineRadioButton, ParamId::LFO2RandomRadioButton,
+              modulators_.Lfos[2]);
+  CopyRate(store, ParamId::NoiseFrequencyScrollBar, modulators_.Noise);
 
-  Modulators.Graph = &EnvelopeCurve;
+  modulators_.Graph = &inputs.EnvelopeCurve;
 
-  GetSequencerNotes(Patterns.Current);
   for (int32_t p = 0; p < kPatternCount; ++p) {
-    std::copy(Patterns.Patterns[p].begin(), Patterns.Patterns[p].end(),
-              Modulators.Steps.begin() + p * kPatternSteps);
+    const Pattern& pattern = inputs.Patterns.Patterns[p];
+    std::copy(pattern.begin(), pattern.end(), modulators_.Steps.begin() + p * kPatternSteps);
   }
 
   // An order list without a selection reads -1 and so gives 0; the sequencer sources play such
   // a count as the nearest valid one.
-  Modulators.PatternLength = Store.Get(ParamId::PatternLengthComboBox) + 1;
-  Modulators.PatternCount = Store.Get(ParamId::NumberOfPatternsComboBox) + 1;
-  Modulators.SeqAmplitude = Store.Get(ParamId::SequencerAmplitudeScrollBar) * kSeqAmplitudeUnit;
-  Modulators.SustainAngle = Store.Get(ParamId::SequencerSustainScrollBar);
-  Modulators.DecayAngle = Store.Get(ParamId::SequencerDecayScrollBar);
-  Modulators.DecayStart = Store.Get(ParamId::SequencerDecayStartScrollBar);
-  Modulators.AttackLength = Store.Get(ParamId::SequencerAttackLengthScrollBar) * kAttackLengthUnit;
+  modulators_.PatternLength = store.Get(ParamId::PatternLengthComboBox) + 1;
+  modulators_.PatternCount = store.Get(ParamId::NumberOfPatternsComboBox) + 1;
+  modulators_.SeqAmplitude = store.Get(ParamId::SequencerAmplitudeScrollBar) * kSeqAmplitudeUnit;
+  modulators_.SustainAngle = store.Get(ParamId::SequencerSustainScrollBar);
+  modulators_.DecayAngle = store.Get(ParamId::SequencerDecayScrollBar);
+  modulators_.DecayStart = store.Get(ParamId::SequencerDecayStartScrollBar);
+  modulators_.AttackLength = store.Get(ParamId::SequencerAttackLengthScrollBar) * kAttackLengthUnit;
 
   for (int32_t k = 0; k < kCustomWaveSize; ++k) {
-    CustomWave[k] = Wrap16(WaveFormCurve.GetValue(k * kCustomWaveStep));
+    customWave_[k] = Wrap16(inputs.WaveFormCurve.Value(k * kCustomWaveStep));
   }
 
-  GetOscillatorParams();
   // The sources' values the quick render worked out belong to the parameters just replaced.
-  FastOscillators.BeginRender();
+  path_->BeginRender();
 }
 
 }  // namespace murmitron

@@ -1,0 +1,82 @@
+// The render: turns the controls, the oscillator bank, the patterns, the curves and the two
+// sample slots into the sound, stage by stage. It owns what the stages work in: the engine's
+// copy of the parameters, the shared random generator, the sound and its scratch buffers, and
+// the arithmetic path. Nothing here allocates once it is built.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/render_path.h"
+#include "core/sample_slots.h"
+#include "engine/graph_curve.h"
+#include "engine/modulation.h"
+#include "engine/oscillator.h"
+#include "engine/random.h"
+#include "engine/sample_buffer.h"
+#include "params/oscillator_bank.h"
+#include "params/parameter_store.h"
+#include "params/sequencer_patterns.h"
+
+namespace murmitron {
+
+// What a render reads. The store also shows the render's progress on RenderProgressBar.
+struct RenderInputs {
+  ParameterStore& Store;
+  const OscillatorBank& Bank;
+  const SequencerPatterns& Patterns;
+  const GraphCurve& WaveFormCurve;
+  const GraphCurve& EnvelopeCurve;
+  const SampleSlots& Slots;
+};
+
+class RenderPipeline {
+ public:
+  RenderPipeline();
+
+  // The parameter copy: the modulation sources read only the engine's own records, so before
+  // every render and every drawing of the waveform view they are refreshed from the inputs.
+  void CopyParameters(const RenderInputs& inputs);
+  // The whole render into Sound(), after the parameter copy. The filtered oscillators and the
+  // noise are rendered again only when they were marked stale; otherwise their last pre-render
+  // is reused.
+  void Run(const RenderInputs& inputs);
+  // The filtered oscillators or the noise changed: the next render renders them again.
+  void MarkOscillatorsStale() { oscillatorsStale_ = true; }
+  bool OscillatorsStale() const { return oscillatorsStale_; }
+
+  const SampleBuffer& Sound() const { return sound_.Buffer(); }
+  const ModulatorParams& Modulators() const { return modulators_; }
+  const CustomWaveTable& CustomWave() const { return customWave_; }
+  const RandomGenerator& Random() const { return random_; }
+
+  // Chooses the straightforward arithmetic instead of the quick one, for every later render.
+  void UseStraightforwardArithmetic(bool straightforward);
+  // Puts the shared generator back to its state at start-up: the renders that follow draw the
+  // same numbers as those after a fresh start.
+  void ResetRandom() { random_ = RandomGenerator{}; }
+  // Empty, zeroed buffers and the generator at its start, as at start-up.
+  void Clear();
+
+ private:
+  int32_t SoundLength(const RenderInputs& inputs) const;
+  void MixSamples(const RenderInputs& inputs);
+  void RenderOscillatorPass(const RenderInputs& inputs, SampleBuffer& target, bool filtered);
+  void RenderPreRenderPass(const RenderInputs& inputs);
+  void RenderFilterStages(const RenderInputs& inputs);
+  void RenderResonanceStage(const RenderInputs& inputs);
+  void RenderVolumeModulationStage(const RenderInputs& inputs);
+  void RenderDelayStages(const RenderInputs& inputs);
+  void RenderOutputStages(const RenderInputs& inputs);
+  // The modulation buffer holds a source's values at 0..n (None: the resonance frequency).
+  void FillModulationBuffer(const ParameterStore& store, int32_t source);
+
+  ModulatorParams modulators_;
+  CustomWaveTable customWave_{};
+  RandomGenerator random_;
+  SampleStorage sound_, modulation_, preRender_;
+  bool oscillatorsStale_ = false;
+  std::unique_ptr<RenderPath> path_;
+};
+
+}  // namespace murmitron

@@ -1,0 +1,70 @@
+#include "core/transport.h"
+
+#include <algorithm>
+
+namespace murmitron {
+namespace {
+
+// The frequency bar counts in steps of 5 samples per second.
+constexpr int32_t kRatePerBarStep = 5;
+constexpr int32_t kBytesPerSample = 2;
+// The last two samples of the sound are never handed to the device.
+constexpr int32_t kUnplayedTailBytes = 2 * kBytesPerSample;
+// Anything shorter would leave an empty or negative block.
+constexpr int32_t kMinPlayLength = 4;
+constexpr uint32_t kPlayOnceRepeat = 1;
+
+}  // namespace
+
+Transport::Transport(const ParameterStore& store, WaveOutDevice* device, CoreWindow* window)
+    : store_(store), device_(device), window_(window) {}
+
+int32_t Transport::Rate() const { return kRatePerBarStep * store_.Get(ParamId::FrequencyBar); }
+
+void Transport::Start(bool once) {
+  Stop();
+  const int32_t length = PlayLength();
+  if (length < kMinPlayLength || device_ == nullptr) return;
+  if (!device_->Open(deviceNumber_, Rate(), /*allowSynchronous=*/!once)) return;
+  const bool submitted =
+      device_->Submit(PlayBuffer(), kBytesPerSample * length - kUnplayedTailBytes,
+                      once ? kPlayOnceRepeat : kEndlessRepeat);
+  // The device is open whatever the submit said, so Stop must still close it. The flag is set
+  // before the message box, whose event loop may run handlers that look at it.
+  playing_ = true;
+  if (once && !submitted && window_ != nullptr) window_->ShowMessage("MMSystem error!", "Error");
+}
+
+void Transport::Play() { Start(/*once=*/false); }
+
+void Transport::PlayOnce() { Start(/*once=*/true); }
+
+void Transport::Stop() {
+  if (!playing_) return;
+  device_->Stop();
+  playing_ = false;
+}
+
+void Transport::Publish(const SampleBuffer& sound) {
+  SampleBuffer& play = play_.Buffer();
+  const bool lengthChanged = sound.Count != play.Count;
+  bool restart = false;
+  if (lengthChanged) {
+    restart = playing_;
+    Stop();
+  }
+  WaveOutDevice* reading = lengthChanged || !playing_ ? nullptr : device_;
+  if (reading != nullptr) reading->LockBlock();
+  play.Count = sound.Count;
+  std::copy_n(sound.Samples, sound.Count, play.Samples);
+  if (reading != nullptr) reading->UnlockBlock();
+  if (restart) Play();
+}
+
+void Transport::Clear() {
+  SampleBuffer& play = play_.Buffer();
+  std::fill_n(play.Samples, kBufferCapacity, int16_t{0});
+  play.Count = 0;
+}
+
+}  // namespace murmitron

@@ -1,0 +1,38 @@
+// The waveform view's values: a polyline of one point per pixel column (and one past the last)
+// showing part of the sound, all of it, or the curve of one modulation source.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/modulation.h"
+#include "engine/random.h"
+#include "engine/sample_buffer.h"
+#include "params/parameter_store.h"
+
+namespace murmitron {
+
+// The view's drawing surface and one point of its polyline.
+inline constexpr int32_t kWaveViewWidth = 553;
+inline constexpr int32_t kWaveViewHeight = 73;
+struct WavePoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+class WaveformView {
+ public:
+  WaveformView() { polyline_.reserve(kWaveViewWidth + 1); }
+
+  // Recomputes the polyline for the view choice checked in the store. The random sources only
+  // read the generator, so they get a copy of it.
+  void Update(const ParameterStore& store, const SampleBuffer& sound,
+              const ModulatorParams& modulators, RandomGenerator random);
+  // W + 1 points, column i at X = i; empty while no view choice is checked.
+  const std::vector<WavePoint>& Polyline() const { return polyline_; }
+
+ private:
+  std::vector<WavePoint> polyline_;
+};
+
+}  // namespace murmitron
