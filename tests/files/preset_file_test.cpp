@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "scratch_files.h"
 
 namespace murmitron::test {
@@ -154,13 +155,18 @@ TEST_F(PresetFileTest, ANameThatCannotTakeAFileIsReported) {
 }
 
 TEST_F(PresetFileTest, WithoutWriteAccessNothingIsReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  // Root writes anywhere, so the saves run as an ordinary user.
   WriteBytes(Path("locked.mrp"), Bytes{1});
   ::chmod(Path("locked.mrp").c_str(), 0444);
-  EXPECT_EQ(SavePresetFile(Path("locked.mrp"), Filled(10)).value().Text, "File access denied");
+  ::chmod(dir_.c_str(), 0777);
+  RunAsOrdinaryUser([&] {
+    EXPECT_EQ(SavePresetFile(Path("locked.mrp"), Filled(10)).value().Text, "File access denied");
+  });
   EXPECT_EQ(ReadBytes(Path("locked.mrp")), Bytes{1});
   ::chmod(dir_.c_str(), 0555);
-  EXPECT_EQ(SavePresetFile(Path("new.mrp"), Filled(10)).value().Text, "File access denied");
+  RunAsOrdinaryUser([&] {
+    EXPECT_EQ(SavePresetFile(Path("new.mrp"), Filled(10)).value().Text, "File access denied");
+  });
   EXPECT_FALSE(std::filesystem::exists(Path("new.mrp")));
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "scratch_files.h"
 
 namespace murmitron::test {
@@ -206,11 +207,13 @@ TEST_F(SoundExportTest, AFolderThatCannotTakeTheFileIsReported) {
   const SoundExport missing = ExportSound(Path("gone"), SaveFormat::Xi, {3, sound_.data()});
   ASSERT_TRUE(missing.Error.has_value());
   EXPECT_EQ(missing.Error->Text, "File not found");
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  // Root writes into any folder; an ordinary user may not write into this one.
   ::chmod(dir_.c_str(), 0555);
-  const SoundExport denied = Export(SaveFormat::Xi);
-  ASSERT_TRUE(denied.Error.has_value());
-  EXPECT_EQ(denied.Error->Text, "File access denied");
+  RunAsOrdinaryUser([&] {
+    const SoundExport denied = Export(SaveFormat::Xi);
+    ASSERT_TRUE(denied.Error.has_value());
+    EXPECT_EQ(denied.Error->Text, "File access denied");
+  });
 }
 
 std::vector<std::string> FolderNames(const std::string& dir) {
@@ -277,13 +280,16 @@ TEST_F(SoundExportTest, AFailedReplaceKeepsTheOldFile) {
   }
   EXPECT_EQ(ReadBytes(Path("old.wav")), (Bytes{1, 2}));
   EXPECT_EQ(FolderNames(dir_), (std::vector<std::string>{"folder", "old.wav"}));
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  // Root may write any file; an ordinary user may not write this one.
   ::chmod(Path("old.wav").c_str(), 0444);
-  bool taken = true;
-  const FileResult protected_file =
-      WriteSoundFile(Path("old.wav"), SaveFormat::Wav, {3, sound_.data()}, true, taken);
-  ASSERT_TRUE(protected_file.has_value());
-  EXPECT_EQ(protected_file->Text, "File access denied");
+  ::chmod(dir_.c_str(), 0777);
+  RunAsOrdinaryUser([&] {
+    bool taken = true;
+    const FileResult protected_file =
+        WriteSoundFile(Path("old.wav"), SaveFormat::Wav, {3, sound_.data()}, true, taken);
+    ASSERT_TRUE(protected_file.has_value());
+    EXPECT_EQ(protected_file->Text, "File access denied");
+  });
   EXPECT_EQ(ReadBytes(Path("old.wav")), (Bytes{1, 2}));
 }
 
