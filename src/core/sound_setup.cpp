@@ -12,12 +12,12 @@ void ShowOscillator(MurmitronCore& core, int32_t n) {
 
 }  // namespace
 
-void SetControls(MurmitronCore& core, ControlValues values) {
+void SetControls(MurmitronCore& core, const ControlValues& values) {
   RenderSuppressor quiet(core.Store());
   for (const ControlValue& control : values) core.Store().Set(control.Id, control.Value);
 }
 
-void SetOscillator(MurmitronCore& core, int32_t n, ControlValues values) {
+void SetOscillator(MurmitronCore& core, int32_t n, const ControlValues& values) {
   const int32_t shown = core.Bank().Selected;
   ShowOscillator(core, n);
   SetControls(core, values);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <vector>
 
 #include "core/murmitron_core.h"
 
@@ -15,17 +15,17 @@ struct ControlValue {
   ParamId Id;
   int32_t Value;
 };
-using ControlValues = std::initializer_list<ControlValue>;
+using ControlValues = std::vector<ControlValue>;
 
 // One bit per selected item of a modulation list.
 constexpr int32_t SourceBit(ModulationSource source) { return 1 << source; }
 
 // Sets the controls as one bulk update, in order: no handler renders in between, and nothing
 // renders afterwards.
-void SetControls(MurmitronCore& core, ControlValues values);
+void SetControls(MurmitronCore& core, const ControlValues& values);
 
 // Sets oscillator n (0..9) through the editing controls, as a user does after choosing it, and
 // stores them into its record; the oscillator shown before is shown again. Renders nothing.
-void SetOscillator(MurmitronCore& core, int32_t n, ControlValues values);
+void SetOscillator(MurmitronCore& core, int32_t n, const ControlValues& values);
 
 }  // namespace murmitron

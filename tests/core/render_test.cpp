@@ -33,7 +33,7 @@ class RenderTest : public ::testing::Test {
                {ParamId::NumberOfPatternsComboBox, 0}});
   }
 
-  void Configure(ControlValues values) { SetControls(core, values); }
+  void Configure(const ControlValues& values) { SetControls(core, values); }
   void Fill(int32_t slot, const std::vector<int16_t>& samples) {
     test::LoadSlot(core, slot, samples);
   }

@@ -1,24 +1,21 @@
 // Saving presets and sounds where it cannot succeed (a folder without write access, a full disk,
 // a folder that is a file) and under unusual names: every failure reaches the error box with the
 // program's text, and every file already there stays byte for byte as it was.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "core/murmitron_core.h"
 #include "fakes.h"
 #include "scratch_files.h"
@@ -30,11 +27,8 @@ namespace {
 using Lines = std::vector<std::string>;
 using Folder = std::map<std::string, std::vector<uint8_t>>;
 
-// An ordinary user's ids, for the child that must not write where root could.
-constexpr uid_t kNobody = 65534;
 // Small enough to fill in a moment, large enough for the files a test puts there first.
 constexpr char kSmallDiskOptions[] = "size=16k";
-constexpr char kSkip[] = "skip: ";
 
 Folder Contents(const std::string& dir) {
   Folder folder;
@@ -43,43 +37,6 @@ Folder Contents(const std::string& dir) {
         entry.is_regular_file() ? ReadBytes(entry.path().string()) : std::vector<uint8_t>{};
   }
   return folder;
-}
-
-// Runs body in a child process and returns the lines it returned; a line starting with kSkip
-// says the child could not set up what the test needs. Tests see the result in the parent, so
-// a child's changes of the process (its user, its mounts) end with it.
-Lines InChild(const std::function<Lines()>& body) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return {std::string(kSkip) + "no pipe"};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    std::string text;
-    for (const std::string& line : body()) text += line + "\n";
-    const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
-    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
-  }
-  ::close(pipeEnds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) text.append(buffer, n);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  Lines lines;
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
-
-// Root may write into any folder and over any file, so a child running as root gives up its
-// rights first: then the folder's and the files' access bits decide, as for any user.
-bool BecomeOrdinaryUser() {
-  if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
 // Mounts a small empty file system over dir in a mount namespace of the child's own, and fills
@@ -142,33 +99,25 @@ TEST_F(SaveFailureTest, WithoutWriteAccessEverySaveIsRefusedAndNothingChanges) {
   for (const auto& [name, bytes] : before) ::chmod(Path(name).c_str(), 0444);
   ::chmod(dir_.c_str(), 0555);
 
-  const Lines shown = InChild([&]() -> Lines {
-    if (!BecomeOrdinaryUser()) return {std::string(kSkip) + "cannot give up root's rights"};
-    return SaveEverything(dir_);
-  });
-  ::chmod(dir_.c_str(), 0700);
-  ASSERT_FALSE(!shown.empty() && shown[0].starts_with(kSkip)) << shown[0];
   // Over the old preset, as a new preset, and as the sound's first free name Snd1.xi.
-  EXPECT_EQ(shown, Lines(3, "File access denied"));
+  RunAsOrdinaryUser([&] { EXPECT_EQ(SaveEverything(dir_), Lines(3, "File access denied")); });
+  ::chmod(dir_.c_str(), 0700);
   EXPECT_EQ(Contents(dir_), before);
 }
 
 TEST_F(SaveFailureTest, OnAFullDiskEverySaveSaysDiskFullAndNothingChanges) {
   const std::string disk = Path("disk");
   ASSERT_EQ(::mkdir(disk.c_str(), 0700), 0);
-  const Lines shown = InChild([&]() -> Lines {
-    if (!MountFullDisk(disk)) return {std::string(kSkip) + "cannot mount a small disk here"};
+  RunInChildProcess([&] {
+    if (!MountFullDisk(disk)) GTEST_SKIP() << "cannot mount a small disk here";
     // The mount hides what the folder held; the current directory has to be entered again.
     std::filesystem::current_path(disk);
     WriteOldFiles(disk);
     FillDisk(disk + "/filler");
     const Folder before = Contents(disk);
-    Lines lines = SaveEverything(disk);
-    if (Contents(disk) != before) lines.push_back("the disk's files changed");
-    return lines;
+    EXPECT_EQ(SaveEverything(disk), Lines(3, "Disk full"));
+    EXPECT_EQ(Contents(disk), before) << "the disk's files changed";
   });
-  if (!shown.empty() && shown[0].starts_with(kSkip)) GTEST_SKIP() << shown[0];
-  EXPECT_EQ(shown, Lines(3, "Disk full"));
 }
 
 TEST_F(SaveFailureTest, AFolderThatIsAFileIsAnInvalidName) {

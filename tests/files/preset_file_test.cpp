@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,14 +42,6 @@ TEST(PresetFileNameTest, TheExtensionIsAppendedUnlessPresent) {
 class PresetFileTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
   const std::shared_ptr<const std::string> scratch_ = MakeScratchDir();
   const std::string dir_ = *scratch_;
@@ -66,7 +54,7 @@ TEST_F(PresetFileTest, ASavedRecordLoadsBackWhole) {
   PresetRecord loaded = Filled(2);
   ASSERT_FALSE(LoadPresetFile(Path("a.mrp"), loaded).has_value());
   EXPECT_EQ(loaded.Bytes, saved.Bytes);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"a.mrp"});
+  EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"a.mrp"});
 }
 
 TEST_F(PresetFileTest, AFileOverlaysTheStartOfTheRecordOnly) {
@@ -105,63 +93,6 @@ TEST_F(PresetFileTest, AFileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(error->Text, c.text) << c.name;
     EXPECT_EQ(record.Bytes, Filled(5).Bytes);
   }
-}
-
-TEST_F(PresetFileTest, SavingReplacesAnExistingFileAndKeepsItsRights) {
-  WriteBytes(Path("a.mrp"), Bytes(5000, 1));
-  ::chmod(Path("a.mrp").c_str(), 0640);
-  ASSERT_FALSE(SavePresetFile(Path("a.mrp"), Filled(6)).has_value());
-  EXPECT_EQ(ReadBytes(Path("a.mrp")), BytesOf(Filled(6)));
-  struct stat status {};
-  ASSERT_EQ(::stat(Path("a.mrp").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"a.mrp"});
-}
-
-TEST_F(PresetFileTest, SavingThroughALinkWritesTheFileItNames) {
-  WriteBytes(Path("real.mrp"), Bytes(10, 1));
-  ASSERT_EQ(::symlink("real.mrp", Path("link.mrp").c_str()), 0);
-  ASSERT_FALSE(SavePresetFile(Path("link.mrp"), Filled(7)).has_value());
-  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.mrp")));
-  EXPECT_EQ(ReadBytes(Path("real.mrp")), BytesOf(Filled(7)));
-}
-
-TEST_F(PresetFileTest, AFailedSaveLeavesTheOldFileWhole) {
-  const Bytes old(3967, 0x55);
-  WriteBytes(Path("a.mrp"), old);
-  FileResult error;
-  WithFileSizeLimit(100, [&] { error = SavePresetFile(Path("a.mrp"), Filled(8)); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->Text, "I/O error " + std::to_string(EFBIG));
-  EXPECT_EQ(ReadBytes(Path("a.mrp")), old);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"a.mrp"});
-}
-
-TEST_F(PresetFileTest, ANameThatCannotTakeAFileIsReported) {
-  ::mkdir(Path("folder.mrp").c_str(), 0700);
-  struct Case {
-    std::string name;
-    const char* text;
-  };
-  const Case cases[] = {{Path("folder.mrp"), "Invalid filename"},
-                        {Path("missing/a.mrp"), "File not found"}};
-  for (const Case& c : cases) {
-    const FileResult error = SavePresetFile(c.name, Filled(9));
-    ASSERT_TRUE(error.has_value()) << c.name;
-    EXPECT_EQ(error->Text, c.text) << c.name;
-  }
-  EXPECT_EQ(Entries(), std::vector<std::string>{"folder.mrp"});
-}
-
-TEST_F(PresetFileTest, WithoutWriteAccessNothingIsReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  WriteBytes(Path("locked.mrp"), Bytes{1});
-  ::chmod(Path("locked.mrp").c_str(), 0444);
-  EXPECT_EQ(SavePresetFile(Path("locked.mrp"), Filled(10)).value().Text, "File access denied");
-  EXPECT_EQ(ReadBytes(Path("locked.mrp")), Bytes{1});
-  ::chmod(dir_.c_str(), 0555);
-  EXPECT_EQ(SavePresetFile(Path("new.mrp"), Filled(10)).value().Text, "File access denied");
-  EXPECT_FALSE(std::filesystem::exists(Path("new.mrp")));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "files/sound_export.h"
 #include "scratch_files.h"
 
@@ -101,13 +101,16 @@ TEST_F(SampleImportTest, AFileThatCannotBeOpenedEmptiesTheSlot) {
 }
 
 TEST_F(SampleImportTest, AFileWithoutReadAccessEmptiesTheSlot) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   WriteBytes(dir_ + "/locked.smp", {1, 2, 3, 4});
   ::chmod((dir_ + "/locked.smp").c_str(), 0);
-  const FileResult error = LoadSampleFile(dir_ + "/locked.smp", slot_);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->Text, "File access denied");
-  EXPECT_EQ(slot_.Count, 0);
+  ::chmod(dir_.c_str(), 0755);
+  // Root reads any file; an ordinary user may not read this one.
+  RunAsOrdinaryUser([&] {
+    const FileResult error = LoadSampleFile(dir_ + "/locked.smp", slot_);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Text, "File access denied");
+    EXPECT_EQ(slot_.Count, 0);
+  });
 }
 
 TEST_F(SampleImportTest, NamesWithBlanksAndNonAsciiBytesLoad) {

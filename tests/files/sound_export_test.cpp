@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "scratch_files.h"
 
 namespace murmitron::test {
@@ -206,85 +204,33 @@ TEST_F(SoundExportTest, AFolderThatCannotTakeTheFileIsReported) {
   const SoundExport missing = ExportSound(Path("gone"), SaveFormat::Xi, {3, sound_.data()});
   ASSERT_TRUE(missing.Error.has_value());
   EXPECT_EQ(missing.Error->Text, "File not found");
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  // Root writes into any folder; an ordinary user may not write into this one.
   ::chmod(dir_.c_str(), 0555);
-  const SoundExport denied = Export(SaveFormat::Xi);
-  ASSERT_TRUE(denied.Error.has_value());
-  EXPECT_EQ(denied.Error->Text, "File access denied");
+  RunAsOrdinaryUser([&] {
+    const SoundExport denied = Export(SaveFormat::Xi);
+    ASSERT_TRUE(denied.Error.has_value());
+    EXPECT_EQ(denied.Error->Text, "File access denied");
+  });
 }
 
-std::vector<std::string> FolderNames(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TEST_F(SoundExportTest, AGivenPathIsWrittenNewOrReplacedOnlyWhenAllowed) {
+// Replacing a given path is tested with the preset writer's in replace_file_test.cpp.
+TEST_F(SoundExportTest, WithoutReplacingAGivenPathIsWrittenNewAndAnExistingFileRefused) {
   const Bytes encoded = EncodeSound(SaveFormat::Wav, {3, sound_.data()});
-  auto write = [&](const std::string& name, bool replace, bool& taken) {
-    return WriteSoundFile(Path(name), SaveFormat::Wav, {3, sound_.data()}, replace, taken);
+  auto write = [&](const std::string& name, bool& taken) {
+    return WriteSoundFile(Path(name), SaveFormat::Wav, {3, sound_.data()}, false, taken);
   };
   bool taken = true;
-  EXPECT_FALSE(write("new.wav", false, taken).has_value());
+  EXPECT_FALSE(write("new.wav", taken).has_value());
   EXPECT_FALSE(taken);
   EXPECT_EQ(ReadBytes(Path("new.wav")), encoded);
 
   WriteBytes(Path("old.wav"), {1, 2});
-  const FileResult refused = write("old.wav", false, taken);
+  const FileResult refused = write("old.wav", taken);
   ASSERT_TRUE(refused.has_value());
   EXPECT_TRUE(taken);
   EXPECT_EQ(refused->Text, "File access denied");
   EXPECT_EQ(ReadBytes(Path("old.wav")), (Bytes{1, 2}));
-
-  // Replacing goes through a link to its file and keeps that file's access rights.
-  ::chmod(Path("old.wav").c_str(), 0640);
-  ASSERT_EQ(::symlink("old.wav", Path("link.wav").c_str()), 0);
-  EXPECT_FALSE(write("link.wav", true, taken).has_value());
-  EXPECT_FALSE(taken);
-  EXPECT_EQ(ReadBytes(Path("old.wav")), encoded);
-  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.wav")));
-  struct stat status {};
-  ASSERT_EQ(::stat(Path("old.wav").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
-  EXPECT_EQ(FolderNames(dir_), (std::vector<std::string>{"link.wav", "new.wav", "old.wav"}));
-}
-
-TEST_F(SoundExportTest, AFailedReplaceKeepsTheOldFile) {
-  WriteBytes(Path("old.wav"), {1, 2});
-  std::filesystem::create_directory(Path("folder"));
-  std::vector<int16_t> long_sound(1000, 5);
-  struct Case {
-    std::string name;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"old.wav", "I/O error " + std::to_string(EFBIG)},
-      {"folder", "Invalid filename"},
-      {"gone/new.wav", "File not found"},
-  };
-  for (const Case& c : cases) {
-    FileResult error;
-    bool taken = true;
-    WithFileSizeLimit(100, [&] {
-      error = WriteSoundFile(Path(c.name), SaveFormat::Wav, {1000, long_sound.data()}, true, taken);
-    });
-    ASSERT_TRUE(error.has_value()) << c.name;
-    EXPECT_EQ(error->Text, c.text) << c.name;
-    EXPECT_FALSE(taken);
-  }
-  EXPECT_EQ(ReadBytes(Path("old.wav")), (Bytes{1, 2}));
-  EXPECT_EQ(FolderNames(dir_), (std::vector<std::string>{"folder", "old.wav"}));
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  ::chmod(Path("old.wav").c_str(), 0444);
-  bool taken = true;
-  const FileResult protected_file =
-      WriteSoundFile(Path("old.wav"), SaveFormat::Wav, {3, sound_.data()}, true, taken);
-  ASSERT_TRUE(protected_file.has_value());
-  EXPECT_EQ(protected_file->Text, "File access denied");
-  EXPECT_EQ(ReadBytes(Path("old.wav")), (Bytes{1, 2}));
+  EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"new.wav", "old.wav"}));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ std::shared_ptr<const std::string> EnterScratchDir();
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& dir);
 // The little-endian 32-bit integer at bytes, as the program's files hold them.
 int32_t Int32At(const uint8_t* bytes);
 
