@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs every test through the CMake presets: the normal
 # build (build/), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), the audio device tests under ThreadSanitizer (build-tsan/), and a short run of
-# each fuzz target built with clang and libFuzzer (build-fuzz/).
+# (build-asan/), the audio device tests under ThreadSanitizer (build-tsan/), the render's tests
+# with the plain loops alone (build-scalar/), and a short run of each fuzz target built with clang
+# and libFuzzer (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,6 +20,11 @@ done
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan
+
+# The render's tests once more with no vector code at all, as on a processor without it.
+cmake --preset scalar >/dev/null
+cmake --build --preset scalar -j "$jobs"
+ctest --preset scalar -j "$jobs"
 
 # About a minute per target, from a copy of its seed corpus.
 cmake --preset fuzz >/dev/null

@@ -223,41 +223,6 @@ MURMITRON_HOT void IntegrateBody(const Lanes& lanes, SampleBuffer& buffer, bool 
 
 #undef MURMITRON_HOT
 
-#define MURMITRON_AT_LEVEL(TARGET, SUFFIX)                                                       \
-  TARGET void Controls##SUFFIX(const Lanes& lanes, const OscillatorParams& params,               \
-                               const SourceValues& frequency, const SourceValues& volume,        \
-                               const SourceValues& shape, double baseVolume, bool calm,          \
-                               int32_t from, int32_t to) {                                       \
-    ControlsBody(lanes, params, frequency, volume, shape, baseVolume, calm, from, to);           \
-  }                                                                                              \
-  TARGET void Waves##SUFFIX(const Lanes& lanes, const OscillatorParams& params,                  \
-                            const OscillatorInputs& inputs, BlockScratch& scratch, int32_t from, \
-                            int32_t to) {                                                        \
-    WavesBody(lanes, params, inputs, scratch, from, to);                                         \
-  }                                                                                              \
-  TARGET void Integrate##SUFFIX(const Lanes& lanes, SampleBuffer& buffer, bool calm) {           \
-    IntegrateBody(lanes, buffer, calm);                                                          \
-  }
-
-MURMITRON_AT_LEVEL(, Plain)
-MURMITRON_AT_LEVEL(__attribute__((target("avx2"))), Avx2)
-MURMITRON_AT_LEVEL(__attribute__((target(MURMITRON_AVX512_TARGET))), Avx512)
-#undef MURMITRON_AT_LEVEL
-
-// Picks the function built for the vector level in use.
-template <typename F>
-F AtLevel(F plain, F avx2, F avx512) {
-  switch (ActiveVectorLevel()) {
-    case VectorLevel::kAvx512:
-      return avx512;
-    case VectorLevel::kAvx2:
-      return avx2;
-    case VectorLevel::kPlain:
-      break;
-  }
-  return plain;
-}
-
 }  // namespace
 
 OscillatorRenderer::OscillatorRenderer(WorkerPair& workers)
@@ -336,10 +301,11 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
       customValues_[k] = CustomEntry(inputs.CustomWave, k);
   }
 
-  const auto controls = AtLevel(ControlsPlain, ControlsAvx2, ControlsAvx512);
   auto controlParts = [&](int32_t part) {
-    controls(lanes, params, frequency_, volume_, shape_, baseVolume, calm, PartBegin(n, part),
-             PartEnd(n, part));
+    AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+      ControlsBody(lanes, params, frequency_, volume_, shape_, baseVolume, calm, PartBegin(n, part),
+                   PartEnd(n, part));
+    });
   };
   workers_.Run(controlParts);
 
@@ -351,14 +317,15 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
   }
 
   // The blocks go to whichever thread is free; this one first finishes the last oscillator.
-  const auto waves = AtLevel(WavesPlain, WavesAvx2, WavesAvx512);
   const int32_t blocks = (n + kBlock - 1) / kBlock;
   nextBlock_.store(0, std::memory_order_relaxed);
   auto waveParts = [&](int32_t part) {
     if (part == 0 && overlap) Finish();
     for (int32_t b = nextBlock_.fetch_add(1, std::memory_order_relaxed); b < blocks;
          b = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
-      waves(lanes, params, inputs, scratch_[part], b * kBlock, std::min(n, (b + 1) * kBlock));
+      AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+        WavesBody(lanes, params, inputs, scratch_[part], b * kBlock, std::min(n, (b + 1) * kBlock));
+      });
     }
   };
   workers_.Run(waveParts);
@@ -367,8 +334,9 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
 
 void OscillatorRenderer::Finish() {
   if (pending_.Buffer == nullptr) return;
-  AtLevel(IntegratePlain, IntegrateAvx2, IntegrateAvx512)(LanesOf(pending_.Set), *pending_.Buffer,
-                                                          pending_.Calm);
+  AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+    IntegrateBody(LanesOf(pending_.Set), *pending_.Buffer, pending_.Calm);
+  });
   pending_.Buffer = nullptr;
 }
 

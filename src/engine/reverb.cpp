@@ -1,5 +1,3 @@
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -7,7 +5,7 @@
 #include "engine/arith.h"
 #include "engine/filters.h"
 #include "engine/reverb_plan.h"
-#include "engine/vector_math.h"
+#include "engine/vector_lanes.h"
 
 namespace murmitron {
 namespace {
@@ -33,21 +31,11 @@ void AddBlock(int16_t* __restrict dst, const int16_t* __restrict src, int32_t co
   }
 }
 
-// The longest reverb adds thousands of copies of the sound, so this is the render's hottest
-// loop: it is kept out of line, where the gain arrives as its own 16-bit type, and built once
-// more for processors with wider vectors, picked when the program loads. Both give the same
-// numbers.
-// clang builds (the fuzzing build) take the baseline version alone: clang cannot multiversion
-// a function template.
-#if defined(__clang__)
-#define MURMITRON_REFLECTION_CLONES [[gnu::noinline]]
-#else
-#define MURMITRON_REFLECTION_CLONES [[gnu::noinline, gnu::target_clones("avx2", "default")]]
-#endif
-
+// The longest reverb adds thousands of copies of the sound; this straightforward form is kept out
+// of line, where the gain arrives as its own 16-bit type, so the compiler can use 16-bit
+// multiplies on many samples at once.
 template <typename Gain, typename Wide>
-MURMITRON_REFLECTION_CLONES void AddReflection(int16_t* dst, const int16_t* src, int32_t count,
-                                               Gain gain) {
+[[gnu::noinline]] void AddReflection(int16_t* dst, const int16_t* src, int32_t count, Gain gain) {
   int32_t j = 0;
   for (; j + kBlock <= count; j += kBlock) AddBlock<Gain, Wide>(dst + j, src + j, kBlock, gain);
   AddBlock<Gain, Wide>(dst + j, src + j, count - j, gain);
@@ -100,68 +88,44 @@ void AddEcho(int16_t* dst, const int16_t* src, int32_t count, int32_t gain) {
 // The quick reflection for gains within -32767..32767, in 16-bit lanes throughout. With such a
 // gain the product p = src × gain has |p| < 2^30, so p / 32768 fits 16 bits: it is p >> 15 (the
 // high half shifted, the low half's top bit) raised by one where p is negative and not a
-// multiple of 32768, which turns the floor into the truncation toward zero. Adding with
-// saturation and lifting -32768 to -32767 then is the limit to -32767..32767.
+// multiple of 32768, which turns the floor into the truncation toward zero. The sum then is
+// limited to -32767..32767.
 constexpr int16_t kLow15 = 0x7FFF;
-constexpr int32_t kLanes16 = 16;
-constexpr int32_t kLanes32 = 32;
 
-__attribute__((target("avx2"))) void AddEchoAvx2(int16_t* dst, const int16_t* src, int32_t count,
-                                                 int16_t gain) {
-  const __m256i g = _mm256_set1_epi16(gain);
-  const __m256i low15 = _mm256_set1_epi16(kLow15);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i bottom = _mm256_set1_epi16(-kSampleMax);
+// Returns how many samples it did: AddBlock does the rest.
+template <VectorLevel L>
+MURMITRON_ALWAYS_INLINE inline int32_t AddEchoLanes(int16_t* dst, const int16_t* src, int32_t count,
+                                                    int16_t gain) {
+  constexpr int32_t kLanes = Vec<L>::kShorts;
+  using Shorts = typename Vec<L>::Shorts;
+  using Bits = typename VectorOf<uint16_t, kLanes>::Type;
+  const Shorts g = Shorts{} + gain;
   int32_t j = 0;
-  for (; j + kLanes16 <= count; j += kLanes16) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j));
-    const __m256i hi = _mm256_mulhi_epi16(x, g);
-    const __m256i lo = _mm256_mullo_epi16(x, g);
-    const __m256i floor = _mm256_or_si256(_mm256_slli_epi16(hi, 1), _mm256_srli_epi16(lo, 15));
-    const __m256i negative = _mm256_cmpgt_epi16(zero, hi);
-    const __m256i whole = _mm256_cmpeq_epi16(_mm256_and_si256(lo, low15), zero);
-    // negative and not whole is -1 where the floor is one below the truncation.
-    const __m256i echo = _mm256_sub_epi16(floor, _mm256_andnot_si256(whole, negative));
-    __m256i* out = reinterpret_cast<__m256i*>(dst + j);
-    _mm256_storeu_si256(out,
-                        _mm256_max_epi16(_mm256_adds_epi16(_mm256_loadu_si256(out), echo), bottom));
+  for (; j + kLanes <= count; j += kLanes) {
+    const auto x = LoadVector<Shorts>(src + j);
+    const Shorts hi = Vec<L>::MulHigh(x, g);
+    const Bits lo = (Bits)x * (Bits)g;
+    const auto floor = (Shorts)(((Bits)hi << 1) | (lo >> 15));
+    // The floor is one below the truncation where the product is negative and inexact.
+    const Shorts negative = hi >> 15;
+    const auto inexact = (Shorts)((lo & kLow15) != 0);
+    const Shorts echo = floor - (negative & inexact);
+    StoreVector(dst + j, Vec<L>::AddToSample(LoadVector<Shorts>(dst + j), echo));
   }
-  AddBlock<int16_t, int32_t>(dst + j, src + j, count - j, gain);
-}
-
-__attribute__((target(MURMITRON_AVX512_TARGET))) void AddEchoAvx512(int16_t* dst,
-                                                                    const int16_t* src,
-                                                                    int32_t count, int16_t gain) {
-  const __m512i g = _mm512_set1_epi16(gain);
-  const __m512i low15 = _mm512_set1_epi16(kLow15);
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i one = _mm512_set1_epi16(1);
-  const __m512i bottom = _mm512_set1_epi16(-kSampleMax);
-  int32_t j = 0;
-  for (; j + kLanes32 <= count; j += kLanes32) {
-    const __m512i x = _mm512_loadu_si512(src + j);
-    const __m512i hi = _mm512_mulhi_epi16(x, g);
-    const __m512i lo = _mm512_mullo_epi16(x, g);
-    const __m512i floor = _mm512_or_si512(_mm512_slli_epi16(hi, 1), _mm512_srli_epi16(lo, 15));
-    const __mmask32 raise = _mm512_cmplt_epi16_mask(hi, zero) & _mm512_test_epi16_mask(lo, low15);
-    const __m512i echo = _mm512_mask_add_epi16(floor, raise, floor, one);
-    _mm512_storeu_si512(
-        dst + j, _mm512_max_epi16(_mm512_adds_epi16(_mm512_loadu_si512(dst + j), echo), bottom));
-  }
-  AddBlock<int16_t, int32_t>(dst + j, src + j, count - j, gain);
+  return j;
 }
 
 void AddEchoQuick(int16_t* dst, const int16_t* src, int32_t count, int32_t gain) {
   if (gain < -kSampleMax || gain > kSampleMax) return AddEcho(dst, src, count, gain);
-  const auto narrow = static_cast<int16_t>(gain);
-  switch (ActiveVectorLevel()) {
-    case VectorLevel::kAvx512:
-      return AddEchoAvx512(dst, src, count, narrow);
-    case VectorLevel::kAvx2:
-      return AddEchoAvx2(dst, src, count, narrow);
-    case VectorLevel::kPlain:
-      return AddEcho(dst, src, count, gain);
-  }
+  AtActiveLevel([&]<VectorLevel L>() MURMITRON_ALWAYS_INLINE {
+    if constexpr (L == VectorLevel::kPlain) {
+      AddEcho(dst, src, count, gain);
+    } else {
+      const auto narrow = static_cast<int16_t>(gain);
+      const int32_t done = AddEchoLanes<L>(dst, src, count, narrow);
+      AddBlock<int16_t, int32_t>(dst + done, src + done, count - done, narrow);
+    }
+  });
 }
 
 // Samples of the sound one thread carries through all reflections before moving on.

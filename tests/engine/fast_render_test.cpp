@@ -11,6 +11,7 @@
 #include "engine/filters.h"
 #include "engine/reverb_plan.h"
 #include "engine/vector_math.h"
+#include "vector_levels.h"
 
 namespace murmitron {
 namespace {
@@ -18,9 +19,6 @@ namespace {
 // Not a multiple of any vector width, so the scalar tails run too.
 constexpr int32_t kLength = 6001;
 constexpr int32_t kMaster = 200;
-// Each is tried; SetVectorLevel holds it to what this processor runs.
-constexpr VectorLevel kAllLevels[] = {VectorLevel::kPlain, VectorLevel::kAvx2,
-                                      VectorLevel::kAvx512};
 
 ModulationSet Set(std::initializer_list<int32_t> sources) {
   ModulationSet set{};
@@ -151,7 +149,7 @@ TEST_P(FastOscillatorTest, MatchesTheStraightforwardRenderAtEveryVectorLevel) {
 
   WorkerPair workers;
   OscillatorRenderer renderer(workers);
-  for (const VectorLevel level : kAllLevels) {
+  for (const VectorLevel level : LevelsToTry()) {
     SetVectorLevel(level);
     SampleStorage actual;
     Prefill(actual.Buffer());
@@ -187,7 +185,7 @@ TEST(ReverbPlanTest, AddsTheSameReflectionsAsTheStraightforwardReverb) {
   };
   WorkerPair workers;
   ReverbPlan plan(workers);
-  for (const VectorLevel level : kAllLevels) {
+  for (const VectorLevel level : LevelsToTry()) {
     SetVectorLevel(level);
     for (const Setting& s : settings) {
       SampleStorage expected, actual, scratch1, scratch2;
@@ -214,7 +212,7 @@ TEST(ReverbPlanTest, AddsTheSameReflectionsAsTheStraightforwardReverb) {
 // Every 16-bit sample at gains below, at and above unity.
 TEST(WrapOverdriveQuickTest, FoldsEverySampleAsTheStraightforwardFold) {
   constexpr int32_t kSamples = 65536;
-  for (const VectorLevel level : kAllLevels) {
+  for (const VectorLevel level : LevelsToTry()) {
     SetVectorLevel(level);
     for (const int32_t gain : {256, 512, 1000, 2048}) {
       SampleStorage expected, actual;
