@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "render_presets.h"
+#include "reference_presets.h"
 
 namespace murmitron {
 namespace {

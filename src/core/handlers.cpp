@@ -319,37 +319,4 @@ void MurmitronCore::ChooseLength() {
   RunSteps(kFlag | kRender | kRestart);
 }
 
-void MurmitronCore::ApplyPlaybackRate() {
-  SetLabel(LabelId::FrequencyLabel, "Frequency: " + std::to_string(transport_.Rate()) + "Hz   ");
-  if (Playing()) Play();
-}
-
-// ---- Playback and MIDI ----
-
-void MurmitronCore::Play() { transport_.Play(); }
-
-void MurmitronCore::PlayOnce() { transport_.PlayOnce(); }
-
-void MurmitronCore::Stop() { transport_.Stop(); }
-
-void MurmitronCore::SelectWaveOutRow(int32_t row) {
-  const std::vector<DeviceRow>& rows = deviceLists_.WaveOut;
-  const bool listed = row >= 0 && row < static_cast<int32_t>(rows.size());
-  transport_.ChooseDevice(listed ? rows[row].Number : kDefaultDevice);
-}
-
-void MurmitronCore::ProcessMidiKeys() {
-  while (const std::optional<uint8_t> key = midiKeys_.Next()) RetuneToKey(*key);
-}
-
-void MurmitronCore::RetuneToKey(uint8_t key) {
-  if (!store_.Checked(ParamId::SineGeneratorMidiThruCheckBox)) return;
-  // Entry 0 of the note table is the rest, so key k sits at entry k + 1.
-  const int32_t frequency = NoteFrequency(key + 1);
-  for (OscillatorParams& oscillator : bank_.Oscillators) oscillator.Frequency = frequency;
-  ShowSelectedOscillator();
-  MarkOscillatorsStale();
-  Render();
-}
-
 }  // namespace murmitron

@@ -6,9 +6,10 @@
 //   Transport       playback of the rendered sound (transport.h)
 //   WaveformView    the waveform view's polyline (waveform_view.h)
 //   MidiKeys        note-ons from the MIDI thread (midi_keys.h)
-// The commands that span parts (control handlers, presets, the sequencer and oscillator
-// commands, start-up) are its methods, implemented in handlers.cpp, presets.cpp,
-// sequencer.cpp, samples.cpp and startup.cpp.
+// The commands that span parts are its methods: the render entry (core.cpp), the control
+// handlers (handlers.cpp), playback and MIDI (playback.cpp), presets (presets.cpp), the sample
+// slot commands and saving (samples.cpp), the oscillator and sequencer commands
+// (sequencer.cpp), start-up (startup.cpp).
 #pragma once
 
 #include <array>
@@ -117,7 +118,7 @@ class MurmitronCore {
   // "ToGraph": the sequence as the graphic envelope's curve.
   void CopySequenceToGraph();
 
-  // ---- Playback and MIDI (handlers.cpp) ----
+  // ---- Playback and MIDI (playback.cpp) ----
   void Play();
   void PlayOnce();
   void Stop();
@@ -179,11 +180,11 @@ class MurmitronCore {
   RenderInputs Inputs();
   void SetLabel(LabelId id, std::string text);
 
-  // handlers.cpp
+  // handlers.cpp and playback.cpp
   void HandleControl(ParamId id);
   void RunSteps(uint8_t steps);
-  void ApplyPlaybackRate();
   void ChooseLength();
+  void ApplyPlaybackRate();
   void RetuneToKey(uint8_t key);
 
   // presets.cpp and samples.cpp

@@ -35,11 +35,11 @@ EnvelopeGraphBox::EnvelopeGraphBox(DrawnCurve& curve, QWidget* parent)
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(1);
   graphBox_->move(kAreaLeft, kMargin);
-  connect(resetButton_, &QPushButton::clicked, this, &EnvelopeGraphBox::ResetClick);
-  connect(invertButton_, &QPushButton::clicked, this, &EnvelopeGraphBox::InvertClick);
-  connect(reverseButton_, &QPushButton::clicked, this, &EnvelopeGraphBox::ReverseClick);
+  connect(resetButton_, &QPushButton::clicked, this, [this] { curve_.Reset(); });
+  connect(invertButton_, &QPushButton::clicked, this, [this] { curve_.Invert(); });
+  connect(reverseButton_, &QPushButton::clicked, this, [this] { curve_.Reverse(); });
   curve_.OnRepaint = [area = graphBox_] { area->RepaintNow(); };
-  BoxOnResize();
+  PlaceDrawingArea();
 }
 
 EnvelopeGraphBox::~EnvelopeGraphBox() { curve_.OnRepaint = nullptr; }
@@ -48,10 +48,10 @@ QWidget* EnvelopeGraphBox::GraphBox() const { return graphBox_; }
 
 void EnvelopeGraphBox::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
-  BoxOnResize();
+  PlaceDrawingArea();
 }
 
-void EnvelopeGraphBox::BoxOnResize() {
+void EnvelopeGraphBox::PlaceDrawingArea() {
   graphBox_->resize(std::max(0, width() - kMargin - kAreaLeft),
                     std::max(0, height() - kMargin - kMargin));
 }

@@ -30,12 +30,8 @@ class EnvelopeGraphBox : public QFrame {
   QPushButton* InvertButton() const { return invertButton_; }
   QPushButton* ReverseButton() const { return reverseButton_; }
 
-  int32_t GetValue(int32_t position) const { return curve_.Curve().Value(position); }
-  void ResetClick() { curve_.Reset(); }
-  void InvertClick() { curve_.Invert(); }
-  void ReverseClick() { curve_.Reverse(); }
   // The drawing area keeps a fixed margin to the buttons and to the panel's right and bottom.
-  void BoxOnResize();
+  void PlaceDrawingArea();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "render_presets.h"
+#include "reference_presets.h"
 #include "scratch_files.h"
 
 namespace murmitron {
@@ -90,7 +90,7 @@ TEST(FastRenderTest, RandomStagesDrawInTheStraightforwardOrder) {
 // The preset files the benchmarks' presets were saved to still open to the same sound.
 TEST(FastRenderTest, SavedReferencePresetsOpenToTheBuiltSound) {
   const auto folder = test::MakeScratchDir();
-  const std::string presets = std::string(MURMITRON_SOURCE_DIR) + "/bench/presets";
+  const std::string presets = std::string(MURMITRON_SOURCE_DIR) + "/tests/data/reference";
   for (const bool heavy : {true, false}) {
     SCOPED_TRACE(heavy ? "heavy" : "typical");
     MurmitronCore built;

@@ -1,7 +1,7 @@
 // Saves the two reference presets with the program's own preset writer, with the heavy one's
-// sample files beside them:  murmitron-bench-presets FOLDER
+// sample files beside them:  murmitron-reference-presets FOLDER
 #include "preset_controls.h"
-#include "render_presets.h"
+#include "reference_presets.h"
 
 int main(int argc, char** argv) {
   using namespace murmitron;

@@ -1,4 +1,4 @@
-#include "render_presets.h"
+#include "reference_presets.h"
 
 #include <sys/stat.h>
 
