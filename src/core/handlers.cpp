@@ -155,8 +155,8 @@ constexpr HandlerRow kRows[] = {
   Row(ParamId::ResonanceDependenceScrollBar, LabelId::ResonanceCalmingDependenceLabel,
       Text("Calming dependence: ", kPercentOf256, "%   "), kRender),
 
-  // Sequencer page. A step edit (NoteComboBoxChange) only renders: the render's parameter copy
-  // stores the step controls into the current pattern.
+  // Sequencer page. A step edit (a note list, "P" or "S" box) only renders: the render's
+  // parameter copy stores the step controls into the current pattern.
   Row(ParamId::Note1ComboBox, kRender, kStepControlFamily),
   Row(ParamId::SequencerSustainScrollBar, LabelId::SequencerSustainAngleLabel,
       Text("Sustain Angle: ", kRightAngleOf256, "\u00B0  "), kRender),
@@ -171,8 +171,8 @@ constexpr HandlerRow kRows[] = {
 };
 
 // Controls without a label whose handler only renders: the render reads them itself. Mixing a
-// sample slot in or out (Sample1CheckBoxClick, Sample2CheckBoxClick) leaves the oscillators'
-// pre-render valid. The second LFO's wave buttons are here so that its wave is heard at once, as
+// sample slot in or out (Sample1CheckBox, Sample2CheckBox) leaves the oscillators' pre-render
+// valid. The second LFO's wave buttons are here so that its wave is heard at once, as
 // the first one's is.
 constexpr ParamId kRenderOnly[] = {
   ParamId::Sample1CheckBox, ParamId::Sample2CheckBox, ParamId::SampleFrequencyModulationBox,

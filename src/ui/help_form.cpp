@@ -47,12 +47,12 @@ HelpForm::HelpForm(QWidget* parent, const std::string& fileName)
   closeButton_->resize(kButtonWidth, kButtonHeight);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-  FormCreate(fileName);
+  LoadText(fileName);
   resize(kStartWidth, kStartHeight);
-  FormResize();
+  PlaceControls();
 }
 
-void HelpForm::FormCreate(const std::string& fileName) {
+void HelpForm::LoadText(const std::string& fileName) {
   HelpText text = ReadHelpText(fileName);
   readError_ = std::move(text.Error);
   QStringList lines;
@@ -62,10 +62,10 @@ void HelpForm::FormCreate(const std::string& fileName) {
 
 void HelpForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  FormResize();
+  PlaceControls();
 }
 
-void HelpForm::FormResize() {
+void HelpForm::PlaceControls() {
   const int w = width();
   const int h = height();
   memo_->resize(std::max(0, w - 3 * kMemoLeft - 2), std::max(0, h - 3 * kMemoTop - kButtonStrip));

@@ -32,9 +32,10 @@ class HelpForm : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void FormCreate(const std::string& fileName);
+  // Shows the help text read from fileName; a read error is kept for the error box.
+  void LoadText(const std::string& fileName);
   // The text keeps its margins and the button stays centred under it at any window size.
-  void FormResize();
+  void PlaceControls();
 
   QPlainTextEdit* memo_;
   QPushButton* closeButton_;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "allocation_counter.h"
+#include "core/sound_setup.h"
 #include "reference_presets.h"
 #include "scratch_files.h"
 
@@ -23,31 +24,16 @@ using Build = std::function<void(MurmitronCore&)>;
 // draws from the generator, so the draw order between them is checked too.
 void BuildRandomPatch(MurmitronCore& core) {
   BuildTypicalPreset(core);
-  {
-    RenderSuppressor quiet(core.Store());
-    core.SelectOscillator(4);
-  }
-  {
-    RenderSuppressor quiet(core.Store());
-    core.Store().Set(ParamId::Oscillator5CheckBox, 1);
-    core.Store().Set(ParamId::OscillatorRandomRadioButton, 1);
-    core.Store().Set(ParamId::SineGeneratorFrequencyBar, 3000);
-    core.Store().Set(ParamId::SineGeneratorFrequencyModulationBox, 1 << kSourceNoise);
-    core.Store().Set(ParamId::OscillatorFilteredCheckBox, 0);
-  }
-  core.StoreOscillatorControls();
-  {
-    RenderSuppressor quiet(core.Store());
-    core.SelectOscillator(1);
-  }
-  {
-    RenderSuppressor quiet(core.Store());
-    core.Store().Set(ParamId::SineGeneratorShapeModulationBox, 1 << kSourceLfo1);
-    core.Store().Set(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNoise);
-    core.Store().Set(ParamId::LFO1RandomRadioButton, 1);
-    core.Store().Set(ParamId::NoiseVolumeBar, 40);
-  }
-  core.StoreOscillatorControls();
+  SetOscillator(core, 4,
+                {{ParamId::Oscillator5CheckBox, 1},
+                 {ParamId::OscillatorRandomRadioButton, 1},
+                 {ParamId::SineGeneratorFrequencyBar, 3000},
+                 {ParamId::SineGeneratorFrequencyModulationBox, SourceBit(kSourceNoise)},
+                 {ParamId::OscillatorFilteredCheckBox, 0}});
+  SetOscillator(core, 1,
+                {{ParamId::SineGeneratorShapeModulationBox, SourceBit(kSourceLfo1)},
+                 {ParamId::SineGeneratorVolumeModulationBox, SourceBit(kSourceNoise)}});
+  SetControls(core, {{ParamId::LFO1RandomRadioButton, 1}, {ParamId::NoiseVolumeBar, 40}});
 }
 
 std::unique_ptr<MurmitronCore> Render(const Build& build, bool straightforward) {
@@ -120,10 +106,7 @@ TEST(FastRenderTest, RenderAllocatesNothing) {
   const auto folder = test::MakeScratchDir();
   MurmitronCore core;
   ASSERT_EQ(BuildHeavyPreset(core, *folder), "");
-  {
-    RenderSuppressor quiet(core.Store());
-    core.Store().Set(ParamId::SilenceLengthScrollBar, 8);
-  }
+  SetControls(core, {{ParamId::SilenceLengthScrollBar, 8}});
   core.RenderAll();
   testing::AllocationCounter counter;
   core.RenderAll();
