@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "audio/system_apis.h"
+#include "engine/sample_buffer.h"
 
 namespace murmitron {
 
 namespace {
 
 constexpr unsigned int kMonoChannels = 1;
-constexpr int32_t kBytesPerSample = 2;
 // A few milliseconds at usual rates; systems with a period of their own (JACK) use that.
 constexpr unsigned int kBufferFrames = 512;
 constexpr int kKeepStreaming = 0;

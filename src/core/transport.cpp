@@ -7,7 +7,6 @@ namespace {
 
 // The frequency bar counts in steps of 5 samples per second.
 constexpr int32_t kRatePerBarStep = 5;
-constexpr int32_t kBytesPerSample = 2;
 // The last two samples of the sound are never handed to the device.
 constexpr int32_t kUnplayedTailBytes = 2 * kBytesPerSample;
 // Anything shorter would leave an empty or negative block.

@@ -11,6 +11,8 @@ namespace murmitron {
 
 // The nominal rate of every sound, in samples per second.
 inline constexpr int32_t kSampleRate = 44100;
+// A sample takes two bytes in memory and in every file.
+inline constexpr int32_t kBytesPerSample = 2;
 // Every storage holds this many samples (526336 bytes), a little more than the longest sound.
 inline constexpr int32_t kBufferCapacity = 263168;
 // The longest sound the custom length or appended silence can make.

@@ -8,7 +8,6 @@
 namespace murmitron {
 namespace {
 
-constexpr size_t kBytesPerSample = 2;
 constexpr int kBitsPerByte = 8;
 
 }  // namespace

@@ -12,7 +12,6 @@
 namespace murmitron {
 namespace {
 
-constexpr int32_t kBytesPerSample = 2;
 constexpr int kBitsPerByte = 8;
 constexpr uint32_t kByteMask = 0xFF;
 constexpr int32_t kLengthFieldSize = 4;

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "engine/oscillator.h"
+#include "params/oscillator_bank.h"
+
 namespace murmitron {
 namespace {
 
-constexpr int32_t kOscillatorCount = 10;
-constexpr int32_t kHarmonicCount = 16;
-constexpr int32_t kWaveTypeCount = 10;
 constexpr int32_t kWaveTypesPerRow = 5;
 
 PageRow Pair(LabelId label, ParamId control) { return {L(label), P(control)}; }
