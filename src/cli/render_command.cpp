@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
-#include "cli/headless_core.h"
 #include "cli/report.h"
+#include "core/murmitron_core.h"
 #include "files/preset_file.h"
 
 namespace murmitron::cli {
@@ -25,9 +26,9 @@ std::string CurrentDirectory() {
   return error ? std::string(".") : folder.string();
 }
 
-int SaveSound(HeadlessCore& core, const RenderRequest& request, Report& report) {
+int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report) {
   if (!request.Output) {
-    const SoundExport saved = core.SaveSoundUnderFreeName();
+    const SoundExport saved = core.WriteSound();
     if (saved.Error) {
       report.FileProblem(CurrentDirectory(), *saved.Error);
       return kExitFailure;
@@ -37,7 +38,8 @@ int SaveSound(HeadlessCore& core, const RenderRequest& request, Report& report) 
   }
   const std::string& path = *request.Output;
   bool taken = false;
-  if (FileResult error = core.SaveSoundAs(path, request.Force, taken)) {
+  if (FileResult error =
+          WriteSoundFile(path, core.CheckedSaveFormat(), core.Sound(), request.Force, taken)) {
     report.WriteFailure(path, *error, taken);
     return kExitFailure;
   }
@@ -45,7 +47,7 @@ int SaveSound(HeadlessCore& core, const RenderRequest& request, Report& report) 
   return kExitOk;
 }
 
-int SavePresetAs(HeadlessCore& core, const std::string& path, bool force, Report& report) {
+int SavePresetAs(MurmitronCore& core, const std::string& path, bool force, Report& report) {
   const std::string name = PresetFileName(path);
   // Saving a preset replaces a file of its name, so without --force the name is first claimed
   // with a new empty file: a file that turned up during the render is then never overwritten.
@@ -68,9 +70,13 @@ int SavePresetAs(HeadlessCore& core, const std::string& path, bool force, Report
 }
 
 int RenderPreset(const std::string& preset, const RenderRequest& request, Report& report) {
-  // Every preset starts from a fresh program, so that no state of one leaks into the next.
-  HeadlessCore core;
-  core.CheckSaveFormat(request.SaveFormatButton);
+  // Every preset starts from a fresh program, as just started in the current directory (the
+  // default samples are read from there), so that no state of one leaks into the next. The core
+  // is large: it lives on the heap.
+  const auto program = std::make_unique<MurmitronCore>();
+  MurmitronCore& core = *program;
+  core.Start();
+  core.Store().Set(request.SaveFormatButton, 1);
   if (FileResult error = core.OpenPreset(preset)) {
     report.FileProblem(PresetFileName(preset), *error);
     return kExitFailure;
