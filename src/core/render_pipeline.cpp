@@ -58,6 +58,8 @@ void ForEachSelected(const ParameterStore& store, ParamId list, Action action) {
 RenderPipeline::RenderPipeline() : path_(MakeQuickPath()) {}
 
 void RenderPipeline::UseStraightforwardArithmetic(bool straightforward) {
+  if (straightforward == straightforward_) return;
+  straightforward_ = straightforward;
   path_ = straightforward ? MakeStraightforwardPath() : MakeQuickPath();
 }
 

@@ -76,6 +76,7 @@ class RenderPipeline {
   RandomGenerator random_;
   SampleStorage sound_, modulation_, preRender_;
   bool oscillatorsStale_ = false;
+  bool straightforward_ = false;
   std::unique_ptr<RenderPath> path_;
 };
 
