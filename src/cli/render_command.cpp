@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 #include "cli/report.h"
@@ -19,18 +18,11 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-// The folder a "Snd" name lands in, for the message when it cannot be written.
-std::string CurrentDirectory() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string(".") : folder.string();
-}
-
 int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report) {
   if (!request.Output) {
     const SoundExport saved = core.WriteSound();
     if (saved.Error) {
-      report.FileProblem(CurrentDirectory(), *saved.Error);
+      report.FileProblem(CurrentDirectoryName(), *saved.Error);
       return kExitFailure;
     }
     report.Written(saved.Name);

@@ -83,6 +83,12 @@ class CoreWindow {
   virtual void LabelChanged(int32_t /*label*/) {}
   // The error box: caption "Murmitron", error icon, text followed by a full stop.
   virtual void ShowError(const std::string& /*text*/) {}
+  // The error box for a file error, with the file it is about (may be empty).
+  virtual void ShowFileError(const std::string& text, const std::string& /*file*/) {
+    ShowError(text);
+  }
+  // "Save" wrote the sound under this name.
+  virtual void SoundSaved(const std::string& /*name*/) {}
   // A message box with its own caption and an error icon ("MMSystem error!", "Error").
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*caption*/) {}
   // Shows a file dialog starting at fileName; true with the chosen (full) name when the user

@@ -239,6 +239,24 @@ int32_t FamilyMember(ParamId id, ParamId first) { return Index(id) - Index(first
 
 }  // namespace
 
+std::optional<ParamId> LabelControl(LabelId id) {
+  if (id == LabelId::SineGeneratorFrequencyLabel) return ParamId::SineGeneratorFrequencyBar;
+  if (id == LabelId::CrossFaderLabel) return ParamId::CrossFaderBar;
+  for (const HandlerRow& row : kRows) {
+    if (row.Label == id) return row.Control;
+  }
+  return std::nullopt;
+}
+
+std::string LabelTextAt(LabelId id, int32_t position) {
+  if (id == LabelId::SineGeneratorFrequencyLabel) return SineGeneratorFrequencyText(position);
+  if (id == LabelId::CrossFaderLabel) return FormatLabel(kCrossFader, position);
+  for (const HandlerRow& row : kRows) {
+    if (row.Label == id) return FormatLabel(row.Format, position);
+  }
+  return {};
+}
+
 void MurmitronCore::RunSteps(uint8_t steps) {
   if ((steps & kFlag) != 0) MarkOscillatorsStale();
   if ((steps & kCopy) != 0) StoreOscillatorControls();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ enum class CurveId : int32_t {
   kWaveForm,  // "Waveform" page: the custom wave
   kEnvelope,  // "Graphic Env" page: the Graph source
 };
+
+// The control a value label shows, if one does (the sample names show none), and the text the
+// label's handler writes for that control at a position.
+std::optional<ParamId> LabelControl(LabelId id);
+std::string LabelTextAt(LabelId id, int32_t position);
 
 class MurmitronCore {
  public:
@@ -172,6 +178,9 @@ class MurmitronCore {
   // Recomputes the polyline and asks the window to draw it.
   void RedrawWaveform();
   const std::vector<WavePoint>& WavePolyline() const { return view_.Polyline(); }
+  // The view's drawing surface took a new size: the polyline is computed again for it, from the
+  // sound and the modulators as the last render or redraw left them.
+  void ResizeWaveform(int32_t width, int32_t height);
 
  private:
   const DrawnCurve& DrawnCurveOf(CurveId id) const {
@@ -191,8 +200,8 @@ class MurmitronCore {
   // Shows a file dialog at the name it remembers; when the user confirms, remembers the chosen
   // name and makes its folder the current directory.
   bool ChooseFile(FileDialogKind kind, std::string& remembered);
-  // The error box, when there is an error and a window.
-  void ShowFileError(const FileResult& result);
+  // The error box, when there is an error and a window; file names the file it is about.
+  void ShowFileError(const FileResult& result, const std::string& file);
   // Reloads a preset's sample by its stored name, or by its bare name in the current directory.
   void ReloadSample(int32_t slot, const std::string& stored);
 

@@ -27,8 +27,8 @@ bool MurmitronCore::ChooseFile(FileDialogKind kind, std::string& remembered) {
   return true;
 }
 
-void MurmitronCore::ShowFileError(const FileResult& result) {
-  if (result && outside_.Window != nullptr) outside_.Window->ShowError(result->Text);
+void MurmitronCore::ShowFileError(const FileResult& result, const std::string& file) {
+  if (result && outside_.Window != nullptr) outside_.Window->ShowFileError(result->Text, file);
 }
 
 // ---- Capture and apply ----
@@ -112,13 +112,13 @@ FileResult MurmitronCore::SavePreset(const std::string& name) {
 
 void MurmitronCore::ChooseAndOpenPreset() {
   if (ChooseFile(FileDialogKind::kOpenPreset, openPresetDialogName_)) {
-    ShowFileError(OpenPreset(openPresetDialogName_));
+    ShowFileError(OpenPreset(openPresetDialogName_), openPresetDialogName_);
   }
 }
 
 void MurmitronCore::ChooseAndSavePreset() {
   if (ChooseFile(FileDialogKind::kSavePreset, savePresetDialogName_)) {
-    ShowFileError(SavePreset(savePresetDialogName_));
+    ShowFileError(SavePreset(savePresetDialogName_), PresetFileName(savePresetDialogName_));
   }
 }
 

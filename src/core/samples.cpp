@@ -74,6 +74,14 @@ SoundExport MurmitronCore::WriteSound() {
   return ExportSound(kCurrentDirectory, CheckedSaveFormat(), Sound());
 }
 
-void MurmitronCore::SaveSound() { ShowFileError(WriteSound().Error); }
+void MurmitronCore::SaveSound() {
+  const SoundExport saved = WriteSound();
+  if (saved.Error) {
+    // Without a name the folder itself refused the file.
+    ShowFileError(saved.Error, saved.Name.empty() ? CurrentDirectoryName() : saved.Name);
+  } else if (outside_.Window != nullptr) {
+    outside_.Window->SoundSaved(saved.Name);
+  }
+}
 
 }  // namespace murmitron

@@ -1,5 +1,7 @@
 #include "core/waveform_view.h"
 
+#include <algorithm>
+
 namespace murmitron {
 namespace {
 
@@ -41,17 +43,19 @@ int32_t SampleAt(const SampleBuffer& sound, int64_t index) {
 class ViewValues {
  public:
   ViewValues(const ParameterStore& store, const SampleBuffer& sound,
-             const ModulatorParams& modulators, RandomGenerator& random, const ViewChoice& choice)
+             const ModulatorParams& modulators, RandomGenerator& random, const ViewChoice& choice,
+             int32_t width)
       : sound_(sound),
         modulators_(modulators),
         random_(random),
         choice_(choice),
         n_(sound.Count),
-        zoomStart_((n_ - kZoomStride * kWaveViewWidth) * store.Get(ParamId::ViewTrackBar) /
+        width_(width),
+        zoomStart_((n_ - kZoomStride * width) * store.Get(ParamId::ViewTrackBar) /
                    kTrackBarTravel) {}
 
   int64_t At(int32_t column) const {
-    const int64_t samplePosition = column * n_ / kWaveViewWidth;
+    const int64_t samplePosition = column * n_ / width_;
     switch (choice_.Kind) {
       case ViewKind::kZoomed:
         return SampleAt(sound_, kZoomStride * column + zoomStart_);
@@ -67,7 +71,7 @@ class ViewValues {
 
  private:
   int64_t Source(int32_t index) const {
-    return ModulatorTable[choice_.Source](modulators_, random_, index, kWaveViewWidth);
+    return ModulatorTable[choice_.Source](modulators_, random_, index, width_);
   }
 
   const SampleBuffer& sound_;
@@ -75,25 +79,31 @@ class ViewValues {
   RandomGenerator& random_;
   const ViewChoice& choice_;
   int64_t n_;
+  int32_t width_;
   int64_t zoomStart_;
 };
 
 // The pixel row of a value: the 16-bit range spans the height, +32767 near the top. The Seq
 // curve can reach far beyond 16 bits, hence 64-bit arithmetic.
-int32_t ViewRow(int64_t v) {
-  constexpr int64_t kHeight = kWaveViewHeight;
-  return static_cast<int32_t>(kHeight / 2 - ((v / kRowScale) * (kHeight - 1)) / kRowScale);
+int32_t ViewRow(int64_t v, int64_t height) {
+  return static_cast<int32_t>(height / 2 - ((v / kRowScale) * (height - 1)) / kRowScale);
 }
 
 }  // namespace
+
+void WaveformView::Resize(int32_t width, int32_t height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  polyline_.reserve(static_cast<size_t>(width_) + 1);
+}
 
 void WaveformView::Update(const ParameterStore& store, const SampleBuffer& sound,
                           const ModulatorParams& modulators, RandomGenerator random) {
   polyline_.clear();
   for (const ViewChoice& choice : kViewChoices) {
     if (!store.Checked(choice.Button)) continue;
-    const ViewValues values(store, sound, modulators, random, choice);
-    for (int32_t i = 0; i <= kWaveViewWidth; ++i) polyline_.push_back({i, ViewRow(values.At(i))});
+    const ViewValues values(store, sound, modulators, random, choice, width_);
+    for (int32_t i = 0; i <= width_; ++i) polyline_.push_back({i, ViewRow(values.At(i), height_)});
     break;
   }
 }

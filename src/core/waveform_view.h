@@ -12,7 +12,8 @@
 
 namespace murmitron {
 
-// The view's drawing surface and one point of its polyline.
+// The view's drawing surface at the window's start size, and one point of its polyline. The
+// surface grows with the window; the polyline follows its size.
 inline constexpr int32_t kWaveViewWidth = 553;
 inline constexpr int32_t kWaveViewHeight = 73;
 struct WavePoint {
@@ -24,6 +25,11 @@ class WaveformView {
  public:
   WaveformView() { polyline_.reserve(kWaveViewWidth + 1); }
 
+  // The drawing surface's size in pixels, W x H; at least 1 x 1.
+  void Resize(int32_t width, int32_t height);
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+
   // Recomputes the polyline for the view choice checked in the store. The random sources only
   // read the generator, so they get a copy of it.
   void Update(const ParameterStore& store, const SampleBuffer& sound,
@@ -33,6 +39,8 @@ class WaveformView {
 
  private:
   std::vector<WavePoint> polyline_;
+  int32_t width_ = kWaveViewWidth;
+  int32_t height_ = kWaveViewHeight;
 };
 
 }  // namespace murmitron

@@ -204,4 +204,10 @@ FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& cont
   return FileErrorFromErrno(EEXIST);
 }
 
+std::string CurrentDirectoryName() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string(".") : folder.string();
+}
+
 }  // namespace murmitron

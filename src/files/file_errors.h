@@ -73,6 +73,9 @@ FileResult FillNewFile(const std::string& path, FileDescriptor& file,
 // it points to is replaced, not the link.
 FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& content);
 
+// The current directory's full name, for messages; "." when it cannot be told.
+std::string CurrentDirectoryName();
+
 // Makes the folder of the file `path` the current directory, as confirming a file dialog does.
 // A name without a folder is in the current directory already and changes nothing.
 FileResult ChangeToFolderOf(const std::string& path);

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QShowEvent;
 
 namespace murmitron {
 
@@ -20,6 +21,10 @@ class AboutBox : public QDialog {
 
   QLabel* ProgramIcon() const { return programIcon_; }
   QPushButton* OKButton() const { return okButton_; }
+
+ protected:
+  // Each time it opens, the box stands in the middle of the screen.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QLabel* programIcon_;

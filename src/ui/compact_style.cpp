@@ -12,6 +12,14 @@ constexpr int kBoxCaptionSpace = 3;   // between a check or radio box and its ca
 
 }  // namespace
 
+int CompactStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returned) const {
+  // A drop-down list opens as a list of its visible-item count under the box, not as a menu
+  // as high as the screen.
+  if (hint == SH_ComboBox_Popup) return 0;
+  return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
 int CompactStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                               const QWidget* widget) const {
   const int base = QProxyStyle::pixelMetric(metric, option, widget);

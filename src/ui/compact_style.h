@@ -15,6 +15,9 @@ class CompactStyle : public QProxyStyle {
   using QProxyStyle::QProxyStyle;
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                const QWidget* widget = nullptr,
+                QStyleHintReturn* returned = nullptr) const override;
 
   // Gives every widget inside root this style, owned by root.
   static void Apply(QWidget* root);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSet>
+#include <QTabWidget>
 #include <QTextStream>
 
 #include "ui/main_window.h"
@@ -29,10 +31,42 @@ QString DescribeControls(const MainWindow& window, const QStringList& errors) {
   return text;
 }
 
-bool WriteControlDump(const MainWindow& window, const QStringList& errors, const QString& path) {
+QString DescribeGeometry(MainWindow& window) {
+  QString text;
+  QTextStream out(&text);
+  auto describe = [&window, &out](const QWidget* widget) {
+    if (widget == nullptr) return;
+    const QRect place(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    out << widget->objectName() << ".geometry=" << place.x() << ',' << place.y() << ','
+        << place.width() << ',' << place.height() << '\n';
+  };
+  QTabWidget* tabs = window.Tabs();
+  const int shown = tabs->currentIndex();
+  // Every named widget: the controls, the value labels, the fixed captions, the buttons. Each is
+  // described while its page is shown; those outside the pages on the first pass.
+  QSet<QString> done;
+  for (int page = 0; page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+      const QString name = widget->objectName();
+      if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || done.contains(name) ||
+          !widget->isVisible()) {
+        continue;
+      }
+      describe(widget);
+      done.insert(name);
+    }
+  }
+  tabs->setCurrentIndex(shown);
+  QCoreApplication::processEvents();
+  return text;
+}
+
+bool WriteControlDump(MainWindow& window, const QStringList& errors, const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = DescribeControls(window, errors).toUtf8();
+  const QByteArray bytes = (DescribeControls(window, errors) + DescribeGeometry(window)).toUtf8();
   return file.write(bytes) == bytes.size() && file.flush();
 }
 

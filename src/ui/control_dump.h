@@ -12,7 +12,11 @@ namespace murmitron {
 class MainWindow;
 
 QString DescribeControls(const MainWindow& window, const QStringList& errors);
-// Writes DescribeControls as UTF-8 to path; false when the file cannot be written.
-bool WriteControlDump(const MainWindow& window, const QStringList& errors, const QString& path);
+// One "NAME.geometry=x,y,w,h" line per control and value label, in the window's coordinates as
+// laid out on its page (each page is shown in turn to lay it out, then the first one shown again).
+QString DescribeGeometry(MainWindow& window);
+// Writes DescribeControls and DescribeGeometry as UTF-8 to path; false when the file cannot be
+// written.
+bool WriteControlDump(MainWindow& window, const QStringList& errors, const QString& path);
 
 }  // namespace murmitron

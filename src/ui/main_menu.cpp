@@ -8,6 +8,7 @@
 
 #include "ui/about_box.h"
 #include "ui/help_form.h"
+#include "ui/help_text.h"
 #include "ui/main_window.h"
 
 namespace murmitron {
@@ -104,7 +105,7 @@ void MainWindow::CreateDialogs() {
   aboutBox_ = new AboutBox(this);
   helpForm_ = new HelpForm(this);
   const std::string error = helpForm_->ReadErrorText();
-  if (!error.empty()) ShowError(error);
+  if (!error.empty()) ShowFileError(error, kHelpFileName);
 }
 
 }  // namespace murmitron

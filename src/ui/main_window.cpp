@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -30,42 +31,32 @@ const QString kAboutText = QStringLiteral("Murmitron version 0.1");
 const QString kSampleFilter = QStringLiteral("Sample files (*.smp *.wav *.pcm);;All files (*)");
 const QString kPresetFilter = QStringLiteral("Murmitron presets (*.mrp)");
 
-// Where a control sits in the window's client area.
-struct Place {
-  int X, Y, Width, Height;
-};
-void Put(QWidget* widget, const Place& place) {
-  widget->setGeometry(place.X, place.Y, place.Width, place.Height);
-}
-
-// The row under the pages, left to right, at the places of the original layout. A caption wider
-// than its place (fonts differ) widens it and moves the rest of the row along.
+// The window's parts stand in layouts, so that the pages and the waveform view grow with the
+// window. The sizes below are those of the start size; a control whose caption needs more room
+// gets it.
+constexpr int kEdge = 8;      // left and right of the pages and of the waveform group
+constexpr int kRowGap = 4;    // between the controls of the render row
+constexpr int kBlockGap = 2;  // between the pages, the render row and the waveform group
 struct RowControl {
   const char* Name;
-  Place Where;
+  int Width;
 };
 constexpr RowControl kRenderRow[] = {
-    {"AutoRegenerateCheckBox", {8, 289, 81, 17}}, {"RegenerateButton", {96, 289, 49, 17}},
-    {"RenderingRadioButton", {152, 289, 73, 17}}, {"RenderProgressBar", {224, 290, 63, 17}},
-    {"PeakCheckButton", {296, 289, 73, 17}},
+    {"AutoRegenerateCheckBox", 81}, {"RegenerateButton", 49}, {"RenderingRadioButton", 73},
+    {"RenderProgressBar", 63},      {"PeakCheckButton", 73},
 };
 constexpr ParamId kRenderRowParams[] = {ParamId::AutoRegenerateCheckBox,
                                         ParamId::RenderingRadioButton, ParamId::RenderProgressBar,
                                         ParamId::PeakCheckButton};
-constexpr int kRowGap = 4;
-constexpr Place kTabsPlace{8, 0, 625, 289};
-constexpr Place kAboutLabelPlace{462, 288, 171, 13};
-constexpr Place kWaveGroupPlace{8, 304, 569, 105};
-constexpr int kTransportX = 584;
-constexpr int kTransportY = 312;
-constexpr int kTransportStep = 24;
+constexpr int kRenderRowHeight = 17;
+constexpr int kTrackBarWidth = 89;
 constexpr int kTransportWidth = 49;
 constexpr int kTransportHeight = 23;
-
-// Inside the waveform group: the view on top, the view choices in one row below it.
+constexpr int kTransportGap = 1;
+constexpr int kTransportGapLeft = 5;  // between the waveform group and the transport buttons
 constexpr int kWaveMargin = 8;
-constexpr int kViewChoiceY = kWaveMargin + kWaveViewHeight + 2;
-constexpr int kViewChoiceHeight = 17;
+// How long the name of a saved file stays in the render row.
+constexpr int kSavedNameMilliseconds = 5000;
 
 // The width a control needs to show its caption whole; 0 for one without a caption.
 int CaptionWidth(const QWidget& widget) {
@@ -100,11 +91,13 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   auto* client = new QWidget(this);
   setCentralWidget(client);
   BuildShell(client);
-  BuildWaveGroup(client);
   BuildPages();
   BuildMenu();
   CompactStyle::Apply(this);
-  PlaceRenderRow();
+  savedNameTimer_.setSingleShot(true);
+  connect(&savedNameTimer_, &QTimer::timeout, savedName_, &QLabel::clear);
+  // Everything shows at the start size; the window grows from there, never shrinks below it.
+  setMinimumSize(minimumSizeHint().expandedTo(QSize(kWindowWidth, kWindowHeight)));
 }
 
 MainWindow::~MainWindow() {
@@ -122,7 +115,7 @@ void MainWindow::Start() {
 
 void MainWindow::OpenPreset(const std::string& name) {
   Guarded([this, &name] {
-    if (FileResult error = core_.OpenNamedPreset(name)) ShowError(error->Text);
+    if (FileResult error = core_.OpenNamedPreset(name)) ShowFileError(error->Text, name);
   });
 }
 
@@ -137,82 +130,115 @@ void MainWindow::Guarded(const std::function<void()>& call) {
 }
 
 void MainWindow::BuildShell(QWidget* client) {
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(kEdge, 0, kEdge, kEdge);
+  column->setSpacing(kBlockGap);
   tabs_ = new QTabWidget(client);
   tabs_->setObjectName(QStringLiteral("TabControl1"));
-  Put(tabs_, kTabsPlace);
+  column->addWidget(tabs_, 1);
 
+  auto* row = new QHBoxLayout;
+  row->setSpacing(kRowGap);
   for (ParamId id : kRenderRowParams) widgets_.Create(id, client);
   auto* render = new QPushButton(QStringLiteral("Render"), client);
   render->setObjectName(QStringLiteral("RegenerateButton"));
   connect(render, &QPushButton::clicked, this, [this] { Guarded([this] { core_.RenderAll(); }); });
-
+  for (const RowControl& control : kRenderRow) {
+    auto* widget = client->findChild<QWidget*>(QString::fromLatin1(control.Name));
+    widget->setFixedSize(std::max(control.Width, CaptionWidth(*widget)), kRenderRowHeight);
+    row->addWidget(widget);
+  }
+  savedName_ = new QLabel(client);
+  savedName_->setObjectName(QStringLiteral("SavedFileLabel"));
+  row->addWidget(savedName_, 1);
   auto* about = new QLabel(kAboutText, client);
   about->setObjectName(QStringLiteral("AboutLabel"));
   about->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Put(about, kAboutLabelPlace);
+  row->addWidget(about);
+  column->addLayout(row);
 
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(kTransportGapLeft);
+  bottom->addWidget(BuildWaveGroup(client), 1);
+  bottom->addLayout(BuildTransport(client));
+  column->addLayout(bottom);
+}
+
+QLayout* MainWindow::BuildTransport(QWidget* client) {
   struct Transport {
     const char* Name;
     const char* Caption;
-    void (MurmitronCore::*Command)();
-    bool ClosesWindow;  // "Exit": the window closes once playback has stopped
+    void (MainWindow::*Command)();
   };
   static constexpr Transport kTransport[] = {
-      {"PlayButton", "Play", &MurmitronCore::Play, false},
-      {"StopButton", "Stop", &MurmitronCore::Stop, false},
-      {"ExitButton", "Exit", &MurmitronCore::Stop, true},
-      {"SaveButton", "Save", &MurmitronCore::SaveSound, false},
+      {"PlayButton", "Play", &MainWindow::PlayLoop},
+      {"StopButton", "Stop", &MainWindow::StopPlaying},
+      {"ExitButton", "Exit", &MainWindow::Exit},
+      {"SaveButton", "Save", &MainWindow::SaveSound},
   };
   QFont bold = font();
   bold.setBold(true);
   bold.setPointSize(kTransportFontPoints);
-  int y = kTransportY;
+  auto* buttons = new QVBoxLayout;
+  buttons->setSpacing(kTransportGap);
+  buttons->setContentsMargins(0, kWaveMargin, 0, 0);
   for (const Transport& transport : kTransport) {
     auto* button = new QPushButton(QString::fromLatin1(transport.Caption), client);
     button->setObjectName(QString::fromLatin1(transport.Name));
     button->setFont(bold);
-    Put(button, {kTransportX, y, kTransportWidth, kTransportHeight});
-    y += kTransportStep;
+    button->setFixedSize(std::max(kTransportWidth, CaptionWidth(*button)), kTransportHeight);
     const auto command = transport.Command;
-    const bool closes = transport.ClosesWindow;
-    connect(button, &QPushButton::clicked, this, [this, command, closes] {
-      Guarded([this, command] { (core_.*command)(); });
-      if (closes) close();
-    });
+    connect(button, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
+    buttons->addWidget(button);
   }
+  buttons->addStretch();
+  return buttons;
 }
 
-void MainWindow::BuildWaveGroup(QWidget* client) {
+void MainWindow::PlayLoop() {
+  Guarded([this] { core_.Play(); });
+}
+
+void MainWindow::StopPlaying() {
+  Guarded([this] { core_.Stop(); });
+}
+
+void MainWindow::Exit() {
+  Guarded([this] { core_.Stop(); });
+  close();
+}
+
+void MainWindow::SaveSound() {
+  Guarded([this] { core_.SaveSound(); });
+}
+
+void MainWindow::ShowSavedName(const QString& name) {
+  savedName_->setText(tr("Saved %1").arg(name));
+  savedNameTimer_.start(kSavedNameMilliseconds);
+}
+
+QWidget* MainWindow::BuildWaveGroup(QWidget* client) {
   auto* group = new QGroupBox(client);
   group->setObjectName(QStringLiteral("WaveGraphicBox1"));
-  Put(group, kWaveGroupPlace);
-  waveView_ = new WaveView(core_, group);
-  waveView_->setObjectName(QStringLiteral("WavePaintBox"));
-  Put(waveView_, {kWaveMargin, kWaveMargin, kWaveViewWidth, kWaveViewHeight});
+  auto* column = new QVBoxLayout(group);
+  column->setContentsMargins(kWaveMargin, 0, kWaveMargin, kWaveMargin);
+  column->setSpacing(0);
 
-  // The choices keep their captions whole; the zoom bar takes the room they leave.
-  auto* choices = new QWidget(group);
-  Put(choices, {kWaveMargin, kViewChoiceY, kWaveViewWidth, kViewChoiceHeight});
-  auto* row = new QHBoxLayout(choices);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The zoom bar and the view choices above the view; the choices keep their captions whole.
+  auto* row = new QHBoxLayout;
   row->setSpacing(0);
-  constexpr int kFill = 1;
-  row->addWidget(widgets_.Create(ParamId::ViewTrackBar, choices), kFill);
+  QWidget* trackBar = widgets_.Create(ParamId::ViewTrackBar, group);
+  trackBar->setMinimumWidth(kTrackBarWidth);
+  row->addWidget(trackBar, 1);
   for (ParamId id = ParamId::DrawWaveRadioButton;
        Index(id) <= Index(ParamId::DrawSeqEnvRadioButton); id = Offset(id, 1)) {
-    row->addWidget(widgets_.Create(id, choices));
+    row->addWidget(widgets_.Create(id, group));
   }
-}
-
-void MainWindow::PlaceRenderRow() {
-  int right = 0;
-  for (const RowControl& control : kRenderRow) {
-    auto* widget = findChild<QWidget*>(QString::fromLatin1(control.Name));
-    const int x = std::max(control.Where.X, right + kRowGap);
-    const int width = std::max(control.Where.Width, CaptionWidth(*widget));
-    Put(widget, {x, control.Where.Y, width, control.Where.Height});
-    right = x + width;
-  }
+  column->addLayout(row);
+  waveView_ = new WaveView(core_, group);
+  waveView_->setObjectName(QStringLiteral("WavePaintBox"));
+  column->addWidget(waveView_, 1);
+  return group;
 }
 
 void MainWindow::FillDeviceLists() {
@@ -264,6 +290,17 @@ void MainWindow::LabelChanged(int32_t label) {
 
 void MainWindow::ShowError(const std::string& text) {
   ShowErrorBox(QString::fromStdString(text) + QLatin1Char('.'), kProgramName);
+}
+
+// The text as specified on the first line; the file it is about on the second.
+void MainWindow::ShowFileError(const std::string& text, const std::string& file) {
+  QString message = QString::fromStdString(text) + QLatin1Char('.');
+  if (!file.empty()) message += QLatin1Char('\n') + QString::fromStdString(file);
+  ShowErrorBox(message, kProgramName);
+}
+
+void MainWindow::SoundSaved(const std::string& name) {
+  if (bound_) ShowSavedName(QString::fromStdString(name));
 }
 
 void MainWindow::ShowMessage(const std::string& text, const std::string& caption) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ui/param_widgets.h"
 
 class QCloseEvent;
+class QLayout;
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -52,6 +54,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void DrawWave() override;
   void LabelChanged(int32_t label) override;
   void ShowError(const std::string& text) override;
+  void ShowFileError(const std::string& text, const std::string& file) override;
+  void SoundSaved(const std::string& name) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
   void EnableCustomLength(bool enabled) override;
@@ -64,8 +68,15 @@ class MainWindow : public QMainWindow, public CoreWindow {
 
  private:
   void BuildShell(QWidget* client);
-  void BuildWaveGroup(QWidget* client);
-  void PlaceRenderRow();
+  QWidget* BuildWaveGroup(QWidget* client);
+  QLayout* BuildTransport(QWidget* client);
+  // The transport buttons' commands.
+  void PlayLoop();
+  void StopPlaying();
+  void Exit();
+  void SaveSound();
+  // The name of a file just saved, shown in the render row for a few seconds.
+  void ShowSavedName(const QString& name);
   void BuildPages();
   QWidget* BuildPage(const PageSpec& entry);
   QWidget* BuildGroup(const GroupSpec& entry, QWidget* parent);
@@ -86,6 +97,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   ParamWidgets widgets_;
   QTabWidget* tabs_ = nullptr;
   QWidget* waveView_ = nullptr;
+  QLabel* savedName_ = nullptr;
+  QTimer savedNameTimer_;
   AboutBox* aboutBox_ = nullptr;
   HelpForm* helpForm_ = nullptr;
   static constexpr size_t kDeviceListCount = 4;

@@ -41,9 +41,9 @@ std::vector<PageRow> SignalGeneratorRows() {
       {P(ParamId::SineGeneratorVolumeModulationBox)},
       Pair(LabelId::SineGeneratorFrequencyLabel, ParamId::SineGeneratorFrequencyBar),
       {P(ParamId::SineGeneratorFrequencyModulationBox)},
-      {L(LabelId::SineGeneratorRelativeFrequencyLabel),
-       P(ParamId::SineGeneratorRelativeFrequencyBar), L(LabelId::SineGeneratorPhaseLabel),
-       P(ParamId::SineGeneratorPhaseBar)},
+      Pair(LabelId::SineGeneratorRelativeFrequencyLabel,
+           ParamId::SineGeneratorRelativeFrequencyBar),
+      Pair(LabelId::SineGeneratorPhaseLabel, ParamId::SineGeneratorPhaseBar),
       Pair(LabelId::ShapeLabel, ParamId::SineGeneratorShapeBar),
       {P(ParamId::SineGeneratorShapeModulationBox)},
   };
@@ -62,13 +62,13 @@ std::vector<PageRow> HarmonicRows() {
   return rows;
 }
 
-// The seven bars of an envelope, each with its label.
+// The seven bars of an envelope, each under its label.
 GroupSpec Envelope(std::string_view title, int32_t envelope) {
   constexpr int32_t kBars = 7;
   const int32_t stride = Index(ParamId::Env2AttackBar) - Index(ParamId::Env1AttackBar);
   const int32_t labelStride = static_cast<int32_t>(LabelId::Env2AttackLabel) -
                               static_cast<int32_t>(LabelId::Env1AttackLabel);
-  GroupSpec group{title, {}};
+  GroupSpec group{title, {}, true};
   for (int32_t n = 0; n < kBars; ++n) {
     const auto label = static_cast<LabelId>(static_cast<int32_t>(LabelId::Env1AttackLabel) +
                                             envelope * labelStride + n);
@@ -86,116 +86,122 @@ GroupSpec Lfo(std::string_view title, int32_t lfo) {
   };
   auto control = [&](ParamId first) { return Offset(first, lfo * stride); };
   return {title,
-          {Pair(label(LabelId::LFO1FrequencyLabel), control(ParamId::LFO1FrequencyBar)),
+          {{P(control(ParamId::LFO1SineRadioButton)), P(control(ParamId::LFO1RandomRadioButton))},
+           Pair(label(LabelId::LFO1FrequencyLabel), control(ParamId::LFO1FrequencyBar)),
            Pair(label(LabelId::LFO1AmplitudeLabel), control(ParamId::LFO1AmplitudeBar)),
-           Pair(label(LabelId::LFO1BaseLabel), control(ParamId::LFO1BaseBar)),
-           {P(control(ParamId::LFO1SineRadioButton)), P(control(ParamId::LFO1RandomRadioButton))}}};
+           Pair(label(LabelId::LFO1BaseLabel), control(ParamId::LFO1BaseBar))},
+          true};
 }
 
 std::vector<PageSpec> BuildPages() {
+  constexpr bool kAbove = true;
   std::vector<PageSpec> pages;
   pages.push_back({"Mixer",
                    PageExtra::kNone,
-                   2,
-                   {{" Samples ",
-                     {{P(ParamId::Sample1CheckBox), L(LabelId::Sample1Name)},
-                      {P(ParamId::Sample2CheckBox), L(LabelId::Sample2Name)},
-                      Pair(LabelId::VolumeLabel, ParamId::SamplesVolumeBar),
-                      Pair(LabelId::CrossFaderLabel, ParamId::CrossFaderBar),
-                      Pair(LabelId::SampleFrequencyLabel, ParamId::SampleFrequencyScrollBar),
-                      {P(ParamId::SampleFrequencyModulationBox)},
-                      {P(ParamId::SampleLengthComboBox)},
-                      Pair(LabelId::SilenceLengthLabel, ParamId::SilenceLengthScrollBar)}},
-                    {" Frequency ", {Pair(LabelId::FrequencyLabel, ParamId::FrequencyBar)}}}});
-  pages.push_back(
-      {"Amplifiers",
-       PageExtra::kNone,
-       2,
-       {{"Main", {{T("Volume"), P(ParamId::MainVolumeBar)}, {P(ParamId::VolumeModulationBox)}}},
-        {" Amplifier ",
-         {Pair(LabelId::PreOverdriveLabel, ParamId::PreOverdriveScrollBar),
-          Pair(LabelId::PostOverdriveLabel, ParamId::PostOverdriveScrollBar),
-          {P(ParamId::WrapOverdriveCheckBox)},
-          Pair(LabelId::WrapOverdriveLabel, ParamId::WrapOverdriveScrollBar)}},
-        {"FeedBack",
-         {{P(ParamId::FeedBackActiveCheckBox), P(ParamId::FeedBackCyclicCheckBox)},
-          {T("Volume"), P(ParamId::FeedBackVolumeScrollBar)},
-          Pair(LabelId::FeedBackDelayLabel, ParamId::FeedBackDelayScrollBar),
-          Pair(LabelId::AdditionalSilenceLabel, ParamId::AdditionalSilenceScrollBar)}},
-        {"Reverb",
-         {{P(ParamId::ReverbActiveCheckBox)},
-          {T("Volume"), P(ParamId::ReverbVolumeScrollBar)},
-          {T("Length"), P(ParamId::ReverbLengthScrollBar)},
-          {T("Attack"), P(ParamId::ReverbAttackScrollBar)},
-          {T("Cut off"), P(ParamId::ReverbCutOffScrollBar)}}}}});
+                   {},
+                   {{{" Samples ",
+                      {{P(ParamId::Sample1CheckBox), P(ParamId::Sample2CheckBox)},
+                       Pair(LabelId::VolumeLabel, ParamId::SamplesVolumeBar),
+                       {T(""), L(LabelId::Sample1Name, PageItem::Place::kLeftEnd),
+                        L(LabelId::Sample2Name, PageItem::Place::kRightEnd)},
+                       Pair(LabelId::CrossFaderLabel, ParamId::CrossFaderBar),
+                       Pair(LabelId::SampleFrequencyLabel, ParamId::SampleFrequencyScrollBar),
+                       {T(""), P(ParamId::SampleFrequencyModulationBox)},
+                       {T("Length: ", "LengthLabel"), P(ParamId::SampleLengthComboBox)},
+                       Pair(LabelId::SilenceLengthLabel, ParamId::SilenceLengthScrollBar)}},
+                     {" Frequency ", {Pair(LabelId::FrequencyLabel, ParamId::FrequencyBar)}}}}});
+  pages.push_back({"Amplifiers",
+                   PageExtra::kNone,
+                   {{"Main",
+                     {{T("Volume", "MainVolumeLabel"), P(ParamId::MainVolumeBar),
+                       P(ParamId::VolumeModulationBox)}}}},
+                   {{{" Amplifier ",
+                      {Pair(LabelId::PreOverdriveLabel, ParamId::PreOverdriveScrollBar),
+                       Pair(LabelId::PostOverdriveLabel, ParamId::PostOverdriveScrollBar),
+                       {P(ParamId::WrapOverdriveCheckBox)},
+                       Pair(LabelId::WrapOverdriveLabel, ParamId::WrapOverdriveScrollBar)},
+                      kAbove}},
+                    {{"FeedBack",
+                      {{P(ParamId::FeedBackActiveCheckBox), P(ParamId::FeedBackCyclicCheckBox)},
+                       {T("Volume", "FeedBackVolumeLabel"), P(ParamId::FeedBackVolumeScrollBar)},
+                       Pair(LabelId::FeedBackDelayLabel, ParamId::FeedBackDelayScrollBar),
+                       Pair(LabelId::AdditionalSilenceLabel, ParamId::AdditionalSilenceScrollBar)},
+                      kAbove}},
+                    {{"Reverb",
+                      {{P(ParamId::ReverbActiveCheckBox)},
+                       {T("Volume", "ReverbVolume"), P(ParamId::ReverbVolumeScrollBar)},
+                       {T("Length", "ReverbLengthLabel"), P(ParamId::ReverbLengthScrollBar)},
+                       {T("Attack length", "ReverbAttackLabel"), P(ParamId::ReverbAttackScrollBar)},
+                       {T("Cut off", "ReverbCutOffLabel"), P(ParamId::ReverbCutOffScrollBar)}},
+                      kAbove}}}});
   pages.push_back({"Oscillators",
                    PageExtra::kNone,
-                   2,
-                   {{"Oscillators", OscillatorRows()},
-                    {"Signal generator", SignalGeneratorRows()},
-                    {"Harmonics", HarmonicRows()},
-                    {"Noise", {Pair(LabelId::NoiseVolumeLabel, ParamId::NoiseVolumeBar)}}}});
-  pages.push_back({"Waveform", PageExtra::kWaveformEditor, 1, {}});
+                   {},
+                   {{{"Oscillators", OscillatorRows()}, {"Harmonics", HarmonicRows()}},
+                    {{"Signal generator", SignalGeneratorRows()},
+                     {"Noise", {Pair(LabelId::NoiseVolumeLabel, ParamId::NoiseVolumeBar)}}}}});
+  pages.push_back({"Waveform", PageExtra::kWaveformEditor, {}, {}});
   pages.push_back(
       {"Envelopers",
        PageExtra::kNone,
-       3,
-       {Envelope("Enveloper 1", 0), Envelope("Envelope 2", 1), Envelope("Envelope 3", 2)}});
-  pages.push_back({"Graphic Env", PageExtra::kEnvelopeEditor, 1, {}});
+       {},
+       {{Envelope("Enveloper 1", 0)}, {Envelope("Envelope 2", 1)}, {Envelope("Envelope 3", 2)}}});
+  pages.push_back({"Graphic Env", PageExtra::kEnvelopeEditor, {}, {}});
   pages.push_back({"LFO",
                    PageExtra::kNone,
-                   3,
-                   {Lfo("LFO 1", 0),
-                    Lfo("LFO 2", 1),
-                    {"Noise 1",
-                     {Pair(LabelId::NoiseFrequencyLabel, ParamId::NoiseFrequencyScrollBar),
-                      Pair(LabelId::NoiseAmplitudeLabel, ParamId::NoiseAmplitudeScrollBar),
-                      Pair(LabelId::NoiseBaseLabel, ParamId::NoiseBaseScrollBar)}}}});
+                   {},
+                   {{Lfo("LFO 1", 0)},
+                    {Lfo("LFO 2", 1)},
+                    {{"Noise 1",
+                      {Pair(LabelId::NoiseFrequencyLabel, ParamId::NoiseFrequencyScrollBar),
+                       Pair(LabelId::NoiseAmplitudeLabel, ParamId::NoiseAmplitudeScrollBar),
+                       Pair(LabelId::NoiseBaseLabel, ParamId::NoiseBaseScrollBar)},
+                      kAbove}}}});
   // The two groups with a modulation list share the wide column.
   pages.push_back(
       {"Filters",
        PageExtra::kNone,
-       2,
-       {{" Resonance ",
-         {{P(ParamId::ResonanceActiveBox)},
-          Pair(LabelId::ResonanceVolumeLabel, ParamId::ResonanceVolumeBar),
-          Pair(LabelId::ResonanceFrequencyLabel, ParamId::ResonanceFrequencyBar),
-          {P(ParamId::ResonanceFrequencyModulationBox)},
-          Pair(LabelId::ResonanceCalmingSpeedLabel, ParamId::ResonanceCalmingSpeedBar),
-          Pair(LabelId::ResonanceCalmingDependenceLabel, ParamId::ResonanceDependenceScrollBar)}},
-        {" Average Filter ",
-         {{P(ParamId::AverageFilterCheckBox)},
-          {T("Window width"), P(ParamId::AverageFilterWindowWidthBar)},
-          {T("Treble"), P(ParamId::AverageFilterTrebleVolumeBar)},
-          {T("Bass"), P(ParamId::AverageFilterBassVolumeBar)}}},
-        {" Cut Off ",
-         {{P(ParamId::CutOffActiveBox)},
-          {T("Cut off"), P(ParamId::CutOffBar)},
-          {P(ParamId::CutOffModulationBox)}}},
-        {" Avg ResonanceFilter ",
-         {{P(ParamId::WindowFilterActiveBox)},
-          {T("Position"), P(ParamId::FW_WindowPosBar)},
-          {T("Width"), P(ParamId::FW_WindowWidthBar)}}}}});
+       {},
+       {{{" Resonance ",
+          {{P(ParamId::ResonanceActiveBox)},
+           Pair(LabelId::ResonanceVolumeLabel, ParamId::ResonanceVolumeBar),
+           Pair(LabelId::ResonanceFrequencyLabel, ParamId::ResonanceFrequencyBar),
+           {P(ParamId::ResonanceFrequencyModulationBox)},
+           Pair(LabelId::ResonanceCalmingSpeedLabel, ParamId::ResonanceCalmingSpeedBar),
+           Pair(LabelId::ResonanceCalmingDependenceLabel, ParamId::ResonanceDependenceScrollBar)}},
+         {" Cut Off ",
+          {{P(ParamId::CutOffActiveBox)},
+           {T("Frequency", "CutOffLabel"), P(ParamId::CutOffBar)},
+           {P(ParamId::CutOffModulationBox)}}}},
+        {{" Average Filter ",
+          {{P(ParamId::AverageFilterCheckBox)},
+           {T("Window size"), P(ParamId::AverageFilterWindowWidthBar)},
+           {T("TrebleVolume"), P(ParamId::AverageFilterTrebleVolumeBar)},
+           {T("BassVolume"), P(ParamId::AverageFilterBassVolumeBar)}}},
+         {" Avg ResonanceFilter ",
+          {{P(ParamId::WindowFilterActiveBox)},
+           {T("Window position"), P(ParamId::FW_WindowPosBar)},
+           {T("Window width"), P(ParamId::FW_WindowWidthBar)}}}}}});
   pages.push_back(
       {"Sequencer",
        PageExtra::kSequencerSteps,
-       1,
-       {{"Order",
-         {{T("Pattern length"), P(ParamId::PatternLengthComboBox)},
-          {T("Patterns"), P(ParamId::NumberOfPatternsComboBox)}}},
-        {"SequencerEnvelope",
-         {Pair(LabelId::SequencerSustainAngleLabel, ParamId::SequencerSustainScrollBar),
-          Pair(LabelId::SequencerDecayAngleLabel, ParamId::SequencerDecayScrollBar),
-          Pair(LabelId::SequencerAmplitudeLabel, ParamId::SequencerAmplitudeScrollBar),
-          Pair(LabelId::SequencerDecayLabel, ParamId::SequencerDecayStartScrollBar),
-          Pair(LabelId::SequencerAttackLengthLabel, ParamId::SequencerAttackLengthScrollBar)}}}});
+       {},
+       {{{"Order",
+          {{T("Pattern length"), P(ParamId::PatternLengthComboBox)},
+           {T("Number of patterns"), P(ParamId::NumberOfPatternsComboBox)}}},
+         {"SequencerEnvelope",
+          {Pair(LabelId::SequencerSustainAngleLabel, ParamId::SequencerSustainScrollBar),
+           Pair(LabelId::SequencerDecayAngleLabel, ParamId::SequencerDecayScrollBar),
+           Pair(LabelId::SequencerAmplitudeLabel, ParamId::SequencerAmplitudeScrollBar),
+           Pair(LabelId::SequencerDecayLabel, ParamId::SequencerDecayStartScrollBar),
+           Pair(LabelId::SequencerAttackLengthLabel, ParamId::SequencerAttackLengthScrollBar)}}}}});
   pages.push_back(
       {"Options",
        PageExtra::kDeviceLists,
-       1,
-       {{"Saving format",
-         {{P(ParamId::SaveTypeMotorolaPCMRadioButton), P(ParamId::SaveTypeIntelPCMRadioButton)},
-          {P(ParamId::SaveTypeWAVRadioButton), P(ParamId::SaveTypeXIRadioButton)}}}}});
+       {},
+       {{{"Saving format",
+          {{P(ParamId::SaveTypeMotorolaPCMRadioButton), P(ParamId::SaveTypeIntelPCMRadioButton)},
+           {P(ParamId::SaveTypeWAVRadioButton), P(ParamId::SaveTypeXIRadioButton)}}}}}});
   return pages;
 }
 
@@ -206,10 +212,19 @@ const std::vector<PageSpec>& Pages() {
   return pages;
 }
 
+std::vector<const GroupSpec*> GroupsOf(const PageSpec& page) {
+  std::vector<const GroupSpec*> groups;
+  for (const GroupSpec& group : page.Top) groups.push_back(&group);
+  for (const GroupColumn& column : page.Columns) {
+    for (const GroupSpec& group : column) groups.push_back(&group);
+  }
+  return groups;
+}
+
 std::optional<LabelId> LabelBeside(ParamId id) {
   for (const PageSpec& page : Pages()) {
-    for (const GroupSpec& group : page.Groups) {
-      for (const PageRow& row : group.Rows) {
+    for (const GroupSpec* group : GroupsOf(page)) {
+      for (const PageRow& row : group->Rows) {
         for (size_t i = 1; i < row.size(); ++i) {
           if (row[i].Kind == PageItem::Type::kParam && row[i].Id == Index(id) &&
               row[i - 1].Kind == PageItem::Type::kLabel) {

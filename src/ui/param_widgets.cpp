@@ -22,10 +22,15 @@ namespace {
 const QColor kLampOnColour(255, 0, 0);
 const QColor kLampOffColour(96, 96, 96);
 // A modulation list shows its ten sources in one row, a line high.
-constexpr int kModulationListHeight = 20;
+constexpr int kModulationListHeight = 18;
 constexpr int kModulationItemPadding = 8;
-// Sixteen harmonics stand side by side in a narrow column.
-constexpr int kHarmonicBarWidth = 11;
+// Sixteen harmonics stand side by side in a narrow column, tall enough to compare their levels.
+constexpr int kHarmonicBarWidth = 12;
+constexpr int kHarmonicBarHeight = 64;
+// A bar long enough to set its range by pointer.
+constexpr int kBarLength = 100;
+// The note lists show this many notes at a time.
+constexpr int kVisibleNotes = 13;
 
 // The two lamps show state only: the user's clicks must not change them.
 bool IsLamp(ParamId id) {
@@ -97,7 +102,15 @@ QWidget* ParamWidgets::CreateScrollBar(ParamId id, QWidget* parent) {
   } else {
     // Vertical bars keep their minimum at the top, as the harmonics' levels are drawn.
     bar = new QScrollBar(IsHarmonic(id) ? Qt::Vertical : Qt::Horizontal, parent);
-    if (IsHarmonic(id)) bar->setFixedWidth(kHarmonicBarWidth);
+    if (IsHarmonic(id)) {
+      bar->setFixedWidth(kHarmonicBarWidth);
+      bar->setMinimumHeight(kHarmonicBarHeight);
+      bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+      bar->setMinimumWidth(kBarLength);
+    }
+    // The arrow keys move the thumb the way they point: left and up toward the minimum.
+    bar->setInvertedControls(false);
   }
   bar->setRange(info.Min, info.Max);
   bar->setPageStep(info.Page);
@@ -136,6 +149,7 @@ QWidget* ParamWidgets::CreateComboBox(ParamId id, QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(false);
   for (std::string_view item : GroupItems(Info(id).Group)) box->addItem(FromView(item));
+  box->setMaxVisibleItems(kVisibleNotes);
   connect(box, &QComboBox::currentIndexChanged, this,
           [this, id](int index) { UserChange(id, index); });
   return box;

@@ -3,18 +3,28 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPolygon>
+#include <QResizeEvent>
 
 namespace murmitron {
 namespace {
 
 const QColor kCentreLineColour(0, 255, 0);
+// Small enough for any window the pages fit in; the layout gives it the room there is.
+constexpr int kMinimumWidth = 200;
+constexpr int kMinimumHeight = 40;
 
 }  // namespace
 
-WaveView::WaveView(const MurmitronCore& core, QWidget* parent) : QWidget(parent), core_(core) {
+WaveView::WaveView(MurmitronCore& core, QWidget* parent) : QWidget(parent), core_(core) {
   setObjectName("WavePaintBox");
-  setFixedSize(kWaveViewWidth, kWaveViewHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(kWaveViewWidth, kWaveViewHeight);
 }
+
+QSize WaveView::sizeHint() const { return {kWaveViewWidth, kWaveViewHeight}; }
+
+void WaveView::resizeEvent(QResizeEvent* /*event*/) { core_.ResizeWaveform(width(), height()); }
 
 void WaveView::paintEvent(QPaintEvent* /*event*/) {
   const int w = width();

@@ -7,6 +7,7 @@
 #include "core/murmitron_core.h"
 
 class QPaintEvent;
+class QResizeEvent;
 
 namespace murmitron {
 
@@ -14,15 +15,18 @@ class WaveView : public QWidget {
   Q_OBJECT
 
  public:
-  // Reads core.WavePolyline() at every paint; the window calls update() after each
-  // WavePaintBoxPaint.
-  WaveView(const MurmitronCore& core, QWidget* parent);
+  // Reads core.WavePolyline() at every paint; the window calls update() after each redraw. The
+  // view starts at the start size's surface and grows with the window; the core computes the
+  // polyline for the size it has.
+  WaveView(MurmitronCore& core, QWidget* parent);
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  const MurmitronCore& core_;
+  MurmitronCore& core_;
 };
 
 }  // namespace murmitron

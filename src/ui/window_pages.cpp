@@ -1,11 +1,13 @@
 // The ten tab pages, built from the page table, and the page parts the table does not describe:
 // the two curve editors, the sequencer's steps and the device lists.
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,7 +16,7 @@
 #include "ui/envelope_graph_box.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
-#include "ui/widening_label.h"
+#include "ui/value_label.h"
 
 namespace murmitron {
 namespace {
@@ -100,25 +102,27 @@ QWidget* MainWindow::BuildPage(const PageSpec& entry) {
   layout->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
   layout->setSpacing(kGridSpacing);
   constexpr int kFill = 1;
+  const bool hasGroups = !entry.Top.empty() || !entry.Columns.empty();
   if (entry.Extra != PageExtra::kNone) {
-    layout->addWidget(BuildPageExtra(entry.Extra, page), entry.Groups.empty() ? kFill : 0);
+    layout->addWidget(BuildPageExtra(entry.Extra, page), hasGroups ? 0 : kFill);
   }
-  if (!entry.Groups.empty()) {
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(kGridSpacing);
-    std::vector<QVBoxLayout*> stacks;
-    for (int32_t c = 0; c < entry.GroupColumns; ++c) {
-      stacks.push_back(new QVBoxLayout);
-      stacks.back()->setSpacing(kGridSpacing);
-      columns->addLayout(stacks.back(), kFill);
+  if (!hasGroups) return page;
+  auto* groups = new QVBoxLayout;
+  groups->setSpacing(kGridSpacing);
+  for (const GroupSpec& group : entry.Top) groups->addWidget(BuildGroup(group, page));
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(kGridSpacing);
+  for (const GroupColumn& column : entry.Columns) {
+    auto* stack = new QVBoxLayout;
+    stack->setSpacing(kGridSpacing);
+    // The last group of a column takes the height left, so that the columns end together.
+    for (size_t i = 0; i < column.size(); ++i) {
+      stack->addWidget(BuildGroup(column[i], page), i + 1 == column.size() ? kFill : 0);
     }
-    for (size_t i = 0; i < entry.Groups.size(); ++i) {
-      stacks[i % stacks.size()]->addWidget(BuildGroup(entry.Groups[i], page));
-    }
-    // Spare height gathers below the groups, not between them; the columns share the width.
-    for (QVBoxLayout* stack : stacks) stack->addStretch();
-    layout->addLayout(columns, kFill);
+    columns->addLayout(stack, kFill);
   }
+  groups->addLayout(columns, kFill);
+  layout->addLayout(groups, kFill);
   return page;
 }
 
@@ -131,7 +135,10 @@ QWidget* MainWindow::BuildItem(const PageItem& item, QWidget* parent) {
     case PageItem::Type::kText:
       break;
   }
-  return new QLabel(FromView(item.Text), parent);
+  if (item.Text.empty()) return nullptr;  // an empty cell
+  auto* caption = new QLabel(FromView(item.Text), parent);
+  if (!item.Name.empty()) caption->setObjectName(FromView(item.Name));
+  return caption;
 }
 
 QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
@@ -139,45 +146,82 @@ QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
   auto* grid = new QGridLayout(box);
   Tighten(grid);
   int columns = 1;
-  for (const PageRow& row : entry.Rows) columns = std::max(columns, static_cast<int>(row.size()));
+  for (const PageRow& row : entry.Rows) {
+    columns = std::max(
+        columns, static_cast<int>(std::count_if(row.begin(), row.end(), [](const PageItem& item) {
+          return item.Where == PageItem::Place::kCell;
+        })));
+  }
+  constexpr int kControlsColumn = 1;  // where the controls beside labels start
+  bool rowGrows = false;              // a row of upright bars takes the spare height
+  int gridRow = 0;
   QGridLayout* boxes = nullptr;  // the run of box-only rows being filled, if any
   int boxColumns = 0;
   int boxRow = 0;
   for (size_t r = 0; r < entry.Rows.size(); ++r) {
     const PageRow& row = entry.Rows[r];
-    if (!OnlyBoxes(row)) {
-      boxes = nullptr;
+    if (OnlyBoxes(row)) {
+      if (boxes == nullptr) {
+        boxes = new QGridLayout;
+        boxes->setHorizontalSpacing(kGridSpacing);
+        boxes->setVerticalSpacing(0);
+        grid->addLayout(boxes, gridRow++, 0, 1, columns);
+        boxColumns = BoxRunColumns(entry.Rows, r);
+        boxes->setColumnStretch(boxColumns, 1);
+        boxRow = 0;
+      }
+      // A short row's last box takes the rest of the run's width rather than widening a column.
       for (size_t c = 0; c < row.size(); ++c) {
         const bool last = c + 1 == row.size();
-        grid->addWidget(BuildItem(row[c], box), static_cast<int>(r), static_cast<int>(c), 1,
-                        last ? columns - static_cast<int>(c) : 1);
+        boxes->addWidget(BuildItem(row[c], box), boxRow, static_cast<int>(c), 1,
+                         last ? boxColumns - static_cast<int>(c) : 1);
       }
+      ++boxRow;
       continue;
     }
-    if (boxes == nullptr) {
-      boxes = new QGridLayout;
-      boxes->setHorizontalSpacing(kGridSpacing);
-      boxes->setVerticalSpacing(0);
-      grid->addLayout(boxes, static_cast<int>(r), 0, 1, columns);
-      boxColumns = BoxRunColumns(entry.Rows, r);
-      boxes->setColumnStretch(boxColumns, 1);
-      boxRow = 0;
+    boxes = nullptr;
+    if (entry.LabelsAbove && row.size() == 2 && row[0].Kind != PageItem::Type::kParam) {
+      grid->addWidget(BuildItem(row[0], box), gridRow++, 0, 1, columns);
+      grid->addWidget(BuildItem(row[1], box), gridRow++, 0, 1, columns);
+      continue;
     }
-    // A short row's last box takes the rest of the run's width rather than widening a column.
+    int column = 0;
     for (size_t c = 0; c < row.size(); ++c) {
+      QWidget* widget = BuildItem(row[c], box);
+      if (row[c].Where != PageItem::Place::kCell) {
+        const Qt::Alignment side =
+            row[c].Where == PageItem::Place::kLeftEnd ? Qt::AlignLeft : Qt::AlignRight;
+        grid->addWidget(widget, gridRow, kControlsColumn, 1, columns - kControlsColumn, side);
+        continue;
+      }
       const bool last = c + 1 == row.size();
-      boxes->addWidget(BuildItem(row[c], box), boxRow, static_cast<int>(c), 1,
-                       last ? boxColumns - static_cast<int>(c) : 1);
+      if (widget != nullptr) {
+        // A drop-down list keeps its own width rather than stretching across the group.
+        const Qt::Alignment align =
+            qobject_cast<QComboBox*>(widget) != nullptr ? Qt::AlignLeft : Qt::Alignment();
+        grid->addWidget(widget, gridRow, column, 1, last ? columns - column : 1, align);
+
+        if (const auto* bar = qobject_cast<const QScrollBar*>(widget);
+            bar != nullptr && bar->orientation() == Qt::Vertical) {
+          grid->setRowStretch(gridRow, 1);
+          rowGrows = true;
+        }
+      }
+      ++column;
     }
-    ++boxRow;
+    ++gridRow;
   }
+  if (!rowGrows) grid->setRowStretch(gridRow, 1);  // the spare height below the rows
   grid->setColumnStretch(columns - 1, 1);
   return box;
 }
 
 QLabel* MainWindow::CreateLabel(LabelId id, QWidget* parent) {
   const size_t index = static_cast<size_t>(id);
-  auto* label = new WideningLabel(QString::fromStdString(core_.Label(id)), parent);
+  const QString text = QString::fromStdString(core_.Label(id));
+  // A value label keeps the width of its widest value; a file name takes the room it is given.
+  QLabel* label =
+      LabelControl(id) ? new SteadyValueLabel(id, text, parent) : new QLabel(text, parent);
   label->setObjectName(FromView(kLabelInfo[index].Name));
   labels_[index] = label;
   return label;

@@ -166,7 +166,8 @@ void MainWindowTest::WindowShell() {
   QVERIFY(window_->findChild<QLabel*>(QStringLiteral("CautionLabel")) != nullptr);
   QCOMPARE(startBoxes_.size(), size_t{1});
   QCOMPARE(startBoxes_[0].Caption, QStringLiteral("Murmitron"));
-  QCOMPARE(startBoxes_[0].Text, QStringLiteral("File not found."));
+  // The text as it has always read, then the file it is about.
+  QCOMPARE(startBoxes_[0].Text, QStringLiteral("File not found.\nReadThis.TXT"));
 }
 
 // Where a caption does not fit its control; empty when it does. Trailing blanks of value labels
@@ -209,8 +210,13 @@ void MainWindowTest::EveryPageFitsTheStartSize() {
     QCoreApplication::processEvents();
     auto* area = qobject_cast<QScrollArea*>(tabs->widget(page));
     QVERIFY(area != nullptr);
-    if (area->horizontalScrollBar()->isVisible()) problems << name + ": scrolls sideways";
-    if (area->verticalScrollBar()->isVisible()) problems << name + ": scrolls up and down";
+    const QString sizes = QStringLiteral(" (%1 x %2 needed, %3 x %4 shown)")
+                              .arg(area->widget()->minimumSizeHint().width())
+                              .arg(area->widget()->minimumSizeHint().height())
+                              .arg(area->viewport()->width())
+                              .arg(area->viewport()->height());
+    if (area->horizontalScrollBar()->isVisible()) problems << name + ": scrolls sideways" + sizes;
+    if (area->verticalScrollBar()->isVisible()) problems << name + ": scrolls up and down" + sizes;
     for (const QWidget* widget : window_->findChildren<QWidget*>()) {
       if (!widget->isVisible()) continue;
       const QString problem = ClippedCaption(*widget);
@@ -411,7 +417,7 @@ void MainWindowTest::MissingPresetShowsTheErrorBox() {
   window_->OpenPreset("no-such-preset.mrp");
   QCOMPARE(window_->Boxes.size(), size_t{1});
   QCOMPARE(window_->Boxes[0].Caption, QStringLiteral("Murmitron"));
-  QVERIFY(window_->Boxes[0].Text.endsWith(QLatin1Char('.')));
+  QCOMPARE(window_->Boxes[0].Text, QStringLiteral("File not found.\nno-such-preset.mrp"));
 }
 
 void MainWindowTest::OpenedPresetShowsInTheControls() {

@@ -25,7 +25,7 @@ constexpr int kExitUsage = 2;
 constexpr char kUsage[] =
     R"(Usage: murmitron [PRESET.mrp]
        murmitron --screenshots FOLDER
-       murmitron --dump-controls FILE [PRESET.mrp]
+       murmitron --dump-controls FILE [--dump-size WxH] [PRESET.mrp]
        murmitron --help
 
 Opens the window in the current directory, which holds the default samples "16tone3.smp" and
@@ -35,13 +35,27 @@ opened after start-up as "Open preset..." opens it.
   --screenshots FOLDER  write a picture of the window per page into FOLDER and exit
   --dump-controls FILE  once the window is up (and the preset open), write every control's value
                         and every value label's text to FILE as "name=value" lines, errors as
-                        "error=text" lines instead of showing them in a box, and exit
+                        "error=text" lines instead of showing them in a box, then every
+                        named widget's place as "name.geometry=x,y,w,h" lines, and exit
+  --dump-size WxH       with --dump-controls: lay the window out at W x H pixels first
   --help                show this text
 )";
 
 struct Options {
-  std::optional<QString> Preset, ScreenshotFolder, DumpFile;
+  std::optional<QString> Preset, ScreenshotFolder, DumpFile, DumpSize;
 };
+
+// "WxH" with both at least 1; nothing for anything else.
+std::optional<QSize> ParseSize(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char('x'));
+  if (parts.size() != 2) return std::nullopt;
+  bool wide = false;
+  bool high = false;
+  const int width = parts[0].toInt(&wide);
+  const int height = parts[1].toInt(&high);
+  if (!wide || !high || width < 1 || height < 1) return std::nullopt;
+  return QSize(width, height);
+}
 
 // False for a usage error.
 bool ParseArguments(const QStringList& arguments, Options& options) {
@@ -52,6 +66,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
       valueFor = &options.ScreenshotFolder;
     } else if (argument == QLatin1String("--dump-controls")) {
       valueFor = &options.DumpFile;
+    } else if (argument == QLatin1String("--dump-size")) {
+      valueFor = &options.DumpSize;
     } else if (argument.startsWith(QLatin1Char('-')) || options.Preset) {
       return false;
     } else {
@@ -62,6 +78,7 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
       *valueFor = arguments.at(i);
     }
   }
+  if (options.DumpSize && (!options.DumpFile || !ParseSize(*options.DumpSize))) return false;
   return true;
 }
 
@@ -130,6 +147,7 @@ int main(int argc, char** argv) {
   window.show();
   if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
   if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
+  if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
   if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
   return QApplication::exec();
 }
