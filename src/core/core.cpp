@@ -19,6 +19,12 @@ DrawnCurve& MurmitronCore::EditCurve(CurveId id) {
   return id == CurveId::kWaveForm ? waveFormCurve_ : envelopeCurve_;
 }
 
+// The custom wave shapes the oscillators, so they render again.
+void MurmitronCore::FinishCurveStroke() {
+  MarkOscillatorsStale();
+  Render();
+}
+
 void MurmitronCore::SetLabel(LabelId id, std::string text) {
   std::string& label = labels_[static_cast<size_t>(id)];
   if (label == text) return;
@@ -40,6 +46,14 @@ void MurmitronCore::CopyParameters() {
 
 void MurmitronCore::Render() {
   if (store_.RenderSuppress() > 0) return;
+  if (renderLater_) {
+    // The copy into the oscillator bank and the pattern happens now, as the render would do it:
+    // a change after this one (a MIDI key showing the oscillator again) builds on it.
+    CopyParameters();
+    if (!renderPending_ && outside_.Window != nullptr) outside_.Window->RenderPending();
+    renderPending_ = true;
+    return;
+  }
   if (!store_.Checked(ParamId::AutoRegenerateCheckBox) && !forceRender_) {
     RedrawWaveform();
     return;
@@ -52,6 +66,21 @@ void MurmitronCore::Render() {
   RedrawWaveform();
   store_.Set(ParamId::PeakCheckButton, ReachesPeak(PlayBuffer(), PlayLength()) ? 1 : 0);
   store_.Set(ParamId::RenderingRadioButton, 0);
+}
+
+void MurmitronCore::ChangeRenderingLater(const std::function<void()>& change) {
+  struct Scope {
+    bool& flag;
+    explicit Scope(bool& later) : flag(later) { flag = true; }
+    ~Scope() { flag = false; }
+  } scope(renderLater_);
+  change();
+}
+
+void MurmitronCore::CatchUp() {
+  if (!renderPending_) return;
+  renderPending_ = false;
+  Render();
 }
 
 void MurmitronCore::RenderAll() {

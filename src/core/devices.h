@@ -96,6 +96,9 @@ class CoreWindow {
   virtual bool RunFileDialog(FileDialogKind /*kind*/, std::string& /*fileName*/) { return false; }
   // The length choice turned the custom length's bar and label on or off.
   virtual void EnableCustomLength(bool /*enabled*/) {}
+  // A render was left pending (MurmitronCore::ChangeRenderingLater): call the core's CatchUp
+  // once the input that has arrived meanwhile is handled.
+  virtual void RenderPending() {}
   // A MIDI key is waiting: call the core's ProcessMidiKeys on the user-interface thread soon.
   // Called on the MIDI thread.
   virtual void WakeForMidi() {}

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ class MurmitronCore {
   // A curve as the engine reads it, and as the curve editor edits it.
   const GraphCurve& Curve(CurveId id) const { return DrawnCurveOf(id).Curve(); }
   DrawnCurve& EditCurve(CurveId id);
+  // A stroke on a curve's editor ended: the sound follows the new curve, as after any change.
+  void FinishCurveStroke();
 
   // ---- Rendering ----
   // The render entry every change calls: nothing while the render-suppress counter is up;
@@ -85,6 +88,15 @@ class MurmitronCore {
   void Render();
   // The "Render" command (F4): renders everything again, "Auto Render" or not.
   void RenderAll();
+  // Runs a change whose render may wait: a render it asks for is left pending, and the window is
+  // told (CoreWindow::RenderPending). Changes that come before the pending render runs share
+  // it, so that a burst of them (a held arrow key, MIDI keys faster than renders) ends in one
+  // render of their last state instead of a queue of renders of states already gone.
+  void ChangeRenderingLater(const std::function<void()>& change);
+  // Runs the pending render, if there is one. The window calls it before every other command, so
+  // that each command sees the sound of every change made before it.
+  void CatchUp();
+  bool RenderIsPending() const { return renderPending_; }
   // The filtered oscillators or the noise changed: the next render renders them again.
   void MarkOscillatorsStale() { pipeline_.MarkOscillatorsStale(); }
   bool OscillatorsStale() const { return pipeline_.OscillatorsStale(); }
@@ -223,6 +235,8 @@ class MurmitronCore {
 
   std::array<std::string, kLabelCount> labels_;
   bool forceRender_ = false;
+  bool renderLater_ = false;    // inside ChangeRenderingLater
+  bool renderPending_ = false;  // a render was asked for there and has not run yet
   bool customLengthEnabled_ = true;
   PresetRecord startupPreset_;
   // The file names the three dialogs remember between uses.

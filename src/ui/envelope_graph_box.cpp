@@ -32,6 +32,7 @@ EnvelopeGraphBox::EnvelopeGraphBox(DrawnCurve& curve, QWidget* parent)
       resetButton_(MakeButton(this, "ResetButton", "Reset", 0)),
       invertButton_(MakeButton(this, "InvertButton", "Invert", 1)),
       reverseButton_(MakeButton(this, "ReverseButton", "Reverse", 2)) {
+  connect(graphBox_, &GraphArea::StrokeFinished, this, &EnvelopeGraphBox::CurveDrawn);
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(1);
   graphBox_->move(kAreaLeft, kMargin);

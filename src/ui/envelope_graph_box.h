@@ -33,6 +33,10 @@ class EnvelopeGraphBox : public QFrame {
   // The drawing area keeps a fixed margin to the buttons and to the panel's right and bottom.
   void PlaceDrawingArea();
 
+ signals:
+  // A stroke on the curve ended with the mouse button's release (the buttons do not send it).
+  void CurveDrawn();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -79,6 +79,9 @@ void GraphArea::mouseMoveEvent(QMouseEvent* event) {
   curve_.DragTo(PixelX(event), PixelY(event), width(), height());
 }
 
-void GraphArea::mouseReleaseEvent(QMouseEvent* /*event*/) { curve_.Release(height()); }
+void GraphArea::mouseReleaseEvent(QMouseEvent* /*event*/) {
+  curve_.Release(height());
+  emit StrokeFinished();
+}
 
 }  // namespace murmitron

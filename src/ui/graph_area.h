@@ -20,6 +20,10 @@ class GraphArea : public QWidget {
   // Paints at once.
   void RepaintNow();
 
+ signals:
+  // The mouse button that drew on the curve was released.
+  void StrokeFinished();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   // While a button is held Qt keeps sending moves and the release here even when the pointer

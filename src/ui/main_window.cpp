@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
@@ -79,7 +80,8 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
     : QMainWindow(parent),
       core_(WithWindow(devices, this)),
       widgets_(
-          core_, [this](const std::function<void()>& call) { Guarded(call); }, this) {
+          core_, [this](const std::function<void()>& call) { Guarded(call); },
+          [this](const std::function<void()>& change) { GuardedLater(change); }, this) {
   setObjectName(QStringLiteral("Murmitron1"));
   setWindowTitle(kProgramName);
   resize(kWindowWidth, kWindowHeight);
@@ -103,7 +105,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
 MainWindow::~MainWindow() {
   // Teardown stops playback while the widgets still exist to show it; the core's own
   // destructor then finds nothing left to do.
-  Guarded([this] { core_.Shutdown(); });
+  Reporting([this] { core_.Shutdown(); });
   bound_ = false;
 }
 
@@ -120,6 +122,17 @@ void MainWindow::OpenPreset(const std::string& name) {
 }
 
 void MainWindow::Guarded(const std::function<void()>& call) {
+  Reporting([this, &call] {
+    core_.CatchUp();
+    call();
+  });
+}
+
+void MainWindow::GuardedLater(const std::function<void()>& change) {
+  Reporting([this, &change] { core_.ChangeRenderingLater(change); });
+}
+
+void MainWindow::Reporting(const std::function<void()>& call) {
   try {
     call();
   } catch (const std::bad_alloc&) {
@@ -337,7 +350,19 @@ bool MainWindow::RunFileDialog(FileDialogKind kind, std::string& fileName) {
 // Called on the MIDI thread: the keys are handled on this window's thread.
 void MainWindow::WakeForMidi() {
   QMetaObject::invokeMethod(
-      this, [this] { Guarded([this] { core_.ProcessMidiKeys(); }); }, Qt::QueuedConnection);
+      this, [this] { GuardedLater([this] { core_.ProcessMidiKeys(); }); }, Qt::QueuedConnection);
+}
+
+void MainWindow::RenderPending() {
+  QMetaObject::invokeMethod(this, &MainWindow::RenderWhenInputHandled, Qt::QueuedConnection);
+}
+
+// Input that arrived while the last render ran (more key repeats, more MIDI keys) is handled
+// first: each of its changes then joins the render that is waiting instead of queueing its own.
+void MainWindow::RenderWhenInputHandled() {
+  if (!bound_ || !core_.RenderIsPending()) return;
+  QCoreApplication::processEvents();
+  Guarded([] {});
 }
 
 }  // namespace murmitron

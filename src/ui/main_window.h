@@ -47,8 +47,11 @@ class MainWindow : public QMainWindow, public CoreWindow {
   // Opens a preset as "Open preset..." does after the user picked it.
   void OpenPreset(const std::string& name);
 
-  // Runs a call into the core; what it throws goes to the error box and the program goes on.
+  // Runs a command: first the render a change left pending, then the call. What it throws goes
+  // to the error box and the program goes on.
   void Guarded(const std::function<void()>& call);
+  // Runs a change whose render may wait for the changes after it (a bar moved, a MIDI key).
+  void GuardedLater(const std::function<void()>& change);
 
   // ---- CoreWindow ----
   void DrawWave() override;
@@ -60,6 +63,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
   void EnableCustomLength(bool enabled) override;
   void WakeForMidi() override;
+  void RenderPending() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -82,6 +86,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   QWidget* BuildGroup(const GroupSpec& entry, QWidget* parent);
   QWidget* BuildItem(const PageItem& item, QWidget* parent);
   QWidget* BuildPageExtra(PageExtra extra, QWidget* parent);
+  QWidget* BuildCurveEditor(CurveId curve, const QString& name, QWidget* parent);
   QWidget* BuildSequencerSteps(QWidget* parent);
   QWidget* BuildDeviceLists(QWidget* parent);
   QLabel* CreateLabel(LabelId id, QWidget* parent);
@@ -90,6 +95,10 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void CreateDialogs();
   void FillDeviceLists();
   void OnStoreChange(ParamId id);
+  // Runs the call, showing what it throws in the error box.
+  void Reporting(const std::function<void()>& call);
+  // The pending render, once the input that arrived during the last render is handled.
+  void RenderWhenInputHandled();
 
   MurmitronCore core_;
   std::function<void(const QString&)> errorSink_;

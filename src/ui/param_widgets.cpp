@@ -52,8 +52,8 @@ int32_t SelectedBits(const QListWidget& list) {
 
 }  // namespace
 
-ParamWidgets::ParamWidgets(MurmitronCore& core, Guard guard, QObject* parent)
-    : QObject(parent), core_(core), guard_(std::move(guard)) {}
+ParamWidgets::ParamWidgets(MurmitronCore& core, Guard guard, Guard guardLater, QObject* parent)
+    : QObject(parent), core_(core), guard_(std::move(guard)), guardLater_(std::move(guardLater)) {}
 
 QWidget* ParamWidgets::Create(ParamId id, QWidget* parent) {
   QWidget* widget = nullptr;
@@ -192,7 +192,9 @@ QButtonGroup* ParamWidgets::RadioGroup(ParamGroup group) {
 }
 
 void ParamWidgets::UserChange(ParamId id, int32_t value) {
-  guard_([&] { core_.Store().UserSet(id, value); });
+  // A bar's changes come in bursts (a drag, a held key): their renders may fold together.
+  const Guard& guard = Info(id).Kind == ParamKind::kScrollBar ? guardLater_ : guard_;
+  guard([&] { core_.Store().UserSet(id, value); });
   Reflect(id);
 }
 

@@ -23,7 +23,9 @@ class ParamWidgets : public QObject {
   // Runs a call into the core and turns what it throws into the error box.
   using Guard = std::function<void(const std::function<void()>&)>;
 
-  ParamWidgets(MurmitronCore& core, Guard guard, QObject* parent);
+  // guard runs a change as a command of its own; guardLater runs a bar's change, whose render
+  // may wait for the changes that follow it (MurmitronCore::ChangeRenderingLater).
+  ParamWidgets(MurmitronCore& core, Guard guard, Guard guardLater, QObject* parent);
 
   // The control of a parameter, named after it, showing the store's value. Menu marks are
   // actions, not widgets: bind those with BindAction.
@@ -52,6 +54,7 @@ class ParamWidgets : public QObject {
 
   MurmitronCore& core_;
   Guard guard_;
+  Guard guardLater_;
   std::array<QObject*, kParamCount> objects_{};
   static constexpr size_t kGroupCount = static_cast<size_t>(ParamGroup::kRadioView) + 1;
   std::array<QButtonGroup*, kGroupCount> radioGroups_{};

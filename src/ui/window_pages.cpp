@@ -229,16 +229,10 @@ QLabel* MainWindow::CreateLabel(LabelId id, QWidget* parent) {
 
 QWidget* MainWindow::BuildPageExtra(PageExtra extra, QWidget* parent) {
   switch (extra) {
-    case PageExtra::kWaveformEditor: {
-      auto* editor = new EnvelopeGraphBox(core_.EditCurve(CurveId::kWaveForm), parent);
-      editor->setObjectName(QStringLiteral("WaveFormGraphBox"));
-      return editor;
-    }
-    case PageExtra::kEnvelopeEditor: {
-      auto* editor = new EnvelopeGraphBox(core_.EditCurve(CurveId::kEnvelope), parent);
-      editor->setObjectName(QStringLiteral("EnvelopeGraphBox"));
-      return editor;
-    }
+    case PageExtra::kWaveformEditor:
+      return BuildCurveEditor(CurveId::kWaveForm, QStringLiteral("WaveFormGraphBox"), parent);
+    case PageExtra::kEnvelopeEditor:
+      return BuildCurveEditor(CurveId::kEnvelope, QStringLiteral("EnvelopeGraphBox"), parent);
     case PageExtra::kSequencerSteps:
       return BuildSequencerSteps(parent);
     case PageExtra::kDeviceLists:
@@ -247,6 +241,15 @@ QWidget* MainWindow::BuildPageExtra(PageExtra extra, QWidget* parent) {
       break;
   }
   return new QWidget(parent);
+}
+
+// A stroke renders when the mouse button is released, as every other change does.
+QWidget* MainWindow::BuildCurveEditor(CurveId curve, const QString& name, QWidget* parent) {
+  auto* editor = new EnvelopeGraphBox(core_.EditCurve(curve), parent);
+  editor->setObjectName(name);
+  connect(editor, &EnvelopeGraphBox::CurveDrawn, this,
+          [this] { Guarded([this] { core_.FinishCurveStroke(); }); });
+  return editor;
 }
 
 QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {

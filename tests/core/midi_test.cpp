@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
@@ -132,6 +134,91 @@ TEST_F(MidiTest, TheMidiThreadOnlyQueuesKeys) {
   core.ProcessMidiKeys();
   ExpectAllFrequencies(440);
   EXPECT_EQ(renders, kNotes + 1);
+}
+
+// Keys and bar changes that come faster than renders share one render; the state at the end is the
+// state of handling each of them in order with a render after each. The sound has no noise in
+// it, so its samples must match too.
+TEST(FoldedRendersTest, ABurstOfKeysAndBarChangesEndsAsInOrderHandlingWithOneRender) {
+  struct Event {
+    int32_t Key;  // a note-on, or -1
+    ParamId Bar;  // the bar moved when there is no key
+    int32_t Value;
+  };
+  const std::vector<Event> burst = {
+      {60, {}, 0},
+      {-1, ParamId::Env1AttackBar, 40},
+      {72, {}, 0},
+      {-1, ParamId::SineGeneratorShapeBar, 2000},
+      {-1, ParamId::Env1AttackBar, 41},
+      {45, {}, 0},
+      {-1, ParamId::SineGeneratorPhaseBar, 64},
+      {81, {}, 0},
+  };
+  auto started = [](MurmitronCore& core) {
+    core.Start();
+    SetOscillator(core, 0,
+                  {{ParamId::Oscillator1CheckBox, 1}, {ParamId::SineGeneratorVolumeBar, 128}});
+    SetOscillator(core, 1,
+                  {{ParamId::Oscillator2CheckBox, 1}, {ParamId::OscillatorSawRadioButton, 1}});
+    SetControls(core, {{ParamId::VolumeModulationBox, SourceBit(kSourceEnv1)}});
+    core.RenderAll();
+  };
+  auto play = [](MurmitronCore& core, FakeMidiIn& midi, const Event& event) {
+    if (event.Key >= 0) {
+      midi.Handler(0x90, static_cast<uint8_t>(event.Key), 100);
+      core.ProcessMidiKeys();
+    } else {
+      core.Store().UserSet(event.Bar, event.Value);
+    }
+  };
+  auto countRenders = [](MurmitronCore& core, int32_t& renders) {
+    core.Store().AddObserver([&core, &renders](ParamId id) {
+      if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
+    });
+  };
+
+  FakeMidiIn inOrderMidi;
+  MurmitronCore inOrder{{.MidiIn = &inOrderMidi}};
+  started(inOrder);
+  int32_t inOrderRenders = 0;
+  countRenders(inOrder, inOrderRenders);
+  for (const Event& event : burst) play(inOrder, inOrderMidi, event);
+
+  FakeMidiIn foldedMidi;
+  FakeWindow window;
+  MurmitronCore folded{{.MidiIn = &foldedMidi, .Window = &window}};
+  started(folded);
+  int32_t foldedRenders = 0;
+  countRenders(folded, foldedRenders);
+  int32_t pendingCalls = 0;
+  for (const Event& event : burst) {
+    folded.ChangeRenderingLater([&] { play(folded, foldedMidi, event); });
+    pendingCalls += folded.RenderIsPending() ? 1 : 0;
+  }
+  EXPECT_EQ(foldedRenders, 0);
+  EXPECT_TRUE(folded.RenderIsPending());
+  folded.CatchUp();
+  EXPECT_FALSE(folded.RenderIsPending());
+
+  EXPECT_EQ(inOrderRenders, static_cast<int32_t>(burst.size()));
+  EXPECT_EQ(foldedRenders, 1);
+  EXPECT_EQ(pendingCalls, static_cast<int32_t>(burst.size()));
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    EXPECT_EQ(folded.Store().Get(id), inOrder.Store().Get(id)) << Info(id).Name;
+  }
+  for (size_t i = 0; i < kLabelCount; ++i) {
+    EXPECT_EQ(folded.Label(static_cast<LabelId>(i)), inOrder.Label(static_cast<LabelId>(i)));
+  }
+  EXPECT_EQ(folded.Bank().Oscillators, inOrder.Bank().Oscillators);
+  const SampleBuffer& a = folded.Sound();
+  const SampleBuffer& b = inOrder.Sound();
+  ASSERT_EQ(a.Count, b.Count);
+  EXPECT_TRUE(std::equal(a.Samples, a.Samples + a.Count, b.Samples));
+  EXPECT_EQ(
+      std::vector<int16_t>(folded.PlayBuffer(), folded.PlayBuffer() + folded.PlayLength()),
+      std::vector<int16_t>(inOrder.PlayBuffer(), inOrder.PlayBuffer() + inOrder.PlayLength()));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "fakes.h"
+#include "ui/envelope_graph_box.h"
 #include "ui/page_layouts.h"
 
 using namespace murmitron;
@@ -102,6 +103,7 @@ class MainWindowTest : public QObject {
   void OpenedPresetShowsInTheControls();
   void ExitStopsPlayback();
   void FrequencyBarRendersOnFocusIn();
+  void CurveStrokeRendersOnRelease();
   void MidiNoteReachesTheCoreOnTheWindowThread_data();
   void MidiNoteReachesTheCoreOnTheWindowThread();
 
@@ -352,6 +354,8 @@ void MainWindowTest::EveryControlChangedByTheUser() {
     QVERIFY2(shown != labelBefore, "the label beside the control did not follow it");
   }
   const bool changed = action.Expected != Info(id).Start;
+  // A bar's render waits for the input behind it: it runs once the event loop has handled that.
+  QTRY_VERIFY(!window_->Core().RenderIsPending());
   QCOMPARE(renders_, changed && RendersOnChange(id) ? 1 : 0);
 }
 
@@ -428,6 +432,7 @@ void MainWindowTest::OpenedPresetShowsInTheControls() {
   Widget<QScrollBar>(ParamId::MainVolumeBar)->setValue(kSavedVolume);
   QVERIFY(!window_->Core().SavePreset(name).has_value());
   Widget<QScrollBar>(ParamId::MainVolumeBar)->setValue(0);
+  QTRY_VERIFY(!window_->Core().RenderIsPending());
   renders_ = 0;
 
   window_->OpenPreset(name);
@@ -463,6 +468,30 @@ void MainWindowTest::FrequencyBarRendersOnFocusIn() {
   frequency->setFocus(Qt::MouseFocusReason);
   QTRY_VERIFY(frequency->hasFocus());
   QCOMPARE(renders_, 2);
+}
+
+// A stroke on either curve editor renders once, when the button is released; the editors' own
+// buttons keep to the curve.
+void MainWindowTest::CurveStrokeRendersOnRelease() {
+  for (const char* name : {"WaveFormGraphBox", "EnvelopeGraphBox"}) {
+    auto* editor = window_->findChild<EnvelopeGraphBox*>(QString::fromLatin1(name));
+    QVERIFY(editor != nullptr);
+    QTabWidget* tabs = window_->Tabs();
+    for (int page = 0; page < tabs->count(); ++page) {
+      if (tabs->widget(page)->isAncestorOf(editor)) tabs->setCurrentIndex(page);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QWidget* area = editor->GraphBox();
+    renders_ = 0;
+    const QPoint middle = area->rect().center();
+    QTest::mousePress(area, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(area, middle + QPoint(0, -20));
+    QCOMPARE(renders_, 0);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, middle + QPoint(0, -20));
+    QCOMPARE(renders_, 1);
+    editor->ResetButton()->click();
+    QCOMPARE(renders_, 1);
+  }
 }
 
 void MainWindowTest::MidiNoteReachesTheCoreOnTheWindowThread_data() {
