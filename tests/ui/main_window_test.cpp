@@ -523,7 +523,7 @@ void MainWindowTest::MidiNoteReachesTheCoreOnTheWindowThread() {
   auto* frequency = Widget<QScrollBar>(ParamId::SineGeneratorFrequencyBar);
   if (retunes) {
     QTRY_COMPARE(frequency->value(), NoteFrequency(kKey + 1));
-    QCOMPARE(renders_, 1);
+    QTRY_COMPARE(renders_, 1);
     for (const OscillatorParams& oscillator : window_->Core().Bank().Oscillators) {
       QCOMPARE(oscillator.Frequency, NoteFrequency(kKey + 1));
     }
