@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev xvfb
+  qt6-base-dev xvfb libasound2-dev
   clang libclang-rt-dev
 )
 # librtaudio-dev alone pulls JACK 1's libjack-dev, and the JACK 2 server jackd2 installed after it

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "audio/device_messages.h"
 #include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "audio/system_device_catalog.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
+  murmitron::QuietenDeviceMessages();
   // Declared before the window, so they outlive the core that plays through them.
   SystemDevices devices;
   murmitron::MainWindow window(devices.Devices());
