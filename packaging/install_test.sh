@@ -31,6 +31,8 @@ done
 desktop="$prefix/share/applications/murmitron.desktop"
 grep -qx 'Exec=murmitron-launch %f' "$desktop" || fail "the desktop entry does not start the launcher"
 grep -qx 'MimeType=application/x-murmitron-preset;' "$desktop" || fail "the desktop entry has no MIME type"
+grep -qx 'Icon=murmitron' "$desktop" || fail "the desktop entry has no icon"
+[ -s "$prefix/share/icons/hicolor/scalable/apps/murmitron.svg" ] || fail "the icon is not installed"
 mime="$prefix/share/mime/packages/murmitron.xml"
 grep -q 'type="application/x-murmitron-preset"' "$mime" || fail "the MIME type is not defined"
 grep -q '<glob pattern="\*.mrp"/>' "$mime" || fail "the MIME type does not match *.mrp"
