@@ -34,11 +34,12 @@ QString DescribeControls(const MainWindow& window, const QStringList& errors) {
 QString DescribeGeometry(MainWindow& window) {
   QString text;
   QTextStream out(&text);
-  auto describe = [&window, &out](const QWidget* widget) {
-    if (widget == nullptr) return;
+  // The page a widget was laid out on, -1 for the window's own parts around the pages.
+  auto describe = [&window, &out](const QWidget* widget, int page) {
     const QRect place(widget->mapTo(&window, QPoint(0, 0)), widget->size());
     out << widget->objectName() << ".geometry=" << place.x() << ',' << place.y() << ','
         << place.width() << ',' << place.height() << '\n';
+    out << widget->objectName() << ".page=" << page << '\n';
   };
   QTabWidget* tabs = window.Tabs();
   const int shown = tabs->currentIndex();
@@ -54,7 +55,8 @@ QString DescribeGeometry(MainWindow& window) {
           !widget->isVisible()) {
         continue;
       }
-      describe(widget);
+      const bool onPage = tabs->widget(page)->isAncestorOf(widget);
+      describe(widget, onPage ? page : -1);
       done.insert(name);
     }
   }

@@ -12,8 +12,9 @@ namespace murmitron {
 class MainWindow;
 
 QString DescribeControls(const MainWindow& window, const QStringList& errors);
-// One "NAME.geometry=x,y,w,h" line per control and value label, in the window's coordinates as
-// laid out on its page (each page is shown in turn to lay it out, then the first one shown again).
+// One "NAME.geometry=x,y,w,h" line per named widget, in the window's coordinates as laid out on
+// its page, and one "NAME.page=K" line (K counts the pages from 0, -1 for the parts around them).
+// Each page is shown in turn to lay it out, then the page shown before is shown again.
 QString DescribeGeometry(MainWindow& window);
 // Writes DescribeControls and DescribeGeometry as UTF-8 to path; false when the file cannot be
 // written.

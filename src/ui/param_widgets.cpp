@@ -23,7 +23,7 @@ const QColor kLampOnColour(255, 0, 0);
 const QColor kLampOffColour(96, 96, 96);
 // A modulation list shows its ten sources in one row, a line high.
 constexpr int kModulationListHeight = 18;
-constexpr int kModulationItemPadding = 8;
+constexpr int kModulationItemPadding = 7;
 // Sixteen harmonics stand side by side in a narrow column, tall enough to compare their levels.
 constexpr int kHarmonicBarWidth = 12;
 constexpr int kHarmonicBarHeight = 64;

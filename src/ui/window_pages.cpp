@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "ui/envelope_graph_box.h"
@@ -154,6 +155,7 @@ QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
   }
   constexpr int kControlsColumn = 1;  // where the controls beside labels start
   bool rowGrows = false;              // a row of upright bars takes the spare height
+  std::optional<int> barColumn;       // a bar's column in a row that goes on after it
   int gridRow = 0;
   QGridLayout* boxes = nullptr;  // the run of box-only rows being filled, if any
   int boxColumns = 0;
@@ -195,6 +197,10 @@ QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
         continue;
       }
       const bool last = c + 1 == row.size();
+      if (const auto* bar = qobject_cast<const QScrollBar*>(widget);
+          bar != nullptr && bar->orientation() == Qt::Horizontal && !last) {
+        barColumn = column;
+      }
       if (widget != nullptr) {
         // A drop-down list keeps its own width rather than stretching across the group.
         const Qt::Alignment align =
@@ -212,7 +218,9 @@ QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
     ++gridRow;
   }
   if (!rowGrows) grid->setRowStretch(gridRow, 1);  // the spare height below the rows
-  grid->setColumnStretch(columns - 1, 1);
+  // The spare width goes to the bars: to the last column, or to the one a bar stands in when a
+  // box follows it in its row.
+  grid->setColumnStretch(barColumn.value_or(columns - 1), 1);
   return box;
 }
 

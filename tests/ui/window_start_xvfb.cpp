@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <utility>
 
 #include "core/murmitron_core.h"
 #include "ui/qt_text.h"
@@ -50,14 +52,47 @@ QMap<QString, QString> ReadDump(const QString& path) {
 
 }  // namespace
 
+namespace {
+
+// A widget's place from the dump: its rectangle and the page it stands on (-1: around the pages).
+struct Placed {
+  QRect Rect;
+  int Page = -1;
+};
+
+QMap<QString, Placed> Places(const QMap<QString, QString>& dump) {
+  QMap<QString, Placed> places;
+  const QString suffix = QStringLiteral(".geometry");
+  for (auto entry = dump.begin(); entry != dump.end(); ++entry) {
+    if (!entry.key().endsWith(suffix)) continue;
+    const QString name = entry.key().chopped(suffix.size());
+    const QStringList numbers = entry.value().split(QLatin1Char(','));
+    if (numbers.size() != 4) continue;
+    places[name] = {
+        QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt()),
+        dump.value(name + QStringLiteral(".page")).toInt()};
+  }
+  return places;
+}
+
+bool IsHarmonic(ParamId id) {
+  return Index(id) >= Index(ParamId::Harmonic1Bar) && Index(id) <= Index(ParamId::Harmonic16Bar);
+}
+
+}  // namespace
+
 class WindowStartXvfb : public QObject {
   Q_OBJECT
 
  private slots:
   void init();
   void StartedWithAPresetShowsIt();
+  void EveryPageHoldsItsControlsAtTwoSizes();
 
  private:
+  // Runs the program under a fresh X server with the arguments and returns its dump.
+  QMap<QString, QString> Dump(const QStringList& arguments);
+
   QTemporaryDir scratch_;
   QString work_;
 };
@@ -68,7 +103,8 @@ void WindowStartXvfb::init() {
   QVERIFY(QDir().mkpath(work_));
   const QDir data(QStringLiteral(MURMITRON_DATA_DIR));
   for (const QString& file : data.entryList(QDir::Files)) {
-    QVERIFY(QFile::copy(data.filePath(file), QDir(work_).filePath(file)));
+    const QString copy = QDir(work_).filePath(file);
+    QVERIFY(QFile::exists(copy) || QFile::copy(data.filePath(file), copy));
   }
   // The headless cores below read the default samples from here, as the program will.
   QVERIFY(QDir::setCurrent(work_));
@@ -88,20 +124,7 @@ void WindowStartXvfb::StartedWithAPresetShowsIt() {
     QVERIFY2(expected.Store().Get(change.Id) == change.Value, Info(change.Id).Name.data());
   }
 
-  QProcess program;
-  program.setWorkingDirectory(work_);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the X server's, not offscreen
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  program.start(QStringLiteral("xvfb-run"),
-                {QStringLiteral("-a"), QStringLiteral(MURMITRON_PROGRAM),
-                 QStringLiteral("--dump-controls"), kDumpName, kPresetName});
-  QVERIFY(program.waitForFinished(kProgramTimeoutMs));
-  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(program.exitCode(), 0);
-
-  const QMap<QString, QString> shown = ReadDump(QDir(work_).filePath(kDumpName));
+  const QMap<QString, QString> shown = Dump({kPresetName});
   QCOMPARE(shown.value(QStringLiteral("platform")), QStringLiteral("xcb"));
   QVERIFY2(!shown.contains(QStringLiteral("error")),
            qPrintable(shown.value(QStringLiteral("error"))));
@@ -116,6 +139,76 @@ void WindowStartXvfb::StartedWithAPresetShowsIt() {
     QVERIFY2(shown.contains(name), qPrintable(name));
     QCOMPARE(shown.value(name), QString::fromStdString(expected.Label(static_cast<LabelId>(i))));
   }
+}
+
+QMap<QString, QString> WindowStartXvfb::Dump(const QStringList& arguments) {
+  QProcess program;
+  program.setWorkingDirectory(work_);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the X server's, not offscreen
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(QProcess::ForwardedChannels);
+  program.start(
+      QStringLiteral("xvfb-run"),
+      QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                  QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral(MURMITRON_PROGRAM),
+                  QStringLiteral("--dump-controls"), kDumpName} +
+          arguments);
+  if (!program.waitForFinished(kProgramTimeoutMs) || program.exitStatus() != QProcess::NormalExit ||
+      program.exitCode() != 0) {
+    qWarning("the program failed: %s", qPrintable(arguments.join(QLatin1Char(' '))));
+    return {};
+  }
+  return ReadDump(QDir(work_).filePath(kDumpName));
+}
+
+// At the start size and larger: every named widget inside the window, no two widgets of a page
+// (or of the parts around the pages) overlapping unless one holds the other, every horizontal bar
+// at least 100 pixels long and every harmonic bar at least 64 tall; at the larger size every
+// bar is longer and every harmonic bar taller than at the start size.
+void WindowStartXvfb::EveryPageHoldsItsControlsAtTwoSizes() {
+  const QSize start(650, 457);
+  const QSize large(1000, 700);
+  const QMap<QString, Placed> small = Places(Dump({}));
+  const QMap<QString, Placed> big =
+      Places(Dump({QStringLiteral("--dump-size"), QStringLiteral("1000x700")}));
+  QVERIFY(!small.isEmpty() && !big.isEmpty());
+  QStringList problems;
+  for (const auto& [size, places] : {std::pair{start, &small}, std::pair{large, &big}}) {
+    const QString at = QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height());
+    const QRect window(QPoint(0, 0), size);
+    for (auto a = places->begin(); a != places->end(); ++a) {
+      if (!window.contains(a->Rect)) problems << a.key() + " outside the window" + at;
+      for (auto b = std::next(a); b != places->end(); ++b) {
+        const bool together = a->Page == b->Page || a->Page < 0 || b->Page < 0;
+        const bool nested = a->Rect.contains(b->Rect) || b->Rect.contains(a->Rect);
+        if (together && !nested && a->Rect.intersects(b->Rect)) {
+          problems << a.key() + " overlaps " + b.key() + at;
+        }
+      }
+    }
+    for (int32_t i = 0; i < kParamCount; ++i) {
+      const auto id = static_cast<ParamId>(i);
+      if (Info(id).Kind != ParamKind::kScrollBar || id == ParamId::ViewTrackBar) continue;
+      const QString name = FromView(Info(id).Name);
+      if (!places->contains(name)) {
+        problems << name + " not laid out" + at;
+        continue;
+      }
+      const QRect bar = places->value(name).Rect;
+      if (IsHarmonic(id) ? bar.height() < 64 : bar.width() < 100) {
+        problems << QStringLiteral("%1 is %2x%3").arg(name).arg(bar.width()).arg(bar.height()) + at;
+      }
+      if (size == large) {
+        const QRect before = small.value(name).Rect;
+        if (IsHarmonic(id) ? bar.height() <= before.height() : bar.width() <= before.width()) {
+          problems << name + " does not grow with the window";
+        }
+      }
+    }
+  }
+  for (const QString& problem : problems) qWarning("%s", qPrintable(problem));
+  QVERIFY2(problems.isEmpty(), "the layout has faults: see the warnings");
 }
 
 int main(int argc, char** argv) {
