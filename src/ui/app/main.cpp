@@ -25,7 +25,7 @@ constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
     R"(Usage: murmitron [PRESET.mrp]
-       murmitron --screenshots FOLDER
+       murmitron --screenshots FOLDER [--dump-size WxH]
        murmitron --dump-controls FILE [--dump-size WxH] [PRESET.mrp]
        murmitron --help
 
@@ -38,7 +38,8 @@ opened after start-up as "Open preset..." opens it.
                         and every value label's text to FILE as "name=value" lines, errors as
                         "error=text" lines instead of showing them in a box, then every
                         named widget's place as "name.geometry=x,y,w,h" lines, and exit
-  --dump-size WxH       with --dump-controls: lay the window out at W x H pixels first
+  --dump-size WxH       with --dump-controls or --screenshots: lay the window out at W x H
+                        pixels first
   --help                show this text
 )";
 
@@ -79,7 +80,10 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
       *valueFor = arguments.at(i);
     }
   }
-  if (options.DumpSize && (!options.DumpFile || !ParseSize(*options.DumpSize))) return false;
+  if (options.DumpSize && ((!options.DumpFile && !options.ScreenshotFolder) ||
+                           !ParseSize(*options.DumpSize))) {
+    return false;
+  }
   return true;
 }
 
@@ -147,9 +151,9 @@ int main(int argc, char** argv) {
   if (options.DumpFile) window.SetErrorSink([&errors](const QString& text) { errors << text; });
   window.Start();
   window.show();
+  if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
   if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
   if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
-  if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
   if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
   return QApplication::exec();
 }
