@@ -29,25 +29,39 @@ using cli::ParseCommandLine;
 using cli::RenderRequest;
 using Args = std::vector<std::string>;
 
+RenderRequest Request(const Args& presets, ParamId button, std::optional<std::string> output,
+                      std::optional<std::string> savePreset, bool force) {
+  RenderRequest request;
+  request.Presets = presets;
+  request.SaveFormatButton = button;
+  request.Output = std::move(output);
+  request.SavePreset = std::move(savePreset);
+  request.Force = force;
+  return request;
+}
+
 TEST(CommandLine, ReadsEveryOptionAnywhereInEitherSpelling) {
   using enum ParamId;
   const struct {
     Args Arguments;
     RenderRequest Expected;
   } cases[] = {
-      {{"a.mrp"}, {{"a.mrp"}, SaveTypeXIRadioButton, {}, {}, false}},
-      {{"--format=wav", "a", "b"}, {{"a", "b"}, SaveTypeWAVRadioButton, {}, {}, false}},
-      {{"a", "--format", "raw-le", "--force"}, {{"a"}, SaveTypeIntelPCMRadioButton, {}, {}, true}},
-      {{"a", "--format", "raw-be"}, {{"a"}, SaveTypeMotorolaPCMRadioButton, {}, {}, false}},
-      {{"a", "--format", "wav", "--format=xi"}, {{"a"}, SaveTypeXIRadioButton, {}, {}, false}},
+      {{"a.mrp"}, Request({"a.mrp"}, SaveTypeXIRadioButton, {}, {}, false)},
+      {{"--format=wav", "a", "b"}, Request({"a", "b"}, SaveTypeWAVRadioButton, {}, {}, false)},
+      {{"a", "--format", "raw-le", "--force"},
+       Request({"a"}, SaveTypeIntelPCMRadioButton, {}, {}, true)},
+      {{"a", "--format", "raw-be"}, Request({"a"}, SaveTypeMotorolaPCMRadioButton, {}, {}, false)},
+      {{"a", "--format", "wav", "--format=xi"},
+       Request({"a"}, SaveTypeXIRadioButton, {}, {}, false)},
       {{"--output", "o.xi", "a", "--save-preset=p"},
-       {{"a"}, SaveTypeXIRadioButton, "o.xi", "p", false}},
+       Request({"a"}, SaveTypeXIRadioButton, "o.xi", "p", false)},
       // A value may contain "=" and may look like an option when it is the next argument.
-      {{"a", "--output=x=y.xi"}, {{"a"}, SaveTypeXIRadioButton, "x=y.xi", {}, false}},
-      {{"a", "--output", "--force"}, {{"a"}, SaveTypeXIRadioButton, "--force", {}, false}},
+      {{"a", "--output=x=y.xi"}, Request({"a"}, SaveTypeXIRadioButton, "x=y.xi", {}, false)},
+      {{"a", "--output", "--force"}, Request({"a"}, SaveTypeXIRadioButton, "--force", {}, false)},
       // A lone "-" is a name; after "--" everything is.
-      {{"-", "--force"}, {{"-"}, SaveTypeXIRadioButton, {}, {}, true}},
-      {{"a", "--", "--help", "-x"}, {{"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false}},
+      {{"-", "--force"}, Request({"-"}, SaveTypeXIRadioButton, {}, {}, true)},
+      {{"a", "--", "--help", "-x"},
+       Request({"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
