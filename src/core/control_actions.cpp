@@ -70,11 +70,13 @@ ReadAction SetTo(ParamId id, std::string_view spelled) {
   }
   const std::optional<int32_t> number = ReadNumber(spelled);
   if (!number) return Refused("value " + value + " of " + name + " is not a whole number");
-  int32_t first = info.Min;
-  int32_t last = info.Max;
-  if (info.Kind == ParamKind::kRadioButton) first = 1;  // a click checks; nothing unchecks
-  if (*number < first || *number > last) {
-    return Refused("value " + value + " of " + name + " is outside " + RangeText(first, last));
+  // A click checks a radio button; nothing the user does unchecks one.
+  if (info.Kind == ParamKind::kRadioButton && *number != 1) {
+    return Refused(name + " takes only 1, a click");
+  }
+  if (*number < info.Min || *number > info.Max) {
+    return Refused("value " + value + " of " + name + " is outside " +
+                   RangeText(info.Min, info.Max));
   }
   return {ControlAction{.Control = id, .Value = *number}, ""};
 }
