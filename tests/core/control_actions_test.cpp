@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/control_listing.h"
+#include "render_counter.h"
 
 namespace murmitron::test {
 namespace {
@@ -118,14 +119,12 @@ class PerformTest : public ::testing::Test {
  protected:
   PerformTest() {
     core_.Start();
-    core_.Store().AddObserver([this](ParamId id) {
-      if (id == P::RenderingRadioButton && core_.Store().Checked(id)) ++renders_;
-    });
+    CountRenders(core_, renders_);
   }
   void Press(const char* name) { PerformAction(core_, *ReadPressAction(name).Action); }
 
   MurmitronCore core_;
-  int renders_ = 0;
+  int32_t renders_ = 0;
 };
 
 TEST_F(PerformTest, EveryButtonRunsItsOwnCommand) {
