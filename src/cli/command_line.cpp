@@ -28,9 +28,10 @@ directory. Each written path is printed on its own line.
                       unless PATH ends in it (one preset only)
   --force             replace existing files at --output and --save-preset
   --set NAME=VALUE    after the preset is opened, change a control as the user does, with
-                      "Auto Render" off: a scroll bar's position, 0 or 1 for a check box, 1 for
-                      a radio button, a drop-down list's item index, or a modulation list's
-                      selected items as a comma list (0,4). Then "Auto Render" is switched on.
+                      "Auto Render" off: a scroll bar's position, 0 or 1 for a check box or a
+                      byte-swap mark, 1 for a radio button, a drop-down list's item index, or a
+                      modulation list's selected items as a comma list (0,4). Then "Auto
+                      Render" is switched on.
   --press NAME        click a button: SequencerPlus1Button, SequencerMinus1Button,
                       SequencerPlus12Button, SequencerMinus12Button, ToGraphButton,
                       RegenerateButton, WaveFormGraphBox.ResetButton (.InvertButton,

@@ -41,10 +41,14 @@ constexpr std::array<std::string_view, std::size(kButtons)> kButtonNames = [] {
 
 // Controls that show a state rather than take one, and the switch the flow itself sets.
 bool UserCannotSet(ParamId id) {
-  const ParamKind kind = Info(id).Kind;
-  return kind == ParamKind::kMenuMark || kind == ParamKind::kProgressBar ||
-         id == ParamId::RenderingRadioButton || id == ParamId::PeakCheckButton ||
-         id == ParamId::AutoRegenerateCheckBox;
+  return Info(id).Kind == ParamKind::kProgressBar || id == ParamId::RenderingRadioButton ||
+         id == ParamId::PeakCheckButton || id == ParamId::AutoRegenerateCheckBox;
+}
+
+// A byte-swap mark changes only through its menu command, which swaps the slot and flips it.
+void SetByteSwapMark(MurmitronCore& core, ParamId mark, int32_t value) {
+  if (core.Store().Get(mark) == value) return;
+  core.ByteSwapSample(mark == ParamId::Byteswapsample1 ? kSlot1 : kSlot2);
 }
 
 ReadAction Refused(std::string problem) { return {std::nullopt, std::move(problem)}; }
@@ -165,6 +169,8 @@ std::span<const std::string_view> ButtonNames() { return kButtonNames; }
 void PerformAction(MurmitronCore& core, const ControlAction& action) {
   if (action.What == ControlAction::Kind::kPress) {
     kButtons[action.Button].Press(core);
+  } else if (Info(action.Control).Kind == ParamKind::kMenuMark) {
+    SetByteSwapMark(core, action.Control, action.Value);
   } else {
     core.Store().UserSet(action.Control, action.Value);
   }

@@ -32,10 +32,10 @@ struct ReadAction {
 };
 
 // A control set to a value as spelled: a scroll bar's position within its range, 0 or 1 for a
-// check box, 1 for a radio button (the user's click), a drop-down list's item index, or a
-// modulation list's selection as a comma list of item indices. Controls that only show a state
-// (the lamps, the progress bar, the menu marks) and "Auto Render", which belongs to the flow
-// around the changes, are refused.
+// check box or a byte-swap mark (its menu command runs when the mark changes), 1 for a radio
+// button (the user's click), a drop-down list's item index, or a modulation list's selection as
+// a comma list of item indices. Controls that only show a state (the lamps, the progress bar)
+// and "Auto Render", which belongs to the flow around the changes, are refused.
 ReadAction ReadSetAction(std::string_view name, std::string_view value);
 // A button by its name; the curve editors' buttons as "WaveFormGraphBox.ResetButton".
 ReadAction ReadPressAction(std::string_view name);

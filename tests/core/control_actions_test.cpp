@@ -10,6 +10,7 @@
 
 #include "core/control_listing.h"
 #include "render_counter.h"
+#include "slot_files.h"
 
 namespace murmitron::test {
 namespace {
@@ -32,6 +33,7 @@ TEST(ControlActionsTest, SetValuesAreReadPerKindOfControl) {
       {"Note1ComboBox", "73", 73},
       {"VolumeModulationBox", "0,4", 0b10001},
       {"VolumeModulationBox", "9,9", 1 << 9},
+      {"Byteswapsample2", "1", 1},
   };
   for (const auto& c : accepted) {
     SCOPED_TRACE(std::string(c.Name) + "=" + c.Value);
@@ -52,7 +54,6 @@ TEST(ControlActionsTest, SetValuesAreReadPerKindOfControl) {
       {"RenderingRadioButton", "1", "RenderingRadioButton cannot be set"},
       {"PeakCheckButton", "1", "PeakCheckButton cannot be set"},
       {"RenderProgressBar", "1", "RenderProgressBar cannot be set"},
-      {"Byteswapsample1", "1", "Byteswapsample1 cannot be set"},
       {"SamplesVolumeBar", "257", "value 257 of SamplesVolumeBar is outside 0..256"},
       {"Env1BaseBar", "-1025", "value -1025 of Env1BaseBar is outside -1024..1024"},
       {"SamplesVolumeBar", "12x", "value 12x of SamplesVolumeBar is not a whole number"},
@@ -195,6 +196,24 @@ TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
   EXPECT_FALSE(core_.CustomLengthEnabled());
   EXPECT_EQ(core_.Bank().Selected, 1);
   EXPECT_EQ(core_.Bank().Oscillators[1].Active, 1);
+}
+
+// The mark follows its menu command: a change of the mark swaps the slot's bytes, a mark that
+// already has the value does nothing.
+TEST_F(PerformTest, AByteSwapMarkChangesThroughItsCommand) {
+  LoadSlot(core_, kSlot1, {0x0102, 0x0304});
+  auto slot = [this] {
+    const SampleBuffer& samples = core_.SampleSlot(kSlot1);
+    return std::vector<int16_t>(samples.Samples, samples.Samples + samples.Count);
+  };
+  const std::vector<int16_t> swapped = {0x0201, 0x0403};
+  for (const auto& [value, expected] : {std::pair{"1", swapped}, std::pair{"1", swapped},
+                                        std::pair{"0", std::vector<int16_t>{0x0102, 0x0304}}}) {
+    PerformAction(core_, *ReadSetAction("Byteswapsample1", value).Action);
+    EXPECT_EQ(slot(), expected) << value;
+    EXPECT_EQ(core_.Store().Get(P::Byteswapsample1), std::stoi(value));
+  }
+  EXPECT_EQ(core_.Store().Get(P::Byteswapsample2), 0);
 }
 
 TEST_F(PerformTest, ControlsAreWrittenAsNameValueLinesThenLabels) {
