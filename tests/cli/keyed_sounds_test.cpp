@@ -220,6 +220,12 @@ TEST_F(KeyedSounds, AnSfzInstrumentMapsEveryKeyToTheNearestRenderedOne) {
     EXPECT_EQ(region["loop_end"], std::to_string(format.frames - 1));
   }
 
+  // An instrument that exists is refused before its samples are rendered.
+  const RunOutcome again = RunRenderer(
+      {kTonePreset, "--format", "sfz", "--notes", "61", "--output", "pack/bass.sfz"});
+  EXPECT_EQ(again.Status, kNotAllSaved);
+  EXPECT_FALSE(FileExists("pack/bass-61.wav"));
+
   // Without --output the files take the next free names, and the instrument names them.
   const RunOutcome free = RunRenderer({kTonePreset, "--format", "sfz", "--notes", "60"});
   EXPECT_EQ(free.Out, "Snd0.wav\nSnd0.sfz\n");
