@@ -14,14 +14,13 @@ struct Button {
   void (*Press)(MurmitronCore&);
 };
 
-void Transpose(MurmitronCore& core, int32_t semitones) { core.Transpose(semitones); }
-
+// The buttons by the names the window gives them; a curve editor's by its editor's name too.
 // clang-format off
 constexpr Button kButtons[] = {
-  {"SequencerPlus1Button",   [](MurmitronCore& core) { Transpose(core, 1); }},
-  {"SequencerMinus1Button",  [](MurmitronCore& core) { Transpose(core, -1); }},
-  {"SequencerPlus12Button",  [](MurmitronCore& core) { Transpose(core, 12); }},
-  {"SequencerMinus12Button", [](MurmitronCore& core) { Transpose(core, -12); }},
+  {"SequencerPlus1Button",   [](MurmitronCore& core) { core.Transpose(1); }},
+  {"SequencerMinus1Button",  [](MurmitronCore& core) { core.Transpose(-1); }},
+  {"SequencerPlus12Button",  [](MurmitronCore& core) { core.Transpose(12); }},
+  {"SequencerMinus12Button", [](MurmitronCore& core) { core.Transpose(-12); }},
   {"ToGraphButton",          [](MurmitronCore& core) { core.CopySequenceToGraph(); }},
   {"RegenerateButton",       [](MurmitronCore& core) { core.RenderAll(); }},
   {"WaveFormGraphBox.ResetButton",   [](MurmitronCore& core) { core.EditCurve(CurveId::kWaveForm).Reset(); }},
