@@ -1,7 +1,6 @@
 #include "cli/render_command.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
