@@ -91,9 +91,12 @@ ParamId FinalSaveFormatButton(const RenderRequest& request) {
   return button;
 }
 
-std::string CheckKeys(RenderRequest& request) {
+std::string CheckKeys(const RenderRequest& request) {
   const ParamId button = FinalSaveFormatButton(request);
-  if (request.SfzInstrument && button != request.SaveFormatButton) request.SfzInstrument = false;
+  if (request.SfzInstrument && button != request.SaveFormatButton) {
+    return "--format sfz saves WAV files, but " + std::string(Info(button).Name) +
+           " checks another format";
+  }
   if (request.SfzInstrument && request.Keys.empty()) return "--format sfz needs --notes";
   if (button == ParamId::SaveTypeXIRadioButton && !request.SfzInstrument &&
       request.Keys.size() > static_cast<size_t>(kXiMaxSamples)) {

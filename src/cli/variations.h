@@ -21,7 +21,7 @@ std::string ReadKeys(const std::string& value, RenderRequest& request);
 // one --format checks at start-up.
 ParamId FinalSaveFormatButton(const RenderRequest& request);
 // The checks of the keys against the format the sounds are saved in; the result is the usage
-// error. An SFZ instrument is dropped when an action checks another saving format than WAV.
-std::string CheckKeys(RenderRequest& request);
+// error. An SFZ instrument's samples are WAV files, so no action may check another format.
+std::string CheckKeys(const RenderRequest& request);
 
 }  // namespace murmitron::cli

@@ -158,9 +158,8 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
       {{kEmptyPreset, "--notes", "60,60"}, "key 60 is given twice"},
       {{kEmptyPreset, "--notes", kSeventeenKeys}, "an XI instrument holds at most 16 keys, not 17"},
       {{kEmptyPreset, "--format", "sfz"}, "--format sfz needs --notes"},
-      {{kEmptyPreset, "--format", "sfz", "--set", "SaveTypeXIRadioButton=1", "--notes",
-        kSeventeenKeys},
-       "an XI instrument holds at most 16 keys, not 17"},
+      {{kEmptyPreset, "--format", "sfz", "--notes", "60", "--set", "SaveTypeXIRadioButton=1"},
+       "--format sfz saves WAV files, but SaveTypeXIRadioButton checks another format"},
   };
   std::ofstream("bad.txt") << "set MainVolumeBar 9\npress Nope\n";
   for (const auto& c : cases) {
