@@ -221,8 +221,8 @@ TEST_F(KeyedSounds, AnSfzInstrumentMapsEveryKeyToTheNearestRenderedOne) {
   }
 
   // An instrument that exists is refused before its samples are rendered.
-  const RunOutcome again = RunRenderer(
-      {kTonePreset, "--format", "sfz", "--notes", "61", "--output", "pack/bass.sfz"});
+  const RunOutcome again =
+      RunRenderer({kTonePreset, "--format", "sfz", "--notes", "61", "--output", "pack/bass.sfz"});
   EXPECT_EQ(again.Status, kNotAllSaved);
   EXPECT_FALSE(FileExists("pack/bass-61.wav"));
 
