@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cli/variations.h"
+
 namespace murmitron::cli {
 namespace {
 
 constexpr char kUsage[] =
-    R"(Usage: murmitron-render PRESET.mrp... [--format xi|wav|raw-le|raw-be] [--output PATH]
-                        [--save-preset PATH] [--force]
+    R"(Usage: murmitron-render PRESET.mrp... [--format xi|wav|raw-le|raw-be|sfz] [--output PATH]
+                        [--save-preset PATH] [--force] [--set NAME=VALUE]... [--press NAME]...
+                        [--actions FILE]... [--notes K1,K2,...] [--print-controls]
+       murmitron-render --list-params
        murmitron-render --help
 
 Renders each preset from a fresh start in the current directory (the default samples
@@ -16,11 +20,31 @@ Renders each preset from a fresh start in the current directory (the default sam
 on, and saves the sound as "Save" does: under the first free name Snd0, Snd1, ... in the current
 directory. Each written path is printed on its own line.
 
-  --format F          saving format: xi (the default), wav, raw-le or raw-be (raw PCM, ".smp")
-  --output PATH       write the sound to PATH instead (one preset only)
+  --format F          saving format: xi (the default), wav, raw-le or raw-be (raw PCM, ".smp"),
+                      or sfz (with --notes: 16-bit WAV files and an ".sfz" instrument)
+  --output PATH       write the sound to PATH instead (one preset only); with --notes, each
+                      key's sound to PATH with the key before the extension (bass-60.wav)
   --save-preset PATH  after the render, save the parameter set to PATH, with ".mrp" appended
                       unless PATH ends in it (one preset only)
   --force             replace existing files at --output and --save-preset
+  --set NAME=VALUE    after the preset is opened, change a control as the user does, with
+                      "Auto Render" off: a scroll bar's position, 0 or 1 for a check box or a
+                      byte-swap mark, 1 for a radio button, a drop-down list's item index, or a
+                      modulation list's selected items as a comma list (0,4). Then "Auto
+                      Render" is switched on.
+  --press NAME        click a button: SequencerPlus1Button, SequencerMinus1Button,
+                      SequencerPlus12Button, SequencerMinus12Button, ToGraphButton,
+                      RegenerateButton, WaveFormGraphBox.ResetButton (.InvertButton,
+                      .ReverseButton), EnvelopeGraphBox.ResetButton (...)
+  --actions FILE      the same from a file, one a line: "set NAME VALUE" or "press NAME";
+                      "#" starts a comment. --set, --press and --actions run in their order.
+  --notes K1,K2,...   after the changes, retune to each MIDI key (0..127) as a note-on does and
+                      save one sound per key; with --format xi and several keys, one instrument
+                      with a sample per key (at most 16)
+  --print-controls    after each preset, print every control as NAME=VALUE and every value
+                      label as LABELNAME=text
+  --list-params       print every control: name, kind, minimum, maximum, page step, start
+                      value, caption or items, separated by tabs
   --help              show this text
 
 Exit status: 0 when every preset was rendered and saved, 1 when a preset could not be read or a
@@ -30,18 +54,20 @@ file could not be written, 2 for a usage error.
 struct FormatName {
   const char* Name;
   ParamId Button;  // the "Saving format" button that selects it
+  bool Sfz = false;
 };
 constexpr FormatName kFormats[] = {
     {"xi", ParamId::SaveTypeXIRadioButton},
     {"wav", ParamId::SaveTypeWAVRadioButton},
     {"raw-le", ParamId::SaveTypeIntelPCMRadioButton},
     {"raw-be", ParamId::SaveTypeMotorolaPCMRadioButton},
+    {"sfz", ParamId::SaveTypeWAVRadioButton, true},
 };
 
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
 struct SpelledValues {
-  std::optional<std::string> Format, Output, SavePreset;
+  std::optional<std::string> Format, Output, SavePreset, Keys;
 };
 
 // Options that take a value, as "--name value" or "--name=value".
@@ -53,20 +79,24 @@ constexpr ValueOption kValueOptions[] = {
     {"--format", &SpelledValues::Format},
     {"--output", &SpelledValues::Output},
     {"--save-preset", &SpelledValues::SavePreset},
+    {"--notes", &SpelledValues::Keys},
 };
 
 bool IsPreset(const std::string& arg) { return arg.size() < 2 || arg[0] != '-'; }
 
 // Reads one value option at args[i], moving i past a value given as the next argument; the
-// result is the usage error, empty when the option is fine.
-std::string ReadValueOption(const std::vector<std::string>& args, size_t& i,
-                            SpelledValues& values) {
+// result is the usage error, empty when the option is fine. The action options are taken in
+// their order at once; the others keep their last value.
+std::string ReadValueOption(const std::vector<std::string>& args, size_t& i, SpelledValues& values,
+                            RenderRequest& request) {
   const std::string& arg = args[i];
   const size_t equals = arg.find('=');
   const std::string name = arg.substr(0, equals);
   const auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
                                    [&](const ValueOption& o) { return name == o.Name; });
-  if (option == std::end(kValueOptions)) return "unknown option " + name;
+  if (option == std::end(kValueOptions) && !IsActionOption(name)) {
+    return "unknown option " + name;
+  }
   std::string value;
   if (equals != std::string::npos) {
     value = arg.substr(equals + 1);
@@ -74,6 +104,7 @@ std::string ReadValueOption(const std::vector<std::string>& args, size_t& i,
     value = args[++i];
   }
   if (value.empty()) return name + " needs a value";
+  if (option == std::end(kValueOptions)) return AddActions(name, value, request);
   values.*(option->Field) = value;
   return "";
 }
@@ -87,7 +118,12 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
                                      [&](const FormatName& f) { return *values.Format == f.Name; });
     if (format == std::end(kFormats)) return "unknown format " + *values.Format;
     request.SaveFormatButton = format->Button;
+    request.SfzInstrument = format->Sfz;
   }
+  if (values.Keys) {
+    if (std::string problem = ReadKeys(*values.Keys, request); !problem.empty()) return problem;
+  }
+  if (std::string problem = CheckKeys(request); !problem.empty()) return problem;
   request.Output = values.Output;
   request.SavePreset = values.SavePreset;
   if ((request.Output || request.SavePreset) && request.Presets.size() > 1) {
@@ -112,13 +148,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--help") {
       parsed.Help = true;
       return parsed;
+    } else if (arg == "--list-params") {
+      parsed.ListControls = true;
     } else if (arg == "--force") {
       request.Force = true;
+    } else if (arg == "--print-controls") {
+      request.PrintControls = true;
     } else {
-      parsed.UsageError = ReadValueOption(args, i, values);
+      parsed.UsageError = ReadValueOption(args, i, values, request);
       if (!parsed.UsageError.empty()) return parsed;
     }
   }
+  // The listing needs no preset; any other problem of the line is still one.
+  if (parsed.ListControls && request.Presets.empty()) return parsed;
   parsed.UsageError = CompleteRequest(values, request);
   return parsed;
 }

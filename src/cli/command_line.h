@@ -1,11 +1,12 @@
-// The command line of murmitron-render read into a plain request; nothing here touches a file or
-// the program's core, so every spelling can be checked on its own.
+// The command line of murmitron-render read into a plain request, every spelling checked before
+// anything runs; the only file touched is an actions file, which is read here.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/control_actions.h"
 #include "params/parameters.h"
 
 namespace murmitron::cli {
@@ -19,18 +20,25 @@ struct RenderRequest {
   std::optional<std::string> Output;      // the sound's file instead of the next "Snd" name
   std::optional<std::string> SavePreset;  // where the parameter set goes after the render
   bool Force = false;                     // replace existing files at Output and SavePreset
+  // --set, --press and --actions in command-line order, made after the preset is opened.
+  ControlActions Actions;
+  std::vector<int32_t> Keys;   // --notes: one render per key, after the actions
+  bool SfzInstrument = false;  // --format sfz: WAV files and an .sfz instrument
+  bool PrintControls = false;  // the controls' values and labels after the last render
 
   bool operator==(const RenderRequest&) const = default;
 };
 
 struct ParsedCommandLine {
-  bool Help = false;  // "--help": nothing else is done
+  bool Help = false;          // "--help": nothing else is done
+  bool ListControls = false;  // "--list-params": the parameter table, nothing else
   RenderRequest Request;
   std::string UsageError;  // empty when the arguments are fine
 };
 
 // Reads the arguments after the program's name. Options may come anywhere; after "--" every
-// argument is a preset. "--help" ends the reading, so later arguments are not looked at.
+// argument is a preset. "--help" ends the reading, so later arguments are not looked at. An
+// actions file is read here, so that every problem is found before anything runs.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text "--help" prints; it also follows every usage error.

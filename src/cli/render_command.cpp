@@ -1,12 +1,13 @@
 #include "cli/render_command.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "cli/preset_output.h"
 #include "cli/report.h"
+#include "core/control_listing.h"
 #include "core/murmitron_core.h"
 #include "files/preset_file.h"
 
@@ -16,49 +17,6 @@ namespace {
 bool Exists(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
-}
-
-int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report) {
-  if (!request.Output) {
-    const SoundExport saved = core.WriteSound();
-    if (saved.Error) {
-      report.FileProblem(CurrentDirectoryName(), *saved.Error);
-      return kExitFailure;
-    }
-    report.Written(saved.Name);
-    return kExitOk;
-  }
-  const std::string& path = *request.Output;
-  bool taken = false;
-  if (FileResult error =
-          WriteSoundFile(path, core.CheckedSaveFormat(), core.Sound(), request.Force, taken)) {
-    report.WriteFailure(path, *error, taken);
-    return kExitFailure;
-  }
-  report.Written(path);
-  return kExitOk;
-}
-
-int SavePresetAs(MurmitronCore& core, const std::string& path, bool force, Report& report) {
-  const std::string name = PresetFileName(path);
-  // Saving a preset replaces a file of its name, so without --force the name is first claimed
-  // with a new empty file: a file that turned up during the render is then never overwritten.
-  if (!force) {
-    FileDescriptor claim;
-    bool taken = false;
-    if (FileResult error = CreateNewFile(name, claim, taken)) {
-      report.WriteFailure(name, *error, taken);
-      return kExitFailure;
-    }
-    claim.Close();
-  }
-  if (FileResult error = core.SavePreset(path)) {
-    if (!force) ::unlink(name.c_str());
-    report.FileProblem(name, *error);
-    return kExitFailure;
-  }
-  report.Written(name);
-  return kExitOk;
 }
 
 int RenderPreset(const std::string& preset, const RenderRequest& request, Report& report) {
@@ -73,21 +31,14 @@ int RenderPreset(const std::string& preset, const RenderRequest& request, Report
     report.FileProblem(PresetFileName(preset), *error);
     return kExitFailure;
   }
-  int status = SaveSound(core, request, report);
-  if (request.SavePreset) {
-    status = std::max(status, SavePresetAs(core, *request.SavePreset, request.Force, report));
-  }
-  return status;
+  return FinishPreset(core, request, report);
 }
 
 // Refuses existing files before anything is rendered, so that a refusal writes nothing at all.
 bool TargetsAreFree(const RenderRequest& request, Report& report) {
   if (request.Force) return true;
-  std::vector<std::string> targets;
-  if (request.Output) targets.push_back(*request.Output);
-  if (request.SavePreset) targets.push_back(PresetFileName(*request.SavePreset));
   bool free = true;
-  for (const std::string& path : targets) {
+  for (const std::string& path : NamedTargets(request)) {
     if (Exists(path)) {
       report.Existing(path);
       free = false;
@@ -107,6 +58,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (parsed.Help) {
     report.Usage();
+    return kExitOk;
+  }
+  if (parsed.ListControls) {
+    report.Lines(ListControls());
     return kExitOk;
   }
   return RunRequest(parsed.Request, out, err);

@@ -6,6 +6,8 @@ namespace murmitron::cli {
 
 void Report::Written(const std::string& path) { out_ << path << std::endl; }
 
+void Report::Lines(const std::string& text) { out_ << text << std::flush; }
+
 void Report::FileProblem(const std::string& path, const FileError& error) {
   err_ << kProgramName << ": " << path << ": " << error.Text << ".\n";
 }

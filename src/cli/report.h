@@ -15,6 +15,8 @@ class Report {
 
   // On its own line, at once, so a caller reading the output sees each file as it lands.
   void Written(const std::string& path);
+  // Text of whole lines on the output, as it is.
+  void Lines(const std::string& text);
   // The program's error text with its full stop.
   void FileProblem(const std::string& path, const FileError& error);
   void Existing(const std::string& path);

@@ -1,8 +1,11 @@
 // Saving the rendered sound as a new file: raw 16-bit PCM in either byte order, RIFF WAVE or an
-// extended instrument with one delta-coded sample.
+// extended instrument with one delta-coded sample; and sounds rendered at several keys as one
+// extended instrument with a sample per key.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,24 @@ std::string SoundFileName(int32_t n, SaveFormat format);
 // bytes of sample data. The sound itself is not touched.
 std::vector<uint8_t> EncodeSound(SaveFormat format, const SampleBuffer& sound);
 
+// A sound rendered at a MIDI key (0..127).
+struct KeyedSound {
+  int32_t Key;
+  SampleBuffer Sound;
+};
+
+inline constexpr int32_t kXiMaxSamples = 16;
+inline constexpr int32_t kXiNoteCount = 96;
+
+// Which of the rendered keys plays `key`: the nearest, the lower one on a tie. The result is an
+// index into `keys`, which holds at least one.
+int32_t NearestKey(std::span<const int32_t> keys, int32_t key);
+
+// An extended instrument with one sample per sound (1 to kXiMaxSamples), in the given order. Each
+// note plays the sample of the nearest key (with C-4 at key 60), and each sample is tuned so that
+// its own key's note plays it at the speed it was rendered at: at its pitch.
+std::vector<uint8_t> EncodeKeyedInstrument(std::span<const KeyedSound> sounds);
+
 struct SoundExport {
   std::string Name;  // the name chosen, without the directory; empty when none was created
   FileResult Error;
@@ -45,5 +66,12 @@ SoundExport ExportSound(const std::string& directory, SaveFormat format, const S
 // rights are kept.
 FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
                           bool replace, bool& taken);
+
+// The two writes above for content made elsewhere: under the first free "Snd" + n + extension
+// name in `directory`, or at `path`.
+SoundExport ExportFile(const std::string& directory, const std::string& extension,
+                       const std::vector<uint8_t>& content);
+FileResult WriteFileAt(const std::string& path, const std::vector<uint8_t>& content, bool replace,
+                       bool& taken);
 
 }  // namespace murmitron

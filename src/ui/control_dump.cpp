@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 
+#include "core/control_listing.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
@@ -16,17 +17,12 @@ QString DescribeControls(const MainWindow& window, const QStringList& errors) {
   QString text;
   QTextStream out(&text);
   out << "platform=" << QGuiApplication::platformName() << '\n';
-  for (int32_t i = 0; i < kParamCount; ++i) {
-    const auto id = static_cast<ParamId>(i);
-    if (const std::optional<int32_t> shown = window.Widgets().Shown(id)) {
-      out << FromView(Info(id).Name) << '=' << *shown << '\n';
-    }
-  }
-  for (size_t i = 0; i < kLabelCount; ++i) {
-    if (const QLabel* label = window.ValueLabel(static_cast<LabelId>(i))) {
-      out << FromView(kLabelInfo[i].Name) << '=' << label->text() << '\n';
-    }
-  }
+  out << FromView(ControlValueLines([&window](ParamId id) { return window.Widgets().Shown(id); },
+                                    [&window](LabelId id) -> std::optional<std::string> {
+                                      const QLabel* label = window.ValueLabel(id);
+                                      if (label == nullptr) return std::nullopt;
+                                      return label->text().toStdString();
+                                    }));
   for (const QString& error : errors) out << "error=" << error << '\n';
   return text;
 }

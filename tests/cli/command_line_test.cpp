@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "renderer_fixture.h"
@@ -29,25 +30,39 @@ using cli::ParseCommandLine;
 using cli::RenderRequest;
 using Args = std::vector<std::string>;
 
+RenderRequest Request(const Args& presets, ParamId button, std::optional<std::string> output,
+                      std::optional<std::string> savePreset, bool force) {
+  RenderRequest request;
+  request.Presets = presets;
+  request.SaveFormatButton = button;
+  request.Output = std::move(output);
+  request.SavePreset = std::move(savePreset);
+  request.Force = force;
+  return request;
+}
+
 TEST(CommandLine, ReadsEveryOptionAnywhereInEitherSpelling) {
   using enum ParamId;
   const struct {
     Args Arguments;
     RenderRequest Expected;
   } cases[] = {
-      {{"a.mrp"}, {{"a.mrp"}, SaveTypeXIRadioButton, {}, {}, false}},
-      {{"--format=wav", "a", "b"}, {{"a", "b"}, SaveTypeWAVRadioButton, {}, {}, false}},
-      {{"a", "--format", "raw-le", "--force"}, {{"a"}, SaveTypeIntelPCMRadioButton, {}, {}, true}},
-      {{"a", "--format", "raw-be"}, {{"a"}, SaveTypeMotorolaPCMRadioButton, {}, {}, false}},
-      {{"a", "--format", "wav", "--format=xi"}, {{"a"}, SaveTypeXIRadioButton, {}, {}, false}},
+      {{"a.mrp"}, Request({"a.mrp"}, SaveTypeXIRadioButton, {}, {}, false)},
+      {{"--format=wav", "a", "b"}, Request({"a", "b"}, SaveTypeWAVRadioButton, {}, {}, false)},
+      {{"a", "--format", "raw-le", "--force"},
+       Request({"a"}, SaveTypeIntelPCMRadioButton, {}, {}, true)},
+      {{"a", "--format", "raw-be"}, Request({"a"}, SaveTypeMotorolaPCMRadioButton, {}, {}, false)},
+      {{"a", "--format", "wav", "--format=xi"},
+       Request({"a"}, SaveTypeXIRadioButton, {}, {}, false)},
       {{"--output", "o.xi", "a", "--save-preset=p"},
-       {{"a"}, SaveTypeXIRadioButton, "o.xi", "p", false}},
+       Request({"a"}, SaveTypeXIRadioButton, "o.xi", "p", false)},
       // A value may contain "=" and may look like an option when it is the next argument.
-      {{"a", "--output=x=y.xi"}, {{"a"}, SaveTypeXIRadioButton, "x=y.xi", {}, false}},
-      {{"a", "--output", "--force"}, {{"a"}, SaveTypeXIRadioButton, "--force", {}, false}},
+      {{"a", "--output=x=y.xi"}, Request({"a"}, SaveTypeXIRadioButton, "x=y.xi", {}, false)},
+      {{"a", "--output", "--force"}, Request({"a"}, SaveTypeXIRadioButton, "--force", {}, false)},
       // A lone "-" is a name; after "--" everything is.
-      {{"-", "--force"}, {{"-"}, SaveTypeXIRadioButton, {}, {}, true}},
-      {{"a", "--", "--help", "-x"}, {{"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false}},
+      {{"-", "--force"}, Request({"-"}, SaveTypeXIRadioButton, {}, {}, true)},
+      {{"a", "--", "--help", "-x"},
+       Request({"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -84,9 +99,29 @@ TEST_F(CommandLineRun, HelpPrintsTheUsageOnly) {
   EXPECT_EQ(SoundFilesHere(), Args{});
 }
 
+TEST_F(CommandLineRun, ActionsKeepTheirOrderAmongTheOptionsAndKeysTheirs) {
+  std::ofstream("more.txt") << "press ToGraphButton\nset Sample1CheckBox 1\n";
+  const cli::ParsedCommandLine parsed =
+      ParseCommandLine({"--set", "MainVolumeBar=9", "a", "--actions=more.txt", "--notes", "64,60",
+                        "--press", "RegenerateButton", "--format", "sfz", "--print-controls"});
+  ASSERT_EQ(parsed.UsageError, "");
+  const ControlActions expected = {
+      *ReadSetAction("MainVolumeBar", "9").Action,
+      *ReadPressAction("ToGraphButton").Action,
+      *ReadSetAction("Sample1CheckBox", "1").Action,
+      *ReadPressAction("RegenerateButton").Action,
+  };
+  EXPECT_EQ(parsed.Request.Actions, expected);
+  EXPECT_EQ(parsed.Request.Keys, (std::vector<int32_t>{64, 60}));
+  EXPECT_TRUE(parsed.Request.SfzInstrument);
+  EXPECT_EQ(parsed.Request.SaveFormatButton, ParamId::SaveTypeWAVRadioButton);
+  EXPECT_TRUE(parsed.Request.PrintControls);
+}
+
 TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
   const std::string usage = RunRenderer({"--help"}).Out;
   const std::string kOnePresetOnly = "--output and --save-preset take one preset only";
+  const std::string kSeventeenKeys = "40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56";
   const struct {
     Args Arguments;
     std::string Problem;
@@ -105,7 +140,28 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
       {{kEmptyPreset, "--save-preset", ""}, "--save-preset needs a value"},
       {{kEmptyPreset, kEmptyPreset, "--output", "x.xi"}, kOnePresetOnly},
       {{kEmptyPreset, kEmptyPreset, "--save-preset", "x"}, kOnePresetOnly},
+      // Variations and keys: each problem found before the first render, whatever its place.
+      {{kEmptyPreset, "--set", "Bogus=1"}, "unknown control Bogus"},
+      {{kEmptyPreset, "--set=SamplesVolumeBar"}, "--set needs NAME=VALUE, not SamplesVolumeBar"},
+      {{kEmptyPreset, "--set", "SamplesVolumeBar=300", "--set", "Bogus=1"},
+       "value 300 of SamplesVolumeBar is outside 0..256"},
+      {{kEmptyPreset, "--set", "Pattern2RadioButton=0"},
+       "Pattern2RadioButton takes only 1, a click"},
+      {{kEmptyPreset, "--set", "AutoRegenerateCheckBox=0"}, "AutoRegenerateCheckBox cannot be set"},
+      {{kEmptyPreset, "--press", "PlayButton"}, "unknown button PlayButton"},
+      {{kEmptyPreset, "--actions", "missing.txt"},
+       "cannot read actions file missing.txt: File not found"},
+      {{kEmptyPreset, "--actions", "."}, "cannot read actions file .: Invalid filename"},
+      {{kEmptyPreset, "--actions", "bad.txt"}, "actions file bad.txt, line 2: unknown button Nope"},
+      {{kEmptyPreset, "--notes", "60,128"}, "key 128 is not a MIDI key 0..127"},
+      {{kEmptyPreset, "--notes", "60,x"}, "key x is not a MIDI key 0..127"},
+      {{kEmptyPreset, "--notes", "60,60"}, "key 60 is given twice"},
+      {{kEmptyPreset, "--notes", kSeventeenKeys}, "an XI instrument holds at most 16 keys, not 17"},
+      {{kEmptyPreset, "--format", "sfz"}, "--format sfz needs --notes"},
+      {{kEmptyPreset, "--format", "sfz", "--notes", "60", "--set", "SaveTypeXIRadioButton=1"},
+       "--format sfz saves WAV files, but SaveTypeXIRadioButton checks another format"},
   };
+  std::ofstream("bad.txt") << "set MainVolumeBar 9\npress Nope\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
     const RunOutcome run = RunRenderer(c.Arguments);

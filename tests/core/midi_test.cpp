@@ -8,6 +8,7 @@
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
 #include "fakes.h"
+#include "render_counter.h"
 
 namespace murmitron {
 namespace {
@@ -21,9 +22,7 @@ class MidiTest : public ::testing::Test {
     for (int32_t i = 0; i < kOscillatorCount; ++i) {
       SetOscillator(core, i, {{ParamId::SineGeneratorFrequencyBar, 1000 + i}});
     }
-    core.Store().AddObserver([this](ParamId id) {
-      if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
-    });
+    test::CountRenders(core, renders);
   }
 
   void Send(uint8_t status, uint8_t data1, uint8_t data2) {

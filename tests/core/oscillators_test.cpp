@@ -2,6 +2,7 @@
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
+#include "render_counter.h"
 
 namespace murmitron::test {
 namespace {
@@ -13,9 +14,7 @@ class OscillatorSwitchTest : public ::testing::Test {
  protected:
   OscillatorSwitchTest() {
     core_.Start();
-    core_.Store().AddObserver([this](ParamId id) {
-      if (id == P::RenderingRadioButton && core_.Store().Checked(id)) ++renders_;
-    });
+    CountRenders(core_, renders_);
   }
   void Choose(int32_t number) {  // #1 .. #10
     core_.Store().UserSet(Offset(P::Oscillator1RadioButton, number - 1), 1);

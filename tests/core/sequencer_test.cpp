@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "render_counter.h"
 
 namespace murmitron::test {
 namespace {
@@ -27,9 +28,7 @@ class SequencerTest : public ::testing::Test {
  protected:
   SequencerTest() {
     core_.Start();
-    core_.Store().AddObserver([this](ParamId id) {
-      if (id == P::RenderingRadioButton && core_.Store().Checked(id)) ++renders_;
-    });
+    CountRenders(core_, renders_);
     core_.EditCurve(CurveId::kEnvelope).OnChange = [this] { ++curveChanges_; };
     core_.EditCurve(CurveId::kEnvelope).OnRepaint = [this] { ++curveRepaints_; };
   }

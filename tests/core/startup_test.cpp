@@ -6,6 +6,7 @@
 
 #include "core/murmitron_core.h"
 #include "fakes.h"
+#include "render_counter.h"
 #include "scratch_files.h"
 
 namespace murmitron {
@@ -67,9 +68,7 @@ TEST_F(StartupTest, EveryOscillatorGetsTheStartRecordAndTheFirstIsShown) {
 TEST_F(StartupTest, FirstSoundIsTenThousandTwoHundredFortySamplesOfSilence) {
   core.Start();
   int32_t renders = 0;
-  core.Store().AddObserver([&](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
-  });
+  test::CountRenders(core, renders);
 
   EXPECT_EQ(core.Sound().Count, 10240);
   ASSERT_EQ(core.PlayLength(), 10240);

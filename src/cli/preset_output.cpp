@@ -1,0 +1,95 @@
+#include "cli/preset_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "cli/keyed_sounds.h"
+#include "cli/render_command.h"
+#include "core/control_actions.h"
+#include "core/control_listing.h"
+#include "files/preset_file.h"
+#include "files/sound_export.h"
+
+namespace murmitron::cli {
+namespace {
+
+constexpr char kCurrentDirectory[] = ".";
+
+int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report) {
+  const SaveFormat format = core.CheckedSaveFormat();
+  return WriteOutput(request.Output, SoundExtension(format), EncodeSound(format, core.Sound()),
+                     request.Force, report)
+             ? kExitOk
+             : kExitFailure;
+}
+
+int SavePresetAs(MurmitronCore& core, const std::string& path, bool force, Report& report) {
+  const std::string name = PresetFileName(path);
+  // Saving a preset replaces a file of its name, so without --force the name is first claimed
+  // with a new empty file: a file that turned up during the render is then never overwritten.
+  if (!force) {
+    FileDescriptor claim;
+    bool taken = false;
+    if (FileResult error = CreateNewFile(name, claim, taken)) {
+      report.WriteFailure(name, *error, taken);
+      return kExitFailure;
+    }
+    claim.Close();
+  }
+  if (FileResult error = core.SavePreset(path)) {
+    if (!force) ::unlink(name.c_str());
+    report.FileProblem(name, *error);
+    return kExitFailure;
+  }
+  report.Written(name);
+  return kExitOk;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteOutput(const std::optional<std::string>& path,
+                                       const std::string& extension,
+                                       const std::vector<uint8_t>& content, bool force,
+                                       Report& report) {
+  if (!path) {
+    const SoundExport saved = ExportFile(kCurrentDirectory, extension, content);
+    if (saved.Error) {
+      report.FileProblem(CurrentDirectoryName(), *saved.Error);
+      return std::nullopt;
+    }
+    report.Written(saved.Name);
+    return saved.Name;
+  }
+  bool taken = false;
+  if (FileResult error = WriteFileAt(*path, content, force, taken)) {
+    report.WriteFailure(*path, *error, taken);
+    return std::nullopt;
+  }
+  report.Written(*path);
+  return path;
+}
+
+std::vector<std::string> NamedTargets(const RenderRequest& request) {
+  std::vector<std::string> targets;
+  if (!request.Keys.empty()) {
+    targets = KeyedTargets(request);
+  } else if (request.Output) {
+    targets.push_back(*request.Output);
+  }
+  if (request.SavePreset) targets.push_back(PresetFileName(*request.SavePreset));
+  return targets;
+}
+
+int FinishPreset(MurmitronCore& core, const RenderRequest& request, Report& report) {
+  PerformActionsThenRender(core, request.Actions);
+  int status = request.Keys.empty() ? SaveSound(core, request, report)
+                                    : SaveKeyedSounds(core, request, report);
+  if (request.SavePreset) {
+    status = std::max(status, SavePresetAs(core, *request.SavePreset, request.Force, report));
+  }
+  if (request.PrintControls) report.Lines(ControlValueLines(core));
+  return status;
+}
+
+}  // namespace murmitron::cli

@@ -1,0 +1,185 @@
+#include "core/control_actions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "engine/modulation.h"
+
+namespace murmitron {
+namespace {
+
+struct Button {
+  std::string_view Name;
+  void (*Press)(MurmitronCore&);
+};
+
+// The buttons by the names the window gives them; a curve editor's by its editor's name too.
+// clang-format off
+constexpr Button kButtons[] = {
+  {"SequencerPlus1Button",   [](MurmitronCore& core) { core.Transpose(1); }},
+  {"SequencerMinus1Button",  [](MurmitronCore& core) { core.Transpose(-1); }},
+  {"SequencerPlus12Button",  [](MurmitronCore& core) { core.Transpose(12); }},
+  {"SequencerMinus12Button", [](MurmitronCore& core) { core.Transpose(-12); }},
+  {"ToGraphButton",          [](MurmitronCore& core) { core.CopySequenceToGraph(); }},
+  {"RegenerateButton",       [](MurmitronCore& core) { core.RenderAll(); }},
+  {"WaveFormGraphBox.ResetButton",   [](MurmitronCore& core) { core.EditCurve(CurveId::kWaveForm).Reset(); }},
+  {"WaveFormGraphBox.InvertButton",  [](MurmitronCore& core) { core.EditCurve(CurveId::kWaveForm).Invert(); }},
+  {"WaveFormGraphBox.ReverseButton", [](MurmitronCore& core) { core.EditCurve(CurveId::kWaveForm).Reverse(); }},
+  {"EnvelopeGraphBox.ResetButton",   [](MurmitronCore& core) { core.EditCurve(CurveId::kEnvelope).Reset(); }},
+  {"EnvelopeGraphBox.InvertButton",  [](MurmitronCore& core) { core.EditCurve(CurveId::kEnvelope).Invert(); }},
+  {"EnvelopeGraphBox.ReverseButton", [](MurmitronCore& core) { core.EditCurve(CurveId::kEnvelope).Reverse(); }},
+};
+// clang-format on
+
+constexpr std::array<std::string_view, std::size(kButtons)> kButtonNames = [] {
+  std::array<std::string_view, std::size(kButtons)> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kButtons[i].Name;
+  return names;
+}();
+
+// Controls that show a state rather than take one, and the switch the flow itself sets.
+bool UserCannotSet(ParamId id) {
+  return Info(id).Kind == ParamKind::kProgressBar || id == ParamId::RenderingRadioButton ||
+         id == ParamId::PeakCheckButton || id == ParamId::AutoRegenerateCheckBox;
+}
+
+// A byte-swap mark changes only through its menu command, which swaps the slot and flips it.
+void SetByteSwapMark(MurmitronCore& core, ParamId mark, int32_t value) {
+  if (core.Store().Get(mark) == value) return;
+  core.ByteSwapSample(mark == ParamId::Byteswapsample1 ? kSlot1 : kSlot2);
+}
+
+ReadAction Refused(std::string problem) { return {std::nullopt, std::move(problem)}; }
+
+std::string RangeText(int32_t first, int32_t last) {
+  return std::to_string(first) + ".." + std::to_string(last);
+}
+
+// The value a control takes in the store, or the problem.
+ReadAction SetTo(ParamId id, std::string_view spelled) {
+  const ParamInfo& info = Info(id);
+  const std::string name(info.Name);
+  const std::string value(spelled);
+  if (info.Kind == ParamKind::kModList) {
+    const auto items = ReadNumberList(spelled, 0, kModulationSourceCount - 1);
+    if (!items) {
+      return Refused("value " + value + " of " + name + " is not a comma list of items " +
+                     RangeText(0, kModulationSourceCount - 1));
+    }
+    int32_t bits = 0;
+    for (int32_t item : *items) bits |= 1 << item;
+    return {ControlAction{.Control = id, .Value = bits}, ""};
+  }
+  const std::optional<int32_t> number = ReadNumber(spelled);
+  if (!number) return Refused("value " + value + " of " + name + " is not a whole number");
+  // A click checks a radio button; nothing the user does unchecks one.
+  if (info.Kind == ParamKind::kRadioButton && *number != 1) {
+    return Refused(name + " takes only 1, a click");
+  }
+  if (*number < info.Min || *number > info.Max) {
+    return Refused("value " + value + " of " + name + " is outside " +
+                   RangeText(info.Min, info.Max));
+  }
+  return {ControlAction{.Control = id, .Value = *number}, ""};
+}
+
+constexpr char kBlanks[] = " \t\r\v\f";
+
+// The words of one line up to its comment.
+std::vector<std::string_view> Words(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  std::vector<std::string_view> words;
+  size_t at = line.find_first_not_of(kBlanks);
+  while (at != std::string_view::npos) {
+    const size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = line.find_first_not_of(kBlanks, end);
+  }
+  return words;
+}
+
+ReadAction ReadLine(const std::vector<std::string_view>& words) {
+  if (words.size() == 3 && words[0] == "set") return ReadSetAction(words[1], words[2]);
+  if (words.size() == 2 && words[0] == "press") return ReadPressAction(words[1]);
+  return Refused("expected \"set NAME VALUE\" or \"press NAME\"");
+}
+
+}  // namespace
+
+std::optional<int32_t> ReadNumber(std::string_view text) {
+  int32_t number = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+  return number;
+}
+
+std::optional<std::vector<int32_t>> ReadNumberList(std::string_view text, int32_t first,
+                                                   int32_t last) {
+  std::vector<int32_t> numbers;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::optional<int32_t> number = ReadNumber(text.substr(0, comma));
+    if (!number || *number < first || *number > last) return std::nullopt;
+    numbers.push_back(*number);
+    if (comma == std::string_view::npos) return numbers;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+ReadAction ReadSetAction(std::string_view name, std::string_view value) {
+  const std::optional<ParamId> id = FindParam(name);
+  if (!id) return Refused("unknown control " + std::string(name));
+  if (UserCannotSet(*id)) return Refused(std::string(name) + " cannot be set");
+  return SetTo(*id, value);
+}
+
+ReadAction ReadPressAction(std::string_view name) {
+  for (size_t i = 0; i < std::size(kButtons); ++i) {
+    if (kButtons[i].Name == name) {
+      return {ControlAction{.What = ControlAction::Kind::kPress, .Button = static_cast<int32_t>(i)},
+              ""};
+    }
+  }
+  return Refused("unknown button " + std::string(name));
+}
+
+ReadScript ReadActionScript(std::string_view text) {
+  ReadScript script;
+  for (int32_t line = 1; !text.empty(); ++line) {
+    const size_t end = text.find('\n');
+    const std::vector<std::string_view> words = Words(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (words.empty()) continue;
+    ReadAction read = ReadLine(words);
+    if (!read.Action) {
+      script.Problem = "line " + std::to_string(line) + ": " + read.Problem;
+      script.Actions.clear();
+      return script;
+    }
+    script.Actions.push_back(*read.Action);
+  }
+  return script;
+}
+
+std::span<const std::string_view> ButtonNames() { return kButtonNames; }
+
+void PerformAction(MurmitronCore& core, const ControlAction& action) {
+  if (action.What == ControlAction::Kind::kPress) {
+    kButtons[action.Button].Press(core);
+  } else if (Info(action.Control).Kind == ParamKind::kMenuMark) {
+    SetByteSwapMark(core, action.Control, action.Value);
+  } else {
+    core.Store().UserSet(action.Control, action.Value);
+  }
+}
+
+void PerformActionsThenRender(MurmitronCore& core, const ControlActions& actions) {
+  if (actions.empty()) return;
+  core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  for (const ControlAction& action : actions) PerformAction(core, action);
+  core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 1);
+}
+
+}  // namespace murmitron

@@ -1,0 +1,26 @@
+// Sounds rendered at several keys as an instrument in the SFZ text format: 16-bit WAV files
+// beside a ".sfz" file that maps every key to one of them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace murmitron {
+
+inline constexpr char kSfzExtension[] = ".sfz";
+
+// A WAV file of the instrument: its name as the .sfz refers to it (relative to the .sfz file's
+// folder), the key it was rendered at and its length in samples.
+struct SfzSample {
+  std::string Name;
+  int32_t Key;
+  int32_t Length;
+};
+
+// One region per sample (at least one), in the given order: it plays the keys nearest to its own
+// (the lower on a tie), at its pitch at its own key, and loops the whole sample without end as
+// the program's "Play" does.
+std::string EncodeSfzInstrument(std::span<const SfzSample> samples);
+
+}  // namespace murmitron

@@ -1,0 +1,18 @@
+// Counting a core's renders: each render lights the "Rendering" lamp once.
+#pragma once
+
+#include <cstdint>
+
+#include "core/murmitron_core.h"
+
+namespace murmitron::test {
+
+// Adds one to `renders` at the start of every render of `core` from now on; both must outlive
+// the core's store.
+inline void CountRenders(MurmitronCore& core, int32_t& renders) {
+  core.Store().AddObserver([&core, &renders](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
+  });
+}
+
+}  // namespace murmitron::test
