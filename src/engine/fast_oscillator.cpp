@@ -225,17 +225,7 @@ MURMITRON_HOT void IntegrateBody(const Lanes& lanes, SampleBuffer& buffer, bool 
 
 }  // namespace
 
-OscillatorRenderer::OscillatorRenderer(WorkerPair& workers)
-    : workers_(workers),
-      step_(kBufferCapacity),
-      phase_(kBufferCapacity),
-      exponent_(kBufferCapacity),
-      shapeValue_(kBufferCapacity),
-      volumeFactor_{std::vector<double>(kBufferCapacity), std::vector<double>(kBufferCapacity)},
-      wave_{std::vector<double>(kBufferCapacity), std::vector<double>(kBufferCapacity)},
-      hold_{std::vector<uint8_t>(kBufferCapacity), std::vector<uint8_t>(kBufferCapacity)} {
-  for (SourceTable& table : tables_) table.Values.resize(kBufferCapacity);
-}
+OscillatorRenderer::OscillatorRenderer(WorkerPair& workers) : workers_(workers) {}
 
 void OscillatorRenderer::BeginRender() {
   for (SourceTable& table : tables_) table.Valid = false;

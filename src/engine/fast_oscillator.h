@@ -7,16 +7,18 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 #include "engine/oscillator.h"
+#include "engine/sample_buffer.h"
 #include "engine/worker_pair.h"
+#include "engine/zeroed_pages.h"
 
 namespace murmitron {
 
 class OscillatorRenderer {
  public:
-  // Allocates every table for the longest sound here, so rendering allocates nothing.
+  // Allocates every table for the longest sound here, so rendering allocates nothing; a table
+  // takes memory only as far as the sounds rendered so far have reached.
   explicit OscillatorRenderer(WorkerPair& workers);
 
   // Forgets the sources' values: call before a render's first oscillator, once the modulators'
@@ -70,7 +72,7 @@ class OscillatorRenderer {
     bool Valid = false;
     uint32_t Seed = 0;
     int32_t Count = 0;
-    std::vector<int32_t> Values;
+    ZeroedArray<int32_t> Values{kBufferCapacity};
   };
 
   Lanes LanesOf(int32_t set);
@@ -81,9 +83,14 @@ class OscillatorRenderer {
   SourceValues frequency_, volume_, shape_;
   // Per sample of the oscillator being rendered; what the running sum reads comes twice, one
   // for the oscillator being computed and one for the one whose sum is still to run.
-  std::vector<double> step_, phase_, exponent_, shapeValue_;
-  std::array<std::vector<double>, 2> volumeFactor_, wave_;
-  std::array<std::vector<uint8_t>, 2> hold_;
+  ZeroedArray<double> step_{kBufferCapacity}, phase_{kBufferCapacity}, exponent_{kBufferCapacity},
+      shapeValue_{kBufferCapacity};
+  std::array<ZeroedArray<double>, 2> volumeFactor_{ZeroedArray<double>(kBufferCapacity),
+                                                   ZeroedArray<double>(kBufferCapacity)};
+  std::array<ZeroedArray<double>, 2> wave_{ZeroedArray<double>(kBufferCapacity),
+                                           ZeroedArray<double>(kBufferCapacity)};
+  std::array<ZeroedArray<uint8_t>, 2> hold_{ZeroedArray<uint8_t>(kBufferCapacity),
+                                            ZeroedArray<uint8_t>(kBufferCapacity)};
   // The oscillator whose running sum is still to run, if buffer is set.
   struct Pending {
     SampleBuffer* Buffer = nullptr;

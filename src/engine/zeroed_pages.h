@@ -1,0 +1,46 @@
+// Memory taken from the system as pages that read as zeros until they are written: storage
+// sized for the longest sound costs memory, and the time to clear it, only for the part the
+// sounds rendered so far have touched.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+namespace murmitron {
+
+class ZeroedPages {
+ public:
+  // Throws std::bad_alloc when the system refuses the pages.
+  explicit ZeroedPages(size_t bytes);
+  ~ZeroedPages();
+  ZeroedPages(ZeroedPages&& other) noexcept;
+  ZeroedPages& operator=(ZeroedPages&& other) noexcept;
+  ZeroedPages(const ZeroedPages&) = delete;
+  ZeroedPages& operator=(const ZeroedPages&) = delete;
+
+  void* Data() const { return data_; }
+  // Gives every written page back: all of it reads as zeros again, as when it was taken.
+  void Clear();
+
+ private:
+  void* data_ = nullptr;
+  size_t bytes_ = 0;
+};
+
+// count values of T, all zero at first; the address never changes, even when the array is moved.
+template <typename T>
+class ZeroedArray {
+  static_assert(std::is_trivially_copyable_v<T>, "all-zero bytes must make a value");
+
+ public:
+  explicit ZeroedArray(size_t count) : pages_(count * sizeof(T)) {}
+
+  T* data() const { return static_cast<T*>(pages_.Data()); }
+  T& operator[](size_t i) const { return data()[i]; }
+  void Clear() { pages_.Clear(); }
+
+ private:
+  ZeroedPages pages_;
+};
+
+}  // namespace murmitron
