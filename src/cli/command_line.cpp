@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace murmitron::cli {
@@ -8,7 +9,7 @@ namespace {
 
 constexpr char kUsage[] =
     R"(Usage: murmitron-render PRESET.mrp... [--format xi|wav|raw-le|raw-be] [--output PATH]
-                        [--save-preset PATH] [--force]
+                        [--save-preset PATH] [--force] [--jobs N]
        murmitron-render --help
 
 Renders each preset from a fresh start in the current directory (the default samples
@@ -21,6 +22,8 @@ directory. Each written path is printed on its own line.
   --save-preset PATH  after the render, save the parameter set to PATH, with ".mrp" appended
                       unless PATH ends in it (one preset only)
   --force             replace existing files at --output and --save-preset
+  --jobs N            render N presets at once (default: one per processor); the files are
+                      named and the lines printed in the order of the presets all the same
   --help              show this text
 
 Exit status: 0 when every preset was rendered and saved, 1 when a preset could not be read or a
@@ -41,7 +44,7 @@ constexpr FormatName kFormats[] = {
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
 struct SpelledValues {
-  std::optional<std::string> Format, Output, SavePreset;
+  std::optional<std::string> Format, Output, SavePreset, Jobs;
 };
 
 // Options that take a value, as "--name value" or "--name=value".
@@ -53,7 +56,20 @@ constexpr ValueOption kValueOptions[] = {
     {"--format", &SpelledValues::Format},
     {"--output", &SpelledValues::Output},
     {"--save-preset", &SpelledValues::SavePreset},
+    {"--jobs", &SpelledValues::Jobs},
 };
+
+// More workers than this would only wait for the processors.
+constexpr int32_t kMostJobs = 1024;
+
+// The number of "--jobs", or 0 when it is not a whole number from 1 to kMostJobs.
+int32_t JobsNumber(const std::string& spelled) {
+  int32_t jobs = 0;
+  const char* end = spelled.data() + spelled.size();
+  const auto [stop, error] = std::from_chars(spelled.data(), end, jobs);
+  if (error != std::errc() || stop != end || jobs < 1 || jobs > kMostJobs) return 0;
+  return jobs;
+}
 
 bool IsPreset(const std::string& arg) { return arg.size() < 2 || arg[0] != '-'; }
 
@@ -87,6 +103,13 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
                                      [&](const FormatName& f) { return *values.Format == f.Name; });
     if (format == std::end(kFormats)) return "unknown format " + *values.Format;
     request.SaveFormatButton = format->Button;
+  }
+  if (values.Jobs) {
+    request.Jobs = JobsNumber(*values.Jobs);
+    if (request.Jobs == 0) {
+      return "--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not " +
+             *values.Jobs;
+    }
   }
   request.Output = values.Output;
   request.SavePreset = values.SavePreset;

@@ -2,6 +2,7 @@
 // the program's core, so every spelling can be checked on its own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct RenderRequest {
   std::optional<std::string> Output;      // the sound's file instead of the next "Snd" name
   std::optional<std::string> SavePreset;  // where the parameter set goes after the render
   bool Force = false;                     // replace existing files at Output and SavePreset
+  int32_t Jobs = 0;  // presets rendered at once, each on a worker of its own; 0: one per processor
 
   bool operator==(const RenderRequest&) const = default;
 };

@@ -59,6 +59,10 @@ class MurmitronCore {
   // Buffers, selections, device lists, MIDI, oscillator start values, default samples, the
   // first render, the start-up preset.
   void Start();
+  // Shuts down, puts everything back as a newly made core has it, and starts again: the core
+  // then works as a freshly started program, keeping the memory and the helper thread it has
+  // (a run over many presets pays for them once). The window's hooks stay.
+  void Restart();
   // Stops playback, closes MIDI input. Safe to call twice; the destructor calls it.
   void Shutdown();
 
@@ -198,6 +202,7 @@ class MurmitronCore {
 
   // startup.cpp
   void FillDeviceLists();
+  void ResetLabels();
 
   CoreDevices outside_;
   ParameterStore store_;
@@ -212,6 +217,7 @@ class MurmitronCore {
   MidiKeys midiKeys_;
   DeviceLists deviceLists_;
 
+  // Restart puts each of these back as the constructor leaves it.
   std::array<std::string, kLabelCount> labels_;
   bool forceRender_ = false;
   bool customLengthEnabled_ = true;

@@ -17,7 +17,7 @@ void PrintTo(const RenderRequest& request, std::ostream* os) {
   *os << ", format button " << static_cast<int>(request.SaveFormatButton)
       << ", output: " << request.Output.value_or("-")
       << ", save preset: " << request.SavePreset.value_or("-") << ", force " << request.Force
-      << "}";
+      << ", jobs " << request.Jobs << "}";
 }
 
 }  // namespace murmitron::cli
@@ -48,6 +48,8 @@ TEST(CommandLine, ReadsEveryOptionAnywhereInEitherSpelling) {
       // A lone "-" is a name; after "--" everything is.
       {{"-", "--force"}, {{"-"}, SaveTypeXIRadioButton, {}, {}, true}},
       {{"a", "--", "--help", "-x"}, {{"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false}},
+      {{"a", "--jobs", "3", "b"}, {{"a", "b"}, SaveTypeXIRadioButton, {}, {}, false, 3}},
+      {{"--jobs=1", "a"}, {{"a"}, SaveTypeXIRadioButton, {}, {}, false, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -77,7 +79,8 @@ TEST_F(CommandLineRun, HelpPrintsTheUsageOnly) {
   const RunOutcome help = RunRenderer({"--help"});
   EXPECT_EQ(help.Status, kAllSaved);
   EXPECT_TRUE(help.Out.starts_with("Usage: murmitron-render PRESET.mrp")) << help.Out;
-  for (const char* option : {"--format", "--output", "--save-preset", "--force", "--help"}) {
+  for (const char* option :
+       {"--format", "--output", "--save-preset", "--force", "--jobs", "--help"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.Err, "");
@@ -105,6 +108,12 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
       {{kEmptyPreset, "--save-preset", ""}, "--save-preset needs a value"},
       {{kEmptyPreset, kEmptyPreset, "--output", "x.xi"}, kOnePresetOnly},
       {{kEmptyPreset, kEmptyPreset, "--save-preset", "x"}, kOnePresetOnly},
+      {{kEmptyPreset, "--jobs"}, "--jobs needs a value"},
+      {{kEmptyPreset, "--jobs", "0"}, "--jobs takes a whole number from 1 to 1024, not 0"},
+      {{kEmptyPreset, "--jobs", "-2"}, "--jobs takes a whole number from 1 to 1024, not -2"},
+      {{kEmptyPreset, "--jobs=2x"}, "--jobs takes a whole number from 1 to 1024, not 2x"},
+      {{kEmptyPreset, "--jobs=99999999999"},
+       "--jobs takes a whole number from 1 to 1024, not 99999999999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
