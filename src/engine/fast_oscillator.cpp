@@ -242,6 +242,7 @@ const int32_t* OscillatorRenderer::Values(int32_t source, const ModulatorParams&
   const ModulatorFunc func = ModulatorTable[source];
   // Index n too: the stages after the oscillators read the render's extra sample.
   const int32_t count = std::min(n + 1, kBufferCapacity);
+  table.Values.Prepare(count);
   // The random sources leave the generator as they found it; each thread asks its own copy.
   auto fill = [&](int32_t part) {
     RandomGenerator own{.RandomSeed = seed};
@@ -285,6 +286,7 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
       static_cast<double>(int64_t{params.Volume} * masterVolume) / kMasterVolumeUnit / kFullScale;
   const bool overlap = pending_.Buffer != nullptr;
   const int32_t set = overlap ? 1 - pending_.Set : 0;
+  PrepareLanes(set, n);
   const Lanes lanes = LanesOf(set);
   if (params.WaveType == kWaveCustom) {
     for (int32_t k = 0; k < kCustomWaveSize; ++k)
@@ -328,6 +330,14 @@ void OscillatorRenderer::Finish() {
     IntegrateBody(LanesOf(pending_.Set), *pending_.Buffer, pending_.Calm);
   });
   pending_.Buffer = nullptr;
+}
+
+void OscillatorRenderer::PrepareLanes(int32_t set, int32_t n) {
+  for (ZeroedArray<double>* lane :
+       {&step_, &phase_, &exponent_, &shapeValue_, &volumeFactor_[set], &wave_[set]}) {
+    lane->Prepare(n);
+  }
+  hold_[set].Prepare(n);
 }
 
 OscillatorRenderer::Lanes OscillatorRenderer::LanesOf(int32_t set) {

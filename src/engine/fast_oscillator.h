@@ -76,6 +76,8 @@ class OscillatorRenderer {
   };
 
   Lanes LanesOf(int32_t set);
+  // The lanes an oscillator of n samples writes, ready for it.
+  void PrepareLanes(int32_t set, int32_t n);
   SourceValues Sources(const ModulationSet& set, const OscillatorInputs& inputs, int32_t n);
 
   WorkerPair& workers_;

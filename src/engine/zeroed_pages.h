@@ -19,12 +19,16 @@ class ZeroedPages {
   ZeroedPages& operator=(const ZeroedPages&) = delete;
 
   void* Data() const { return data_; }
+  // Makes the first `bytes` ready to be written, in one request to the system rather than a
+  // fault at the first touch of each page; their content stays. Only growth costs anything.
+  void Prepare(size_t bytes);
   // Gives every written page back: all of it reads as zeros again, as when it was taken.
   void Clear();
 
  private:
   void* data_ = nullptr;
   size_t bytes_ = 0;
+  size_t prepared_ = 0;  // bytes from the start known to be ready
 };
 
 // count values of T, all zero at first; the address never changes, even when the array is moved.
@@ -37,6 +41,8 @@ class ZeroedArray {
 
   T* data() const { return static_cast<T*>(pages_.Data()); }
   T& operator[](size_t i) const { return data()[i]; }
+  // The first count values ready to be written (see ZeroedPages::Prepare).
+  void Prepare(size_t count) { pages_.Prepare(count * sizeof(T)); }
   void Clear() { pages_.Clear(); }
 
  private:
