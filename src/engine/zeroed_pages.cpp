@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -80,11 +81,31 @@ void ZeroedPages::Prepare(size_t bytes) {
 
 void ZeroedPages::Clear() {
   prepared_ = 0;
-  // Private anonymous pages given back read as zeros at their next touch. The allocator's
-  // memory, or pages the system would not take back, are written with zeros instead.
   if (data_ == nullptr) return;
-  if (kGuardedMemory || ::madvise(data_, bytes_, MADV_DONTNEED) != 0) {
+  if (kGuardedMemory) {
     std::memset(data_, 0, bytes_);
+    return;
+  }
+  // Only pages that have been touched take memory and can hold anything but zeros, so only
+  // those are written. Giving them back instead would cost more: every thread of the process
+  // has to be stopped to forget them.
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t pages = (bytes_ + page - 1) / page;
+  auto* base = static_cast<unsigned char*>(data_);
+  constexpr size_t kPagesAsked = 256;
+  unsigned char resident[kPagesAsked];
+  for (size_t first = 0; first < pages; first += kPagesAsked) {
+    const size_t count = std::min(kPagesAsked, pages - first);
+    const size_t length = std::min(count * page, bytes_ - first * page);
+    if (::mincore(base + first * page, length, resident) != 0) {
+      std::memset(base + first * page, 0, length);
+      continue;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      if ((resident[i] & 1) == 0) continue;
+      const size_t from = (first + i) * page;
+      std::memset(base + from, 0, std::min(page, bytes_ - from));
+    }
   }
 }
 

@@ -22,7 +22,8 @@ class ZeroedPages {
   // Makes the first `bytes` ready to be written, in one request to the system rather than a
   // fault at the first touch of each page; their content stays. Only growth costs anything.
   void Prepare(size_t bytes);
-  // Gives every written page back: all of it reads as zeros again, as when it was taken.
+  // All zeros again, as when taken; costs in proportion to the pages written so far, which
+  // keep their memory.
   void Clear();
 
  private:
