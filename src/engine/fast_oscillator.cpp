@@ -225,7 +225,37 @@ MURMITRON_HOT void IntegrateBody(const Lanes& lanes, SampleBuffer& buffer, bool 
 
 }  // namespace
 
-OscillatorRenderer::OscillatorRenderer(WorkerPair& workers) : workers_(workers) {}
+namespace {
+
+// Where each table begins in the renderer's block.
+constexpr size_t kTableAlignment = 64;
+constexpr size_t TableBytes(size_t valueSize) {
+  const size_t bytes = static_cast<size_t>(kBufferCapacity) * valueSize;
+  return (bytes + kTableAlignment - 1) / kTableAlignment * kTableAlignment;
+}
+// The source tables, the eight lanes of doubles (four single, two pairs), the two hold lanes.
+constexpr size_t kLanesOfDoubles = 8;
+constexpr size_t kHoldLanes = 2;
+constexpr size_t kRendererBytes = kModulationSourceCount * TableBytes(sizeof(int32_t)) +
+                                  kLanesOfDoubles * TableBytes(sizeof(double)) +
+                                  kHoldLanes * TableBytes(sizeof(uint8_t));
+
+}  // namespace
+
+OscillatorRenderer::OscillatorRenderer(WorkerPair& workers)
+    : workers_(workers), memory_(kRendererBytes) {
+  size_t offset = 0;
+  auto place = [&]<typename T>(ZeroedSpan<T>& span) {
+    span = ZeroedSpan<T>(memory_, offset);
+    offset += TableBytes(sizeof(T));
+  };
+  for (SourceTable& table : tables_) place(table.Values);
+  for (ZeroedSpan<double>* lane : {&step_, &phase_, &exponent_, &shapeValue_, &volumeFactor_[0],
+                                   &volumeFactor_[1], &wave_[0], &wave_[1]}) {
+    place(*lane);
+  }
+  for (ZeroedSpan<uint8_t>& hold : hold_) place(hold);
+}
 
 void OscillatorRenderer::BeginRender() {
   for (SourceTable& table : tables_) table.Valid = false;
@@ -333,7 +363,7 @@ void OscillatorRenderer::Finish() {
 }
 
 void OscillatorRenderer::PrepareLanes(int32_t set, int32_t n) {
-  for (ZeroedArray<double>* lane :
+  for (ZeroedSpan<double>* lane :
        {&step_, &phase_, &exponent_, &shapeValue_, &volumeFactor_[set], &wave_[set]}) {
     lane->Prepare(n);
   }

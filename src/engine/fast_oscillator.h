@@ -72,7 +72,7 @@ class OscillatorRenderer {
     bool Valid = false;
     uint32_t Seed = 0;
     int32_t Count = 0;
-    ZeroedArray<int32_t> Values{kBufferCapacity};
+    ZeroedSpan<int32_t> Values;
   };
 
   Lanes LanesOf(int32_t set);
@@ -81,18 +81,15 @@ class OscillatorRenderer {
   SourceValues Sources(const ModulationSet& set, const OscillatorInputs& inputs, int32_t n);
 
   WorkerPair& workers_;
+  // Every table and lane below lies in this one block, taken and given back in one request.
+  ZeroedPages memory_;
   std::array<SourceTable, kModulationSourceCount> tables_;
   SourceValues frequency_, volume_, shape_;
   // Per sample of the oscillator being rendered; what the running sum reads comes twice, one
   // for the oscillator being computed and one for the one whose sum is still to run.
-  ZeroedArray<double> step_{kBufferCapacity}, phase_{kBufferCapacity}, exponent_{kBufferCapacity},
-      shapeValue_{kBufferCapacity};
-  std::array<ZeroedArray<double>, 2> volumeFactor_{ZeroedArray<double>(kBufferCapacity),
-                                                   ZeroedArray<double>(kBufferCapacity)};
-  std::array<ZeroedArray<double>, 2> wave_{ZeroedArray<double>(kBufferCapacity),
-                                           ZeroedArray<double>(kBufferCapacity)};
-  std::array<ZeroedArray<uint8_t>, 2> hold_{ZeroedArray<uint8_t>(kBufferCapacity),
-                                            ZeroedArray<uint8_t>(kBufferCapacity)};
+  ZeroedSpan<double> step_, phase_, exponent_, shapeValue_;
+  std::array<ZeroedSpan<double>, 2> volumeFactor_, wave_;
+  std::array<ZeroedSpan<uint8_t>, 2> hold_;
   // The oscillator whose running sum is still to run, if buffer is set.
   struct Pending {
     SampleBuffer* Buffer = nullptr;

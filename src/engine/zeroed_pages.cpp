@@ -52,35 +52,28 @@ ZeroedPages::ZeroedPages(size_t bytes) : bytes_(bytes) {
 ZeroedPages::~ZeroedPages() { GiveBack(data_, bytes_); }
 
 ZeroedPages::ZeroedPages(ZeroedPages&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      bytes_(std::exchange(other.bytes_, 0)),
-      prepared_(std::exchange(other.prepared_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
 
 ZeroedPages& ZeroedPages::operator=(ZeroedPages&& other) noexcept {
   if (this != &other) {
     GiveBack(data_, bytes_);
     data_ = std::exchange(other.data_, nullptr);
     bytes_ = std::exchange(other.bytes_, 0);
-    prepared_ = std::exchange(other.prepared_, 0);
   }
   return *this;
 }
 
-void ZeroedPages::Prepare(size_t bytes) {
-  bytes = bytes < bytes_ ? bytes : bytes_;
-  if (bytes <= prepared_) return;
-  if (!kGuardedMemory) {
-    // From the page holding the first byte not yet prepared. A system without this request
-    // leaves the pages to their first touch, as without Prepare.
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const size_t from = prepared_ / page * page;
-    ::madvise(static_cast<char*>(data_) + from, bytes - from, MADV_POPULATE_WRITE);
-  }
-  prepared_ = bytes;
+void ZeroedPages::Prepare(size_t from, size_t to) {
+  to = std::min(to, bytes_);
+  if (kGuardedMemory || from >= to) return;
+  // From the page holding the first byte. A system without this request leaves the pages to
+  // their first touch, as without Prepare.
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  from = from / page * page;
+  ::madvise(static_cast<char*>(data_) + from, to - from, MADV_POPULATE_WRITE);
 }
 
 void ZeroedPages::Clear() {
-  prepared_ = 0;
   if (data_ == nullptr) return;
   if (kGuardedMemory) {
     std::memset(data_, 0, bytes_);

@@ -19,9 +19,9 @@ class ZeroedPages {
   ZeroedPages& operator=(const ZeroedPages&) = delete;
 
   void* Data() const { return data_; }
-  // Makes the first `bytes` ready to be written, in one request to the system rather than a
-  // fault at the first touch of each page; their content stays. Only growth costs anything.
-  void Prepare(size_t bytes);
+  // Makes bytes from..to-1 ready to be written, in one request to the system rather than a
+  // fault at the first touch of each page; their content stays.
+  void Prepare(size_t from, size_t to);
   // All zeros again, as when taken; costs in proportion to the pages written so far, which
   // keep their memory.
   void Clear();
@@ -29,7 +29,36 @@ class ZeroedPages {
  private:
   void* data_ = nullptr;
   size_t bytes_ = 0;
-  size_t prepared_ = 0;  // bytes from the start known to be ready
+};
+
+// count values of T at a place in pages owned elsewhere: one block can hold many tables, so
+// that they are taken and given back in one request each.
+template <typename T>
+class ZeroedSpan {
+  static_assert(std::is_trivially_copyable_v<T>, "all-zero bytes must make a value");
+
+ public:
+  ZeroedSpan() = default;
+  // offset: in bytes, a multiple of T's alignment.
+  ZeroedSpan(ZeroedPages& pages, size_t offset)
+      : pages_(&pages),
+        offset_(offset),
+        values_(reinterpret_cast<T*>(static_cast<unsigned char*>(pages.Data()) + offset)) {}
+
+  T* data() const { return values_; }
+  T& operator[](size_t i) const { return values_[i]; }
+  // The first count values ready to be written (see ZeroedPages::Prepare); only growth costs.
+  void Prepare(size_t count) {
+    if (count <= ready_) return;
+    pages_->Prepare(offset_ + ready_ * sizeof(T), offset_ + count * sizeof(T));
+    ready_ = count;
+  }
+
+ private:
+  ZeroedPages* pages_ = nullptr;
+  size_t offset_ = 0;
+  T* values_ = nullptr;
+  size_t ready_ = 0;
 };
 
 // count values of T, all zero at first; the address never changes, even when the array is moved.
@@ -42,12 +71,20 @@ class ZeroedArray {
 
   T* data() const { return static_cast<T*>(pages_.Data()); }
   T& operator[](size_t i) const { return data()[i]; }
-  // The first count values ready to be written (see ZeroedPages::Prepare).
-  void Prepare(size_t count) { pages_.Prepare(count * sizeof(T)); }
-  void Clear() { pages_.Clear(); }
+  // The first count values ready to be written (see ZeroedPages::Prepare); only growth costs.
+  void Prepare(size_t count) {
+    if (count <= ready_) return;
+    pages_.Prepare(ready_ * sizeof(T), count * sizeof(T));
+    ready_ = count;
+  }
+  void Clear() {
+    pages_.Clear();
+    ready_ = 0;
+  }
 
  private:
   ZeroedPages pages_;
+  size_t ready_ = 0;
 };
 
 }  // namespace murmitron
