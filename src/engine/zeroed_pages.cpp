@@ -1,9 +1,11 @@
 #include "engine/zeroed_pages.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -25,6 +27,16 @@ constexpr bool kGuardedMemory = false;
 #else
 constexpr bool kGuardedMemory = false;
 #endif
+
+// Bits of an entry of /proc/self/pagemap.
+constexpr uint64_t kPagePresent = uint64_t{1} << 63;
+constexpr uint64_t kPageSwapped = uint64_t{1} << 62;
+
+// Pages given back read as zeros at their next touch; should the system refuse, the zeros are
+// written.
+void GiveBackPages(void* data, size_t bytes) {
+  if (::madvise(data, bytes, MADV_DONTNEED) != 0) std::memset(data, 0, bytes);
+}
 
 void* Take(size_t bytes) {
   if (kGuardedMemory) return std::calloc(bytes, 1);
@@ -79,27 +91,37 @@ void ZeroedPages::Clear() {
     std::memset(data_, 0, bytes_);
     return;
   }
-  // Only pages that have been touched take memory and can hold anything but zeros, so only
-  // those are written. Giving them back instead would cost more: every thread of the process
-  // has to be stopped to forget them.
+  // Only pages that have been touched (present, or swapped out) can hold anything but zeros, so
+  // only those are written; the process's own page map tells which they are. Giving the pages
+  // back instead costs more: every thread of the process has to be stopped to forget them. So
+  // that is done only where the map cannot be read.
+  const int map = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (map < 0) {
+    GiveBackPages(data_, bytes_);
+    return;
+  }
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   const size_t pages = (bytes_ + page - 1) / page;
   auto* base = static_cast<unsigned char*>(data_);
+  const size_t firstPage = reinterpret_cast<uintptr_t>(base) / page;
   constexpr size_t kPagesAsked = 256;
-  unsigned char resident[kPagesAsked];
+  uint64_t entries[kPagesAsked];
   for (size_t first = 0; first < pages; first += kPagesAsked) {
     const size_t count = std::min(kPagesAsked, pages - first);
     const size_t length = std::min(count * page, bytes_ - first * page);
-    if (::mincore(base + first * page, length, resident) != 0) {
-      std::memset(base + first * page, 0, length);
+    const ssize_t got = ::pread(map, entries, count * sizeof(uint64_t),
+                                static_cast<off_t>((firstPage + first) * sizeof(uint64_t)));
+    if (got != static_cast<ssize_t>(count * sizeof(uint64_t))) {
+      GiveBackPages(base + first * page, length);
       continue;
     }
     for (size_t i = 0; i < count; ++i) {
-      if ((resident[i] & 1) == 0) continue;
+      if ((entries[i] & (kPagePresent | kPageSwapped)) == 0) continue;
       const size_t from = (first + i) * page;
       std::memset(base + from, 0, std::min(page, bytes_ - from));
     }
   }
+  ::close(map);
 }
 
 }  // namespace murmitron
