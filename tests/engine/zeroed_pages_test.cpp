@@ -11,16 +11,17 @@
 namespace murmitron {
 namespace {
 
-// Not a whole number of pages, so the last page is only partly the array's.
+// Not a whole number of pages, so the last page is only partly the values'.
 constexpr size_t kCount = 300007;
 
-bool AllZero(const ZeroedArray<int32_t>& values) {
-  return std::all_of(values.data(), values.data() + kCount, [](int32_t v) { return v == 0; });
+bool AllZero(const int32_t* values) {
+  return std::all_of(values, values + kCount, [](int32_t v) { return v == 0; });
 }
 
 TEST(ZeroedPages, ReadsAsZerosAtFirstAndAgainAfterEveryClear) {
-  ZeroedArray<int32_t> values(kCount);
-  EXPECT_TRUE(AllZero(values));
+  ZeroedPages pages(kCount * sizeof(int32_t));
+  ZeroedSpan<int32_t> values(pages, 0);
+  EXPECT_TRUE(AllZero(values.data()));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     for (size_t i : {size_t{0}, size_t{1023}, size_t{1024}, kCount / 2, kCount - 1}) {
@@ -30,18 +31,20 @@ TEST(ZeroedPages, ReadsAsZerosAtFirstAndAgainAfterEveryClear) {
     EXPECT_EQ(values[kCount / 2], static_cast<int32_t>(kCount / 2) + 1);
     EXPECT_EQ(values[kCount - 1], static_cast<int32_t>(kCount));
     std::fill_n(values.data() + 4096, 8192, -1);
-    values.Clear();
-    EXPECT_TRUE(AllZero(values));
+    pages.Clear();
+    EXPECT_TRUE(AllZero(values.data()));
   }
 }
 
-TEST(ZeroedPages, KeepsItsAddressWhenMoved) {
+TEST(ZeroedPages, AnArrayKeepsItsAddressWhenMoved) {
   ZeroedArray<int32_t> values(kCount);
   values[kCount - 1] = 7;
   int32_t* const address = values.data();
-  const ZeroedArray<int32_t> moved(std::move(values));
+  ZeroedArray<int32_t> moved(std::move(values));
   EXPECT_EQ(moved.data(), address);
   EXPECT_EQ(moved[kCount - 1], 7);
+  moved.Clear();
+  EXPECT_TRUE(AllZero(moved.data()));
 }
 
 }  // namespace
