@@ -204,6 +204,8 @@ class MurmitronCore {
   void FillDeviceLists();
   void ResetLabels();
 
+  // Restart (startup.cpp) puts every member below back as the constructor leaves it, or leaves
+  // it to Start: a new member needs its line there too.
   CoreDevices outside_;
   ParameterStore store_;
   OscillatorBank bank_;
@@ -217,7 +219,6 @@ class MurmitronCore {
   MidiKeys midiKeys_;
   DeviceLists deviceLists_;
 
-  // Restart puts each of these back as the constructor leaves it.
   std::array<std::string, kLabelCount> labels_;
   bool forceRender_ = false;
   bool customLengthEnabled_ = true;
