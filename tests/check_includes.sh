@@ -1,5 +1,5 @@
 #!/bin/bash
-# A layer includes only standard headers (the C++ library, the POSIX file calls and the
+# A layer includes only standard headers (the C++ library, the POSIX file and memory calls and the
 # compiler's vector intrinsics) and the layers beneath it, so no toolkit or device header creeps in.
 # Usage: check_includes.sh DIR LAYER...  (the layers DIR may include)
 set -euo pipefail
@@ -8,7 +8,7 @@ shift
 layers=$(IFS='|'; echo "$*")
 bad=$(grep -HnE '^\s*#\s*include' "$dir"/*.h "$dir"/*.cpp |
   grep -vE '#\s*include\s*<[a-z_]+>' |
-  grep -vE '#\s*include\s*<(fcntl|unistd|sys/stat|sys/types|immintrin)\.h>' |
+  grep -vE '#\s*include\s*<(fcntl|unistd|sys/mman|sys/stat|sys/types|immintrin)\.h>' |
   grep -vE "#\s*include\s*\"($layers)/[a-z_]+\.h\"" || true)
 if [ -n "$bad" ]; then
   echo "$dir includes something outside the standard library and the layers $*:"

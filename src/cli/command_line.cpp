@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "cli/variations.h"
@@ -10,8 +11,9 @@ namespace {
 
 constexpr char kUsage[] =
     R"(Usage: murmitron-render PRESET.mrp... [--format xi|wav|raw-le|raw-be|sfz] [--output PATH]
-                        [--save-preset PATH] [--force] [--set NAME=VALUE]... [--press NAME]...
-                        [--actions FILE]... [--notes K1,K2,...] [--print-controls]
+                        [--save-preset PATH] [--force] [--jobs N] [--set NAME=VALUE]...
+                        [--press NAME]... [--actions FILE]... [--notes K1,K2,...]
+                        [--print-controls]
        murmitron-render --list-params
        murmitron-render --help
 
@@ -45,6 +47,8 @@ directory. Each written path is printed on its own line.
                       label as LABELNAME=text
   --list-params       print every control: name, kind, minimum, maximum, page step, start
                       value, caption or items, separated by tabs
+  --jobs N            render N presets at once (default: one per processor); the files are
+                      named and the lines printed in the order of the presets all the same
   --help              show this text
 
 Exit status: 0 when every preset was rendered and saved, 1 when a preset could not be read or a
@@ -67,7 +71,7 @@ constexpr FormatName kFormats[] = {
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
 struct SpelledValues {
-  std::optional<std::string> Format, Output, SavePreset, Keys;
+  std::optional<std::string> Format, Output, SavePreset, Keys, Jobs;
 };
 
 // Options that take a value, as "--name value" or "--name=value".
@@ -80,7 +84,20 @@ constexpr ValueOption kValueOptions[] = {
     {"--output", &SpelledValues::Output},
     {"--save-preset", &SpelledValues::SavePreset},
     {"--notes", &SpelledValues::Keys},
+    {"--jobs", &SpelledValues::Jobs},
 };
+
+// More workers than this would only wait for the processors.
+constexpr int32_t kMostJobs = 1024;
+
+// The number of "--jobs", or 0 when it is not a whole number from 1 to kMostJobs.
+int32_t JobsNumber(const std::string& spelled) {
+  int32_t jobs = 0;
+  const char* end = spelled.data() + spelled.size();
+  const auto [stop, error] = std::from_chars(spelled.data(), end, jobs);
+  if (error != std::errc() || stop != end || jobs < 1 || jobs > kMostJobs) return 0;
+  return jobs;
+}
 
 bool IsPreset(const std::string& arg) { return arg.size() < 2 || arg[0] != '-'; }
 
@@ -124,6 +141,13 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
     if (std::string problem = ReadKeys(*values.Keys, request); !problem.empty()) return problem;
   }
   if (std::string problem = CheckKeys(request); !problem.empty()) return problem;
+  if (values.Jobs) {
+    request.Jobs = JobsNumber(*values.Jobs);
+    if (request.Jobs == 0) {
+      return "--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not " +
+             *values.Jobs;
+    }
+  }
   request.Output = values.Output;
   request.SavePreset = values.SavePreset;
   if ((request.Output || request.SavePreset) && request.Presets.size() > 1) {

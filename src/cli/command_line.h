@@ -2,6 +2,7 @@
 // anything runs; the only file touched is an actions file, which is read here.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct RenderRequest {
   std::vector<int32_t> Keys;   // --notes: one render per key, after the actions
   bool SfzInstrument = false;  // --format sfz: WAV files and an .sfz instrument
   bool PrintControls = false;  // the controls' values and labels after the last render
+  int32_t Jobs = 0;  // presets rendered at once, each on a worker of its own; 0: one per processor
 
   bool operator==(const RenderRequest&) const = default;
 };

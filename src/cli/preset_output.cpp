@@ -25,6 +25,8 @@ int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report)
 }
 
 int SavePresetAs(MurmitronCore& core, const std::string& path, bool force, Report& report) {
+  // Files are written in the order of the presets, whichever worker renders them.
+  report.TakeTurn();
   const std::string name = PresetFileName(path);
   // Saving a preset replaces a file of its name, so without --force the name is first claimed
   // with a new empty file: a file that turned up during the render is then never overwritten.
@@ -52,6 +54,9 @@ std::optional<std::string> WriteOutput(const std::optional<std::string>& path,
                                        const std::string& extension,
                                        const std::vector<uint8_t>& content, bool force,
                                        Report& report) {
+  // Files are written in the order of the presets, whichever worker renders them: the next
+  // free "Snd" name goes to the earlier preset.
+  report.TakeTurn();
   if (!path) {
     const SoundExport saved = ExportFile(kCurrentDirectory, extension, content);
     if (saved.Error) {

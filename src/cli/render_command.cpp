@@ -3,9 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "cli/preset_output.h"
+#include "cli/preset_turns.h"
 #include "cli/report.h"
 #include "core/control_listing.h"
 #include "core/murmitron_core.h"
@@ -19,13 +25,11 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-int RenderPreset(const std::string& preset, const RenderRequest& request, Report& report) {
+int RenderPreset(MurmitronCore& core, const std::string& preset, const RenderRequest& request,
+                 Report& report) {
   // Every preset starts from a fresh program, as just started in the current directory (the
-  // default samples are read from there), so that no state of one leaks into the next. The core
-  // is large: it lives on the heap.
-  const auto program = std::make_unique<MurmitronCore>();
-  MurmitronCore& core = *program;
-  core.Start();
+  // default samples are read from there), so that no state of one leaks into the next.
+  core.Restart();
   core.Store().Set(request.SaveFormatButton, 1);
   if (FileResult error = core.OpenPreset(preset)) {
     report.FileProblem(PresetFileName(preset), *error);
@@ -45,6 +49,59 @@ bool TargetsAreFree(const RenderRequest& request, Report& report) {
     }
   }
   return free;
+}
+
+// The workers a run uses: as asked, or one per processor, and never more than presets.
+size_t WorkerCount(const RenderRequest& request) {
+  const size_t asked = request.Jobs > 0 ? static_cast<size_t>(request.Jobs)
+                                        : std::max(1u, std::thread::hardware_concurrency());
+  return std::min(asked, request.Presets.size());
+}
+
+// The presets on several workers, each with a core of its own that it restarts for every preset
+// it takes; the presets write in their order (PresetTurns). Memory that runs out in a preset ends
+// the run after the presets before it, as with one worker, and is thrown again here.
+int RenderOnWorkers(const RenderRequest& request, size_t workers, std::ostream& out,
+                    std::ostream& err) {
+  // Made here, so that a core that cannot be made ends the run before anything is rendered.
+  // A core is large: it lives on the heap.
+  std::vector<std::unique_ptr<MurmitronCore>> cores;
+  for (size_t w = 0; w < workers; ++w) cores.push_back(std::make_unique<MurmitronCore>());
+
+  const size_t count = request.Presets.size();
+  PresetTurns turns;
+  std::atomic<size_t> next{0};
+  std::vector<int> statuses(count, kExitOk);
+  std::vector<std::exception_ptr> failures(count);
+  auto work = [&](MurmitronCore& core) {
+    for (size_t i = next++; i < count; i = next++) {
+      Report report(out, err, turns, i);
+      try {
+        statuses[i] = RenderPreset(core, request.Presets[i], request, report);
+      } catch (const RunStopped&) {
+        return;
+      } catch (...) {
+        failures[i] = std::current_exception();
+        turns.StopAt(i);
+        return;
+      }
+      turns.Finish(i);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t w = 1; w < workers; ++w) {
+    try {
+      helpers.emplace_back(work, std::ref(*cores[w]));
+    } catch (const std::system_error&) {
+      break;  // the workers already started take the presets between them
+    }
+  }
+  work(*cores[0]);
+  for (std::thread& helper : helpers) helper.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure != nullptr) std::rethrow_exception(failure);
+  }
+  return *std::max_element(statuses.begin(), statuses.end());
 }
 
 }  // namespace
@@ -70,9 +127,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 int RunRequest(const RenderRequest& request, std::ostream& out, std::ostream& err) {
   Report report(out, err);
   if (!TargetsAreFree(request, report)) return kExitFailure;
+  const size_t workers = WorkerCount(request);
+  if (workers > 1) return RenderOnWorkers(request, workers, out, err);
+  // One core for the whole run: it keeps its memory and its helper thread from one preset to
+  // the next.
+  const auto core = std::make_unique<MurmitronCore>();
   int status = kExitOk;
   for (const std::string& preset : request.Presets) {
-    status = std::max(status, RenderPreset(preset, request, report));
+    status = std::max(status, RenderPreset(*core, preset, request, report));
   }
   return status;
 }

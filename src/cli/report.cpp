@@ -4,15 +4,29 @@
 
 namespace murmitron::cli {
 
-void Report::Written(const std::string& path) { out_ << path << std::endl; }
+void Report::TakeTurn() {
+  if (turns_ == nullptr || holdsTurn_) return;
+  turns_->Await(preset_);
+  holdsTurn_ = true;
+}
 
-void Report::Lines(const std::string& text) { out_ << text << std::flush; }
+void Report::Written(const std::string& path) {
+  TakeTurn();
+  out_ << path << std::endl;
+}
+
+void Report::Lines(const std::string& text) {
+  TakeTurn();
+  out_ << text << std::flush;
+}
 
 void Report::FileProblem(const std::string& path, const FileError& error) {
+  TakeTurn();
   err_ << kProgramName << ": " << path << ": " << error.Text << ".\n";
 }
 
 void Report::Existing(const std::string& path) {
+  TakeTurn();
   err_ << kProgramName << ": " << path << ": the file exists; --force replaces it.\n";
 }
 
@@ -25,11 +39,18 @@ void Report::WriteFailure(const std::string& path, const FileError& error, bool 
 }
 
 void Report::UsageError(const std::string& problem) {
+  TakeTurn();
   err_ << kProgramName << ": " << problem << "\n" << UsageText();
 }
 
-void Report::Usage() { out_ << UsageText(); }
+void Report::Usage() {
+  TakeTurn();
+  out_ << UsageText();
+}
 
-void Report::OutOfMemory() { err_ << kProgramName << ": Out of memory.\n"; }
+void Report::OutOfMemory() {
+  TakeTurn();
+  err_ << kProgramName << ": Out of memory.\n";
+}
 
 }  // namespace murmitron::cli

@@ -2,9 +2,11 @@
 // the error stream with the program's name and the file it concerns.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
+#include "cli/preset_turns.h"
 #include "files/file_errors.h"
 
 namespace murmitron::cli {
@@ -12,6 +14,14 @@ namespace murmitron::cli {
 class Report {
  public:
   Report(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  // The report of one preset of a run on several workers: it prints nothing before the turn of
+  // its preset has come.
+  Report(std::ostream& out, std::ostream& err, PresetTurns& turns, size_t preset)
+      : out_(out), err_(err), turns_(&turns), preset_(preset) {}
+
+  // Returns once the preset may write its files and lines; whatever writes a file calls it
+  // first, so the "Snd" names are chosen in the order of the presets.
+  void TakeTurn();
 
   // On its own line, at once, so a caller reading the output sees each file as it lands.
   void Written(const std::string& path);
@@ -29,6 +39,9 @@ class Report {
  private:
   std::ostream& out_;
   std::ostream& err_;
+  PresetTurns* turns_ = nullptr;  // null: a run on one worker, where every turn comes at once
+  size_t preset_ = 0;
+  bool holdsTurn_ = false;
 };
 
 }  // namespace murmitron::cli

@@ -9,7 +9,7 @@ MurmitronCore::MurmitronCore(CoreDevices devices)
       midiKeys_(devices.MidiIn, [window = devices.Window] {
         if (window != nullptr) window->WakeForMidi();
       }) {
-  for (int32_t i = 0; i < kLabelCount; ++i) labels_[i] = kLabelInfo[i].InitialCaption;
+  ResetLabels();
   store_.SetHandler([this](ParamId id) { HandleControl(id); });
 }
 

@@ -66,6 +66,10 @@ class MurmitronCore {
   // Buffers, selections, device lists, MIDI, oscillator start values, default samples, the
   // first render, the start-up preset.
   void Start();
+  // Shuts down, puts everything back as a newly made core has it, and starts again: the core
+  // then works as a freshly started program, keeping the memory and the helper thread it has
+  // (a run over many presets pays for them once). The window's hooks stay.
+  void Restart();
   // Stops playback, closes MIDI input. Safe to call twice; the destructor calls it.
   void Shutdown();
 
@@ -219,7 +223,10 @@ class MurmitronCore {
 
   // startup.cpp
   void FillDeviceLists();
+  void ResetLabels();
 
+  // Restart (startup.cpp) puts every member below back as the constructor leaves it, or leaves
+  // it to Start: a new member needs its line there too.
   CoreDevices outside_;
   ParameterStore store_;
   OscillatorBank bank_;

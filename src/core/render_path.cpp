@@ -7,6 +7,8 @@ namespace {
 
 class QuickPath final : public RenderPath {
  public:
+  ~QuickPath() override { workers_.Stop(); }
+
   void BeginRender() override { oscillators_.BeginRender(); }
   void AddOscillator(SampleBuffer& target, int32_t masterVolume, const OscillatorParams& oscillator,
                      const OscillatorInputs& inputs, bool calm) override {

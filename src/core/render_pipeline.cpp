@@ -65,11 +65,10 @@ void RenderPipeline::UseStraightforwardArithmetic(bool straightforward) {
 
 void RenderPipeline::Clear() {
   ResetRandom();
-  for (SampleStorage* storage : {&sound_, &modulation_, &preRender_}) {
-    SampleBuffer& buffer = storage->Buffer();
-    std::fill_n(buffer.Samples, kBufferCapacity, int16_t{0});
-    buffer.Count = 0;
-  }
+  modulators_ = {};
+  customWave_ = {};
+  oscillatorsStale_ = false;
+  for (SampleStorage* storage : {&sound_, &modulation_, &preRender_}) storage->Clear();
 }
 
 // The sound's length from SampleLengthComboBox; with no item chosen the sound keeps its length.

@@ -55,7 +55,8 @@ class RenderPipeline {
   // Puts the shared generator back to its state at start-up: the renders that follow draw the
   // same numbers as those after a fresh start.
   void ResetRandom() { random_ = RandomGenerator{}; }
-  // Empty, zeroed buffers and the generator at its start, as at start-up.
+  // Empty, zeroed buffers, the engine's records and the generator as at start-up, the
+  // oscillators not stale.
   void Clear();
 
  private:

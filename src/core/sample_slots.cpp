@@ -16,9 +16,7 @@ void SampleSlots::ByteSwap(int32_t slot) { murmitron::ByteSwap(storage_[slot].Bu
 
 void SampleSlots::Clear() {
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-    SampleBuffer& buffer = storage_[slot].Buffer();
-    std::fill_n(buffer.Samples, kBufferCapacity, int16_t{0});
-    buffer.Count = 0;
+    storage_[slot].Clear();
     names_[slot].clear();
   }
 }

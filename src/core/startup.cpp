@@ -1,6 +1,7 @@
 // Start-up and teardown.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "core/murmitron_core.h"
 
@@ -35,7 +36,19 @@ std::vector<DeviceRow> RowsOf(std::vector<DeviceRow> rows) {
   return rows;
 }
 
+// A curve as made, keeping what the window hooked to it.
+void ResetCurve(DrawnCurve& curve) {
+  DrawnCurve fresh;
+  fresh.OnRepaint = std::move(curve.OnRepaint);
+  fresh.OnChange = std::move(curve.OnChange);
+  curve = std::move(fresh);
+}
+
 }  // namespace
+
+void MurmitronCore::ResetLabels() {
+  for (int32_t i = 0; i < kLabelCount; ++i) labels_[i] = kLabelInfo[i].InitialCaption;
+}
 
 void MurmitronCore::FillDeviceLists() {
   SelectWaveOutRow(-1);
@@ -75,6 +88,29 @@ void MurmitronCore::Start() {
   patterns_.Patterns = SequencerPatterns{}.Patterns;
   startupPreset_ = CapturePreset();
   ApplyPreset(startupPreset_);
+}
+
+void MurmitronCore::Restart() {
+  Shutdown();
+  // Start puts the sample slots, the render's buffers and records, the play buffer, the
+  // selections and the device lists back itself.
+  store_.Reset();
+  bank_ = {};
+  patterns_ = {};
+  ResetCurve(waveFormCurve_);
+  ResetCurve(envelopeCurve_);
+  view_ = {};
+  deviceLists_ = {};
+  ResetLabels();
+  forceRender_ = false;
+  renderLater_ = false;
+  renderPending_ = false;
+  customLengthEnabled_ = true;
+  startupPreset_ = {};
+  openSampleDialogName_.clear();
+  openPresetDialogName_.clear();
+  savePresetDialogName_.clear();
+  Start();
 }
 
 void MurmitronCore::Shutdown() {

@@ -60,10 +60,6 @@ void Transport::Publish(const SampleBuffer& sound) {
   if (restart) Play();
 }
 
-void Transport::Clear() {
-  SampleBuffer& play = play_.Buffer();
-  std::fill_n(play.Samples, kBufferCapacity, int16_t{0});
-  play.Count = 0;
-}
+void Transport::Clear() { play_.Clear(); }
 
 }  // namespace murmitron

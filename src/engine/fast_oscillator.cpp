@@ -225,16 +225,36 @@ MURMITRON_HOT void IntegrateBody(const Lanes& lanes, SampleBuffer& buffer, bool 
 
 }  // namespace
 
+namespace {
+
+// Where each table begins in the renderer's block.
+constexpr size_t kTableAlignment = 64;
+constexpr size_t TableBytes(size_t valueSize) {
+  const size_t bytes = static_cast<size_t>(kBufferCapacity) * valueSize;
+  return (bytes + kTableAlignment - 1) / kTableAlignment * kTableAlignment;
+}
+// The source tables, the eight lanes of doubles (four single, two pairs), the two hold lanes.
+constexpr size_t kLanesOfDoubles = 8;
+constexpr size_t kHoldLanes = 2;
+constexpr size_t kRendererBytes = kModulationSourceCount * TableBytes(sizeof(int32_t)) +
+                                  kLanesOfDoubles * TableBytes(sizeof(double)) +
+                                  kHoldLanes * TableBytes(sizeof(uint8_t));
+
+}  // namespace
+
 OscillatorRenderer::OscillatorRenderer(WorkerPair& workers)
-    : workers_(workers),
-      step_(kBufferCapacity),
-      phase_(kBufferCapacity),
-      exponent_(kBufferCapacity),
-      shapeValue_(kBufferCapacity),
-      volumeFactor_{std::vector<double>(kBufferCapacity), std::vector<double>(kBufferCapacity)},
-      wave_{std::vector<double>(kBufferCapacity), std::vector<double>(kBufferCapacity)},
-      hold_{std::vector<uint8_t>(kBufferCapacity), std::vector<uint8_t>(kBufferCapacity)} {
-  for (SourceTable& table : tables_) table.Values.resize(kBufferCapacity);
+    : workers_(workers), memory_(kRendererBytes) {
+  size_t offset = 0;
+  auto place = [&]<typename T>(ZeroedSpan<T>& span) {
+    span = ZeroedSpan<T>(memory_, offset);
+    offset += TableBytes(sizeof(T));
+  };
+  for (SourceTable& table : tables_) place(table.Values);
+  for (ZeroedSpan<double>* lane : {&step_, &phase_, &exponent_, &shapeValue_, &volumeFactor_[0],
+                                   &volumeFactor_[1], &wave_[0], &wave_[1]}) {
+    place(*lane);
+  }
+  for (ZeroedSpan<uint8_t>& hold : hold_) place(hold);
 }
 
 void OscillatorRenderer::BeginRender() {
@@ -252,6 +272,7 @@ const int32_t* OscillatorRenderer::Values(int32_t source, const ModulatorParams&
   const ModulatorFunc func = ModulatorTable[source];
   // Index n too: the stages after the oscillators read the render's extra sample.
   const int32_t count = std::min(n + 1, kBufferCapacity);
+  table.Values.Prepare(count);
   // The random sources leave the generator as they found it; each thread asks its own copy.
   auto fill = [&](int32_t part) {
     RandomGenerator own{.RandomSeed = seed};
@@ -295,6 +316,7 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
       static_cast<double>(int64_t{params.Volume} * masterVolume) / kMasterVolumeUnit / kFullScale;
   const bool overlap = pending_.Buffer != nullptr;
   const int32_t set = overlap ? 1 - pending_.Set : 0;
+  PrepareLanes(set, n);
   const Lanes lanes = LanesOf(set);
   if (params.WaveType == kWaveCustom) {
     for (int32_t k = 0; k < kCustomWaveSize; ++k)
@@ -338,6 +360,14 @@ void OscillatorRenderer::Finish() {
     IntegrateBody(LanesOf(pending_.Set), *pending_.Buffer, pending_.Calm);
   });
   pending_.Buffer = nullptr;
+}
+
+void OscillatorRenderer::PrepareLanes(int32_t set, int32_t n) {
+  for (ZeroedSpan<double>* lane :
+       {&step_, &phase_, &exponent_, &shapeValue_, &volumeFactor_[set], &wave_[set]}) {
+    lane->Prepare(n);
+  }
+  hold_[set].Prepare(n);
 }
 
 OscillatorRenderer::Lanes OscillatorRenderer::LanesOf(int32_t set) {

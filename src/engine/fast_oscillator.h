@@ -7,16 +7,18 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 #include "engine/oscillator.h"
+#include "engine/sample_buffer.h"
 #include "engine/worker_pair.h"
+#include "engine/zeroed_pages.h"
 
 namespace murmitron {
 
 class OscillatorRenderer {
  public:
-  // Allocates every table for the longest sound here, so rendering allocates nothing.
+  // Allocates every table for the longest sound here, so rendering allocates nothing; a table
+  // takes memory only as far as the sounds rendered so far have reached.
   explicit OscillatorRenderer(WorkerPair& workers);
 
   // Forgets the sources' values: call before a render's first oscillator, once the modulators'
@@ -70,20 +72,24 @@ class OscillatorRenderer {
     bool Valid = false;
     uint32_t Seed = 0;
     int32_t Count = 0;
-    std::vector<int32_t> Values;
+    ZeroedSpan<int32_t> Values;
   };
 
   Lanes LanesOf(int32_t set);
+  // The lanes an oscillator of n samples writes, ready for it.
+  void PrepareLanes(int32_t set, int32_t n);
   SourceValues Sources(const ModulationSet& set, const OscillatorInputs& inputs, int32_t n);
 
   WorkerPair& workers_;
+  // Every table and lane below lies in this one block, taken and given back in one request.
+  ZeroedPages memory_;
   std::array<SourceTable, kModulationSourceCount> tables_;
   SourceValues frequency_, volume_, shape_;
   // Per sample of the oscillator being rendered; what the running sum reads comes twice, one
   // for the oscillator being computed and one for the one whose sum is still to run.
-  std::vector<double> step_, phase_, exponent_, shapeValue_;
-  std::array<std::vector<double>, 2> volumeFactor_, wave_;
-  std::array<std::vector<uint8_t>, 2> hold_;
+  ZeroedSpan<double> step_, phase_, exponent_, shapeValue_;
+  std::array<ZeroedSpan<double>, 2> volumeFactor_, wave_;
+  std::array<ZeroedSpan<uint8_t>, 2> hold_;
   // The oscillator whose running sum is still to run, if buffer is set.
   struct Pending {
     SampleBuffer* Buffer = nullptr;

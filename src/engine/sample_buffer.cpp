@@ -4,8 +4,11 @@
 
 namespace murmitron {
 
-SampleStorage::SampleStorage() : storage_(new int16_t[kBufferCapacity]()) {
-  buffer_.Samples = storage_.get();
+SampleStorage::SampleStorage() : storage_(kBufferCapacity) { buffer_.Samples = storage_.data(); }
+
+void SampleStorage::Clear() {
+  storage_.Clear();
+  buffer_.Count = 0;
 }
 
 int32_t ClampSample(int32_t v) { return Limit(v, -kSampleMax, kSampleMax); }

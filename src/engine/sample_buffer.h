@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/random.h"
+#include "engine/zeroed_pages.h"
 
 namespace murmitron {
 
@@ -30,15 +30,18 @@ struct SampleBuffer {
 };
 
 // One storage of kBufferCapacity zeroed samples, allocated once; its address never changes,
-// even when the SampleStorage object itself is moved.
+// even when the SampleStorage object itself is moved. It takes memory only as far as it has
+// been written.
 class SampleStorage {
  public:
   SampleStorage();
   SampleBuffer& Buffer() { return buffer_; }
   const SampleBuffer& Buffer() const { return buffer_; }
+  // Empty and all zeros again, as when it was allocated.
+  void Clear();
 
  private:
-  std::unique_ptr<int16_t[]> storage_;
+  ZeroedArray<int16_t> storage_;
   SampleBuffer buffer_;
 };
 

@@ -4,7 +4,10 @@ namespace murmitron {
 
 WorkerPair::WorkerPair() : helper_([this] { HelperLoop(); }) {}
 
-WorkerPair::~WorkerPair() {
+WorkerPair::~WorkerPair() { Stop(); }
+
+void WorkerPair::Stop() {
+  if (!helper_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;

@@ -16,6 +16,7 @@ class WorkerPair {
   static constexpr int32_t kParts = 2;
 
   WorkerPair();
+  // Stops the helper.
   ~WorkerPair();
   WorkerPair(const WorkerPair&) = delete;
   WorkerPair& operator=(const WorkerPair&) = delete;
@@ -29,6 +30,11 @@ class WorkerPair {
   void Run(Body& body) {
     Run([](void* context, int32_t part) { (*static_cast<Body*>(context))(part); }, &body);
   }
+
+  // Ends the helper thread; no job may run afterwards. Memory given back to the system while
+  // the helper lives costs an interruption of its processor for every block, so owners stop it
+  // before they free their tables.
+  void Stop();
 
  private:
   void HelperLoop();

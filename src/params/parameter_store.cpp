@@ -4,8 +4,11 @@
 
 namespace murmitron {
 
-ParameterStore::ParameterStore() {
+ParameterStore::ParameterStore() { Reset(); }
+
+void ParameterStore::Reset() {
   for (int32_t i = 0; i < kParamCount; ++i) values_[i] = kParamInfo[i].Creation;
+  renderSuppress_ = 0;
 }
 
 bool ParameterStore::Store(ParamId id, int32_t value) {

@@ -18,6 +18,9 @@ class ParameterStore {
 
   // Every control starts with its creation value.
   ParameterStore();
+  // Every control back to its creation value and the render-suppress counter to 0, telling
+  // nobody; the handler and the observers stay.
+  void Reset();
 
   int32_t Get(ParamId id) const { return values_[Index(id)]; }
   bool Checked(ParamId id) const { return Get(id) != 0; }

@@ -18,7 +18,7 @@ void PrintTo(const RenderRequest& request, std::ostream* os) {
   *os << ", format button " << static_cast<int>(request.SaveFormatButton)
       << ", output: " << request.Output.value_or("-")
       << ", save preset: " << request.SavePreset.value_or("-") << ", force " << request.Force
-      << "}";
+      << ", jobs " << request.Jobs << "}";
 }
 
 }  // namespace murmitron::cli
@@ -31,8 +31,9 @@ using cli::RenderRequest;
 using Args = std::vector<std::string>;
 
 RenderRequest Request(const Args& presets, ParamId button, std::optional<std::string> output,
-                      std::optional<std::string> savePreset, bool force) {
+                      std::optional<std::string> savePreset, bool force, int32_t jobs = 0) {
   RenderRequest request;
+  request.Jobs = jobs;
   request.Presets = presets;
   request.SaveFormatButton = button;
   request.Output = std::move(output);
@@ -63,6 +64,8 @@ TEST(CommandLine, ReadsEveryOptionAnywhereInEitherSpelling) {
       {{"-", "--force"}, Request({"-"}, SaveTypeXIRadioButton, {}, {}, true)},
       {{"a", "--", "--help", "-x"},
        Request({"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false)},
+      {{"a", "--jobs", "3", "b"}, Request({"a", "b"}, SaveTypeXIRadioButton, {}, {}, false, 3)},
+      {{"--jobs=1", "a"}, Request({"a"}, SaveTypeXIRadioButton, {}, {}, false, 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -92,7 +95,8 @@ TEST_F(CommandLineRun, HelpPrintsTheUsageOnly) {
   const RunOutcome help = RunRenderer({"--help"});
   EXPECT_EQ(help.Status, kAllSaved);
   EXPECT_TRUE(help.Out.starts_with("Usage: murmitron-render PRESET.mrp")) << help.Out;
-  for (const char* option : {"--format", "--output", "--save-preset", "--force", "--help"}) {
+  for (const char* option :
+       {"--format", "--output", "--save-preset", "--force", "--jobs", "--help"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.Err, "");
@@ -160,6 +164,12 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
       {{kEmptyPreset, "--format", "sfz"}, "--format sfz needs --notes"},
       {{kEmptyPreset, "--format", "sfz", "--notes", "60", "--set", "SaveTypeXIRadioButton=1"},
        "--format sfz saves WAV files, but SaveTypeXIRadioButton checks another format"},
+      {{kEmptyPreset, "--jobs"}, "--jobs needs a value"},
+      {{kEmptyPreset, "--jobs", "0"}, "--jobs takes a whole number from 1 to 1024, not 0"},
+      {{kEmptyPreset, "--jobs", "-2"}, "--jobs takes a whole number from 1 to 1024, not -2"},
+      {{kEmptyPreset, "--jobs=2x"}, "--jobs takes a whole number from 1 to 1024, not 2x"},
+      {{kEmptyPreset, "--jobs=99999999999"},
+       "--jobs takes a whole number from 1 to 1024, not 99999999999"},
   };
   std::ofstream("bad.txt") << "set MainVolumeBar 9\npress Nope\n";
   for (const auto& c : cases) {

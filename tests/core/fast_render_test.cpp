@@ -114,5 +114,21 @@ TEST(FastRenderTest, RenderAllocatesNothing) {
   EXPECT_EQ(counter.Count(), 0u);
 }
 
+// The tables and buffers come untouched with the core and take memory only as a sound reaches
+// into them, so even the first render of the longest sound allocates nothing.
+TEST(FastRenderTest, FirstRenderOfTheLongestSoundAllocatesNothing) {
+  MurmitronCore core;
+  core.Start();
+  BuildTypicalPreset(core);
+  core.RenderAll();
+  // The length's label may take memory; the render may not.
+  const ParamId length = ParamId::SilenceLengthScrollBar;
+  SetControls(core, {{ParamId::AutoRegenerateCheckBox, 0}, {length, Info(length).Max}});
+  testing::AllocationCounter counter;
+  core.RenderAll();
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(core.Sound().Count, kMaxSoundLength);
+}
+
 }  // namespace
 }  // namespace murmitron
