@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev xvfb
   clang libclang-rt-dev
+  libsndfile1-dev libsamplerate0-dev sox libsox-fmt-base
 )
 # librtaudio-dev alone pulls JACK 1's libjack-dev, and the JACK 2 server jackd2 installed after it
 # silently removes librtaudio-dev again: these four always go into one apt-get call together.
