@@ -48,9 +48,11 @@ bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*
     const int32_t deviceRate = SupportsRate(info, rate) ? rate : NativeRate(info);
     if (deviceRate <= 0) return false;
 
+    // The mono sound goes to every channel of the device, so that both ears hear it.
     RtAudio::StreamParameters output;
     output.deviceId = index;
-    output.nChannels = kMonoChannels;
+    output.nChannels = info.outputChannels;
+    channels_ = output.nChannels;
     RtAudio::StreamOptions options;
     options.streamName = kClientName;
     unsigned int frames = kBufferFrames;
@@ -58,7 +60,7 @@ bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*
       // Set before the stream exists, so its first period already finds the rates.
       std::lock_guard<std::mutex> lock(blockMutex_);
       cursor_.Clear();
-      cursor_.SetRates(rate, deviceRate);
+      if (!cursor_.SetRates(rate, deviceRate)) return false;
     }
     audio->openStream(&output, nullptr, RTAUDIO_SINT16, static_cast<unsigned int>(deviceRate),
                       &frames, &RtAudioWaveOut::OnAudio, this, &options);
@@ -101,8 +103,18 @@ void RtAudioWaveOut::Stop() {
 int RtAudioWaveOut::OnAudio(void* output, void* /*input*/, unsigned int frames,
                             double /*streamTime*/, RtAudioStreamStatus /*status*/, void* self) {
   auto* device = static_cast<RtAudioWaveOut*>(self);
+  auto* out = static_cast<int16_t*>(output);
+  const unsigned int channels = device->channels_;
   std::lock_guard<std::mutex> lock(device->blockMutex_);
-  device->cursor_.Render(static_cast<int16_t*>(output), static_cast<int32_t>(frames));
+  for (unsigned int done = 0; done < frames;) {
+    const unsigned int part = std::min<unsigned int>(frames - done, kMonoScratchFrames);
+    device->cursor_.Render(device->mono_.data(), static_cast<int32_t>(part));
+    for (unsigned int frame = 0; frame < part; ++frame) {
+      std::fill_n(out + static_cast<size_t>(done + frame) * channels, channels,
+                  device->mono_[frame]);
+    }
+    done += part;
+  }
   return kKeepStreaming;
 }
 

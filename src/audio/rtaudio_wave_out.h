@@ -1,11 +1,12 @@
-// The wave-out device through RtAudio: one mono 16-bit output stream that plays a block of the
-// caller's memory in place. Where the device cannot run at the chosen rate (a JACK server runs
-// at its own), the stream runs at the device's rate and the block is resampled on the fly, so
-// the sound is still heard at the chosen rate.
+// The wave-out device through RtAudio: a 16-bit output stream that plays a mono block of the
+// caller's memory in place, the same sample on every channel of the device. Where the device cannot
+// run at the chosen rate (a JACK server runs at its own), the stream runs at the device's rate and
+// the block is resampled on the fly, so the sound is still heard at the chosen rate.
 #pragma once
 
 #include <rtaudio/RtAudio.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,10 @@ class RtAudioWaveOut : public WaveOutDevice {
   std::unique_ptr<RtAudio> audio_;
   std::mutex blockMutex_;
   BlockCursor cursor_;  // guarded by blockMutex_
+  // The mono samples of a period, before they are copied to each channel; audio thread only.
+  static constexpr unsigned int kMonoScratchFrames = 512;
+  std::array<int16_t, kMonoScratchFrames> mono_{};
+  unsigned int channels_ = 1;  // set before the stream opens
 };
 
 }  // namespace murmitron

@@ -7,8 +7,9 @@ namespace murmitron::cli {
 namespace {
 
 constexpr char kUsage[] =
-    R"(Usage: murmitron-render PRESET.mrp... [--format xi|wav|raw-le|raw-be] [--output PATH]
+    R"(Usage: murmitron-render PRESET.mrp... [--format FORMAT] [--output PATH]
                         [--save-preset PATH] [--force]
+       murmitron-render --import AUDIO [--output PATH] [--force]
        murmitron-render --help
 
 Renders each preset from a fresh start in the current directory (the default samples
@@ -16,7 +17,12 @@ Renders each preset from a fresh start in the current directory (the default sam
 on, and saves the sound as "Save" does: under the first free name Snd0, Snd1, ... in the current
 directory. Each written path is printed on its own line.
 
-  --format F          saving format: xi (the default), wav, raw-le or raw-be (raw PCM, ".smp")
+  --format F          saving format: xi (the default), wav, raw-le or raw-be (raw PCM, ".smp"),
+                      or an export format: flac, ogg (Vorbis), aiff or wav-loop (a WAV whose
+                      sampler chunk loops the sound as the program plays it)
+  --import AUDIO      decode an audio file (WAV, AIFF, FLAC, Ogg, ...) to mono 16-bit raw PCM
+                      at 44100 Hz under the first free name after its own ("kick.wav" gives
+                      "kick.smp", "kick-1.smp", ...) in the current directory, or at --output
   --output PATH       write the sound to PATH instead (one preset only)
   --save-preset PATH  after the render, save the parameter set to PATH, with ".mrp" appended
                       unless PATH ends in it (one preset only)
@@ -29,19 +35,24 @@ file could not be written, 2 for a usage error.
 
 struct FormatName {
   const char* Name;
-  ParamId Button;  // the "Saving format" button that selects it
+  ParamId Button;                    // the "Saving format" button that selects it
+  std::optional<SaveFormat> Export;  // or the export format, with the start's button checked
 };
 constexpr FormatName kFormats[] = {
-    {"xi", ParamId::SaveTypeXIRadioButton},
-    {"wav", ParamId::SaveTypeWAVRadioButton},
-    {"raw-le", ParamId::SaveTypeIntelPCMRadioButton},
-    {"raw-be", ParamId::SaveTypeMotorolaPCMRadioButton},
+    {"xi", ParamId::SaveTypeXIRadioButton, std::nullopt},
+    {"wav", ParamId::SaveTypeWAVRadioButton, std::nullopt},
+    {"raw-le", ParamId::SaveTypeIntelPCMRadioButton, std::nullopt},
+    {"raw-be", ParamId::SaveTypeMotorolaPCMRadioButton, std::nullopt},
+    {"flac", ParamId::SaveTypeXIRadioButton, SaveFormat::Flac},
+    {"ogg", ParamId::SaveTypeXIRadioButton, SaveFormat::Ogg},
+    {"aiff", ParamId::SaveTypeXIRadioButton, SaveFormat::Aiff},
+    {"wav-loop", ParamId::SaveTypeXIRadioButton, SaveFormat::WavLoop},
 };
 
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
 struct SpelledValues {
-  std::optional<std::string> Format, Output, SavePreset;
+  std::optional<std::string> Format, Output, SavePreset, Import;
 };
 
 // Options that take a value, as "--name value" or "--name=value".
@@ -53,6 +64,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--format", &SpelledValues::Format},
     {"--output", &SpelledValues::Output},
     {"--save-preset", &SpelledValues::SavePreset},
+    {"--import", &SpelledValues::Import},
 };
 
 bool IsPreset(const std::string& arg) { return arg.size() < 2 || arg[0] != '-'; }
@@ -81,14 +93,22 @@ std::string ReadValueOption(const std::vector<std::string>& args, size_t& i,
 // The checks that need every argument read; the result is the usage error, empty when the
 // request is complete.
 std::string CompleteRequest(const SpelledValues& values, RenderRequest& request) {
+  request.Output = values.Output;
+  if (values.Import) {
+    if (!request.Presets.empty() || values.Format || values.SavePreset) {
+      return "--import takes no preset, --format or --save-preset";
+    }
+    request.Import = values.Import;
+    return "";
+  }
   if (request.Presets.empty()) return "no preset given";
   if (values.Format) {
     const auto format = std::find_if(std::begin(kFormats), std::end(kFormats),
                                      [&](const FormatName& f) { return *values.Format == f.Name; });
     if (format == std::end(kFormats)) return "unknown format " + *values.Format;
     request.SaveFormatButton = format->Button;
+    request.ExportFormat = format->Export;
   }
-  request.Output = values.Output;
   request.SavePreset = values.SavePreset;
   if ((request.Output || request.SavePreset) && request.Presets.size() > 1) {
     return "--output and --save-preset take one preset only";

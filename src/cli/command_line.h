@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/sound_export.h"
 #include "params/parameters.h"
 
 namespace murmitron::cli {
@@ -19,6 +20,10 @@ struct RenderRequest {
   std::optional<std::string> Output;      // the sound's file instead of the next "Snd" name
   std::optional<std::string> SavePreset;  // where the parameter set goes after the render
   bool Force = false;                     // replace existing files at Output and SavePreset
+  // A format written through the audio library instead of the checked saving format.
+  std::optional<SaveFormat> ExportFormat;
+  // "--import AUDIO": the audio file to turn into a raw sample file; no preset then.
+  std::optional<std::string> Import;
 
   bool operator==(const RenderRequest&) const = default;
 };

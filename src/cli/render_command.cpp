@@ -9,6 +9,7 @@
 
 #include "cli/report.h"
 #include "core/murmitron_core.h"
+#include "files/audio_import.h"
 #include "files/preset_file.h"
 
 namespace murmitron::cli {
@@ -27,8 +28,11 @@ std::string CurrentDirectory() {
 }
 
 int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report) {
+  const SaveFormat format = request.ExportFormat.value_or(core.CheckedSaveFormat());
   if (!request.Output) {
-    const SoundExport saved = core.WriteSound();
+    const SoundExport saved = request.ExportFormat
+                                  ? ExportSound(CurrentDirectory(), format, core.Sound())
+                                  : core.WriteSound();
     if (saved.Error) {
       report.FileProblem(CurrentDirectory(), *saved.Error);
       return kExitFailure;
@@ -38,8 +42,7 @@ int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report)
   }
   const std::string& path = *request.Output;
   bool taken = false;
-  if (FileResult error =
-          WriteSoundFile(path, core.CheckedSaveFormat(), core.Sound(), request.Force, taken)) {
+  if (FileResult error = WriteSoundFile(path, format, core.Sound(), request.Force, taken)) {
     report.WriteFailure(path, *error, taken);
     return kExitFailure;
   }
@@ -104,6 +107,27 @@ bool TargetsAreFree(const RenderRequest& request, Report& report) {
   return free;
 }
 
+// "--import": the audio file as a raw sample file, named after it or at --output.
+int ImportAudio(const RenderRequest& request, Report& report) {
+  const std::string& source = *request.Import;
+  bool taken = false;
+  const AudioImport result = request.Output
+                                 ? ImportAudioFileAs(source, *request.Output, request.Force, taken)
+                                 : ImportAudioFile(source, "");
+  if (result.Error) {
+    if (!result.Decoded) {
+      report.FileProblem(source, *result.Error);
+    } else {
+      report.WriteFailure(request.Output ? *request.Output : CurrentDirectory(), *result.Error,
+                          taken);
+    }
+    return kExitFailure;
+  }
+  report.Written(request.Output ? *request.Output : result.Name);
+  report.Note(ImportReport(source, result));
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -122,6 +146,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
 int RunRequest(const RenderRequest& request, std::ostream& out, std::ostream& err) {
   Report report(out, err);
+  if (request.Import) return ImportAudio(request, report);
   if (!TargetsAreFree(request, report)) return kExitFailure;
   int status = kExitOk;
   for (const std::string& preset : request.Presets) {

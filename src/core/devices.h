@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/sound_export.h"
+
 namespace murmitron {
 
 // The number that stands for the system's default device.
@@ -67,9 +69,26 @@ class DeviceCatalog {
 };
 
 enum class FileDialogKind : int32_t {
-  kOpenSample,  // "Sample files|*.smp;*.wav;*.pcm|All files (*.*)|*.*"
-  kOpenPreset,  // "Murmitron presets|*.mrp"
-  kSavePreset,  // "Murmitron presets|*.mrp"
+  kOpenSample,   // "Sample files|*.smp;*.wav;*.pcm|All files (*.*)|*.*"
+  kOpenPreset,   // "Murmitron presets|*.mrp"
+  kSavePreset,   // "Murmitron presets|*.mrp"
+  kImportAudio,  // the audio files the library reads, and all files
+};
+
+// "Export sound as...": the formats offered, in the order of the dialog's filters.
+struct ExportFilter {
+  SaveFormat Format;
+  const char* Filter;
+};
+inline constexpr ExportFilter kExportFilters[] = {
+    {SaveFormat::Flac, "FLAC (*.flac)"},
+    {SaveFormat::Ogg, "Ogg Vorbis (*.ogg)"},
+    {SaveFormat::Aiff, "AIFF (*.aiff *.aif)"},
+    {SaveFormat::WavLoop, "WAV with the play loop (*.wav)"},
+    {SaveFormat::Wav, "WAV (*.wav)"},
+    {SaveFormat::Xi, "Extended instrument (*.xi)"},
+    {SaveFormat::IntelPcm, "Raw PCM, Intel byte order (*.smp)"},
+    {SaveFormat::MotorolaPcm, "Raw PCM, Motorola byte order (*.smp)"},
 };
 
 // The window as the core sees it. Every method has a do-nothing default, so the headless
@@ -88,6 +107,11 @@ class CoreWindow {
   // Shows a file dialog starting at fileName; true with the chosen (full) name when the user
   // confirms, false when cancelled.
   virtual bool RunFileDialog(FileDialogKind /*kind*/, std::string& /*fileName*/) { return false; }
+  // The export dialog: true with the chosen (full) name and the index of the chosen filter in
+  // kExportFilters when the user confirms; a file that exists was confirmed for replacing.
+  virtual bool RunExportDialog(std::string& /*fileName*/, int32_t& /*filter*/) { return false; }
+  // A short note that needs no answer (what an import wrote), shown for a few seconds.
+  virtual void ShowNote(const std::string& /*text*/) {}
   // The length choice turned the custom length's bar and label on or off.
   virtual void EnableCustomLength(bool /*enabled*/) {}
   // A MIDI key is waiting: call the core's ProcessMidiKeys on the user-interface thread soon.

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <limits>
+
+#include "files/audio_codec.h"
 
 namespace murmitron {
 namespace {
@@ -124,7 +124,14 @@ int32_t HeaderSize(SaveFormat format) {
 const char* SoundExtension(SaveFormat format) {
   switch (format) {
     case SaveFormat::Wav:
+    case SaveFormat::WavLoop:
       return ".wav";
+    case SaveFormat::Flac:
+      return ".flac";
+    case SaveFormat::Ogg:
+      return ".ogg";
+    case SaveFormat::Aiff:
+      return ".aiff";
     case SaveFormat::Xi:
       return ".xi";
     default:
@@ -169,30 +176,28 @@ std::vector<uint8_t> EncodeSound(SaveFormat format, const SampleBuffer& sound) {
   return out;
 }
 
+FileResult EncodeSoundFile(SaveFormat format, const SampleBuffer& sound,
+                           std::vector<uint8_t>& content) {
+  if (IsCommonFormat(format)) return EncodeCommonFormat(format, sound, content);
+  content = EncodeSound(format, sound);
+  return std::nullopt;
+}
+
 SoundExport ExportSound(const std::string& directory, SaveFormat format,
                         const SampleBuffer& sound) {
-  const std::vector<uint8_t> content = EncodeSound(format, sound);
-  const std::string prefix =
-      directory.empty() || directory.back() == '/' ? directory : directory + "/";
-  for (int32_t n = 0; n < std::numeric_limits<int32_t>::max(); ++n) {
-    const std::string name = SoundFileName(n, format);
-    const std::string path = prefix + name;
-    FileDescriptor file;
-    bool taken = false;
-    if (FileResult error = CreateNewFile(path, file, taken)) {
-      if (taken) continue;
-      return {"", error};
-    }
-    if (FileResult error = FillNewFile(path, file, content)) return {"", error};
-    return {name, std::nullopt};
-  }
-  return {"", FileErrorFromCode(kFileAccessDenied)};
+  std::vector<uint8_t> content;
+  if (FileResult error = EncodeSoundFile(format, sound, content)) return {"", error};
+  SoundExport result;
+  result.Error = WriteFirstFreeFile(
+      directory, [format](int32_t n) { return SoundFileName(n, format); }, content, result.Name);
+  return result;
 }
 
 FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
                           bool replace, bool& taken) {
   taken = false;
-  const std::vector<uint8_t> content = EncodeSound(format, sound);
+  std::vector<uint8_t> content;
+  if (FileResult error = EncodeSoundFile(format, sound, content)) return error;
   if (replace) return ReplaceFile(path, content);
   FileDescriptor file;
   if (FileResult error = CreateNewFile(path, file, taken)) return error;

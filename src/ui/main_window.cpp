@@ -29,6 +29,9 @@ const QString kProgramName = QStringLiteral("Murmitron");
 const QString kAboutText = QStringLiteral("Murmitron version 0.1");
 const QString kSampleFilter = QStringLiteral("Sample files (*.smp *.wav *.pcm);;All files (*)");
 const QString kPresetFilter = QStringLiteral("Murmitron presets (*.mrp)");
+const QString kAudioFilter = QStringLiteral(
+    "Audio files (*.wav *.aif *.aiff *.flac *.ogg *.oga *.opus *.mp3 *.au *.caf *.w64);;"
+    "All files (*)");
 
 // Where a control sits in the window's client area.
 struct Place {
@@ -103,6 +106,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   BuildWaveGroup(client);
   BuildPages();
   BuildMenu();
+  InstallSlotDrops();
   CompactStyle::Apply(this);
   PlaceRenderRow();
 }
@@ -290,6 +294,9 @@ bool MainWindow::RunFileDialog(FileDialogKind kind, std::string& fileName) {
       break;
     case FileDialogKind::kSavePreset:
       chosen = QFileDialog::getSaveFileName(this, tr("Save preset"), start, kPresetFilter);
+      break;
+    case FileDialogKind::kImportAudio:
+      chosen = QFileDialog::getOpenFileName(this, tr("Import audio"), start, kAudioFilter);
       break;
   }
   if (chosen.isEmpty()) return false;

@@ -35,19 +35,28 @@ TEST(CommandLine, ReadsEveryOptionAnywhereInEitherSpelling) {
     Args Arguments;
     RenderRequest Expected;
   } cases[] = {
-      {{"a.mrp"}, {{"a.mrp"}, SaveTypeXIRadioButton, {}, {}, false}},
-      {{"--format=wav", "a", "b"}, {{"a", "b"}, SaveTypeWAVRadioButton, {}, {}, false}},
-      {{"a", "--format", "raw-le", "--force"}, {{"a"}, SaveTypeIntelPCMRadioButton, {}, {}, true}},
-      {{"a", "--format", "raw-be"}, {{"a"}, SaveTypeMotorolaPCMRadioButton, {}, {}, false}},
-      {{"a", "--format", "wav", "--format=xi"}, {{"a"}, SaveTypeXIRadioButton, {}, {}, false}},
+      {{"a.mrp"}, {{"a.mrp"}, SaveTypeXIRadioButton, {}, {}, false, {}, {}}},
+      {{"--format=wav", "a", "b"}, {{"a", "b"}, SaveTypeWAVRadioButton, {}, {}, false, {}, {}}},
+      {{"a", "--format", "raw-le", "--force"},
+       {{"a"}, SaveTypeIntelPCMRadioButton, {}, {}, true, {}, {}}},
+      {{"a", "--format", "raw-be"}, {{"a"}, SaveTypeMotorolaPCMRadioButton, {}, {}, false, {}, {}}},
+      {{"a", "--format", "wav", "--format=xi"},
+       {{"a"}, SaveTypeXIRadioButton, {}, {}, false, {}, {}}},
       {{"--output", "o.xi", "a", "--save-preset=p"},
-       {{"a"}, SaveTypeXIRadioButton, "o.xi", "p", false}},
+       {{"a"}, SaveTypeXIRadioButton, "o.xi", "p", false, {}, {}}},
       // A value may contain "=" and may look like an option when it is the next argument.
-      {{"a", "--output=x=y.xi"}, {{"a"}, SaveTypeXIRadioButton, "x=y.xi", {}, false}},
-      {{"a", "--output", "--force"}, {{"a"}, SaveTypeXIRadioButton, "--force", {}, false}},
+      {{"a", "--output=x=y.xi"}, {{"a"}, SaveTypeXIRadioButton, "x=y.xi", {}, false, {}, {}}},
+      {{"a", "--output", "--force"}, {{"a"}, SaveTypeXIRadioButton, "--force", {}, false, {}, {}}},
       // A lone "-" is a name; after "--" everything is.
-      {{"-", "--force"}, {{"-"}, SaveTypeXIRadioButton, {}, {}, true}},
-      {{"a", "--", "--help", "-x"}, {{"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false}},
+      {{"-", "--force"}, {{"-"}, SaveTypeXIRadioButton, {}, {}, true, {}, {}}},
+      {{"a", "--", "--help", "-x"},
+       {{"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false, {}, {}}},
+      {{"a", "--format", "flac"},
+       {{"a"}, SaveTypeXIRadioButton, {}, {}, false, SaveFormat::Flac, {}}},
+      {{"a", "--format=wav-loop"},
+       {{"a"}, SaveTypeXIRadioButton, {}, {}, false, SaveFormat::WavLoop, {}}},
+      {{"--import", "k.wav", "--output", "k.smp"},
+       {{}, SaveTypeXIRadioButton, "k.smp", {}, false, {}, "k.wav"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -105,6 +114,9 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
       {{kEmptyPreset, "--save-preset", ""}, "--save-preset needs a value"},
       {{kEmptyPreset, kEmptyPreset, "--output", "x.xi"}, kOnePresetOnly},
       {{kEmptyPreset, kEmptyPreset, "--save-preset", "x"}, kOnePresetOnly},
+      {{"--import", "k.wav", kEmptyPreset}, "--import takes no preset, --format or --save-preset"},
+      {{"--import", "k.wav", "--format", "flac"},
+       "--import takes no preset, --format or --save-preset"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
