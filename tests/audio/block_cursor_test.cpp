@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/devices.h"
+#include "spectrum.h"
 
 namespace murmitron {
 namespace {
@@ -71,23 +72,9 @@ std::vector<int16_t> LinearlyResampled(const std::vector<int16_t>& block, double
   return out;
 }
 
-// The share of the power above `edge` Hz, in decibels, from a Hann-windowed spectrum.
-double PowerAboveDb(const std::vector<int16_t>& samples, double rate, double edge) {
-  const size_t n = samples.size();
-  double above = 0, total = 0;
-  for (size_t bin = 1; bin < n / 2; ++bin) {
-    double re = 0, im = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const double window = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n));
-      const double phase = 2 * M_PI * double(bin * i % n) / double(n);
-      re += window * samples[i] * std::cos(phase);
-      im -= window * samples[i] * std::sin(phase);
-    }
-    const double power = re * re + im * im;
-    total += power;
-    if (double(bin) * rate / double(n) > edge) above += power;
-  }
-  return 10 * std::log10(above / total);
+std::vector<double> Doubles(std::vector<int16_t>::const_iterator from,
+                            std::vector<int16_t>::const_iterator to) {
+  return {from, to};
 }
 
 TEST(BlockCursorTest, AtAnotherRateTheLoopIsBandLimitedSeamIncluded) {
@@ -101,9 +88,9 @@ TEST(BlockCursorTest, AtAnotherRateTheLoopIsBandLimitedSeamIncluded) {
   ASSERT_TRUE(cursor.SetRates(22050, 44100));
   cursor.Start(block.get(), 441, kEndlessRepeat);
   const std::vector<int16_t> heard = Render(cursor, kWarmUp + kMeasured);
-  const std::vector<int16_t> after(heard.begin() + kWarmUp, heard.end());
+  const std::vector<double> after = Doubles(heard.begin() + kWarmUp, heard.end());
   const std::vector<int16_t> linear = LinearlyResampled(samples, 2.0, kWarmUp + kMeasured);
-  const std::vector<int16_t> before(linear.begin() + kWarmUp, linear.end());
+  const std::vector<double> before = Doubles(linear.begin() + kWarmUp, linear.end());
 
   const double imagesBefore = PowerAboveDb(before, 44100, kBandEdge);
   const double imagesAfter = PowerAboveDb(after, 44100, kBandEdge);
