@@ -2,6 +2,7 @@
 // that tells what an import wrote, and the drop targets on the Mixer page's sample slots.
 #include <QFileDialog>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTabWidget>
 #include <QToolTip>
@@ -49,6 +50,10 @@ void MainWindow::InstallSlotDrops() {
   QWidget* page = nullptr;
   for (int i = 0; firstBox != nullptr && i < tabs_->count(); ++i) {
     if (tabs_->widget(i)->isAncestorOf(firstBox)) page = tabs_->widget(i);
+  }
+  // A page scrolls its content: the drops land on the content itself.
+  if (auto* area = qobject_cast<QScrollArea*>(page); area != nullptr && area->widget() != nullptr) {
+    page = area->widget();
   }
   if (page == nullptr) return;
   std::array<std::vector<QWidget*>, kSampleSlotCount> areas;
