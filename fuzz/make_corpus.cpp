@@ -113,15 +113,18 @@ void MakePresets(const std::string& folder) {
   Write(folder + "/damaged.mrp", bytes);
 }
 
-void MakeSamples(const std::string& folder) {
-  murmitron::fuzz::StartedCore started;
-  MurmitronCore& core = started.Core;
+// A short piece of the busy sound: it keeps the seeds small.
+constexpr int32_t kSeedSamples = 600;
+murmitron::SampleBuffer BusyPiece(MurmitronCore& core) {
   for (const Move& move : kBusyMoves) core.Store().UserSet(move.Control, move.Value);
   murmitron::fuzz::ChooseShortLength(core);
   murmitron::fuzz::RenderNow(core);
-  // A short piece of the sound keeps the seeds small.
-  constexpr int32_t kSeedSamples = 600;
-  const murmitron::SampleBuffer piece{kSeedSamples, core.Sound().Samples};
+  return {kSeedSamples, core.Sound().Samples};
+}
+
+void MakeSamples(const std::string& folder) {
+  murmitron::fuzz::StartedCore started;
+  const murmitron::SampleBuffer piece = BusyPiece(started.Core);
   Write(folder + "/intel.smp", murmitron::EncodeSound(SaveFormat::IntelPcm, piece));
   Write(folder + "/motorola.smp", murmitron::EncodeSound(SaveFormat::MotorolaPcm, piece));
   Write(folder + "/sound.wav", murmitron::EncodeSound(SaveFormat::Wav, piece));
@@ -132,12 +135,7 @@ void MakeSamples(const std::string& folder) {
 // The common audio formats the import reads, from the program's own export of a short piece.
 void MakeAudio(const std::string& folder) {
   murmitron::fuzz::StartedCore started;
-  MurmitronCore& core = started.Core;
-  for (const Move& move : kBusyMoves) core.Store().UserSet(move.Control, move.Value);
-  murmitron::fuzz::ChooseShortLength(core);
-  murmitron::fuzz::RenderNow(core);
-  constexpr int32_t kSeedSamples = 600;
-  const murmitron::SampleBuffer piece{kSeedSamples, core.Sound().Samples};
+  const murmitron::SampleBuffer piece = BusyPiece(started.Core);
   Write(folder + "/sound.wav", murmitron::EncodeSound(SaveFormat::Wav, piece));
   for (const SaveFormat format :
        {SaveFormat::Flac, SaveFormat::Ogg, SaveFormat::Aiff, SaveFormat::WavLoop}) {
