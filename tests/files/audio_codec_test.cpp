@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,37 @@ TEST(AudioImportTest, KnownSinesArriveAtTheNominalRateWithTheirPitchAndLevel) {
     EXPECT_LT(test::SineMismatch(middle, c.Frequency, kSampleRate, amplitude), 1e-4);
     const double level = (c.Left + c.Right) / 2 * 32768;
     EXPECT_NEAR(20 * std::log10(amplitude / level), 0.0, 0.1);
+  }
+}
+
+TEST(AudioImportTest, LossyFilesArriveAtTheirPitchWhereTheLibraryHasTheirCodec) {
+  const auto dir = test::EnterScratchDir();
+  const struct {
+    const char* Name;
+    int Format;
+    int32_t Rate;
+  } kCases[] = {
+      {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100},
+      {"tone.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      test::WriteAudioFile(c.Name, c.Format, c.Rate, 1, test::Sine(440, 0.5, c.Rate, 1.0));
+    } catch (const std::runtime_error&) {
+      continue;  // this library has no encoder for it
+    }
+    const AudioImport result = ImportAudioFile(c.Name, "");
+    ASSERT_FALSE(result.Error) << result.Error->Text;
+    // The codecs' own delay and padding aside, a second of a clean sine.
+    EXPECT_NEAR(result.Count, kSampleRate, kSampleRate / 20);
+    SampleStorage slot;
+    ASSERT_FALSE(LoadSampleFile(result.Name, slot.Buffer()));
+    const std::vector<int16_t> middle(slot.Buffer().Samples + 5000,
+                                      slot.Buffer().Samples + result.Count - 5000);
+    double amplitude = 0;
+    EXPECT_LT(test::SineMismatch(middle, 440, kSampleRate, amplitude), 1e-2);
+    EXPECT_NEAR(20 * std::log10(amplitude / (0.5 * 32768)), 0.0, 0.5);
   }
 }
 
