@@ -25,6 +25,11 @@ class BlockCursor {
   // Plays frames samples from data, repeatCount times back to back (kEndlessRepeat: for ever).
   // The block is read in place; it must stay valid until Clear or the next Start.
   void Start(const int16_t* data, int32_t frames, uint32_t repeatCount);
+  // Goes on in another copy of the same block, from the position reached; after the last play
+  // it stays silent.
+  void Rebind(const int16_t* data) {
+    if (data_ != nullptr) data_ = data;
+  }
   // Forgets the block: only silence follows.
   void Clear();
   bool Finished() const { return data_ == nullptr; }

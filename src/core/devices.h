@@ -38,12 +38,13 @@ class WaveOutDevice {
   // Opens device number (-1: the default) at the given rate. False when it cannot be opened.
   virtual bool Open(int32_t device, int32_t rate, bool allowSynchronous) = 0;
   // Plays bytes of the block at data, repeatCount times back to back (kEndlessRepeat loops).
-  // The block is played in place, without a copy. False when the device refused it.
+  // The block stays valid, and is rewritten only between LockBlock and UnlockBlock, until Stop.
+  // False when the device refused it.
   virtual bool Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) = 0;
   // Stops at once and gives the block back, then closes the device.
   virtual void Stop() = 0;
-  // Held by the core while it rewrites the block a running device is playing, so that the
-  // device never reads a half-copied buffer.
+  // Around the core's rewrite of the block a running device is playing, so that the device never
+  // plays a half-copied buffer: it may hold its reading meanwhile, or take a copy afterwards.
   virtual void LockBlock() {}
   virtual void UnlockBlock() {}
 };
