@@ -69,7 +69,11 @@ void MurmitronCore::DropFileOnSlot(int32_t slot, const std::string& path) {
 
 FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat format, bool replace) {
   std::string name = path;
-  if (BareFileName(name).find('.') == std::string::npos) name += SoundExtension(format);
+  if (BareFileName(name).find('.') == std::string::npos) {
+    // The dialog confirmed replacing the name it showed, not this one.
+    name += SoundExtension(format);
+    replace = false;
+  }
   bool taken = false;
   FileResult error = WriteSoundFile(name, format, Sound(), replace, taken);
   if (error) error->Text = "Cannot write " + BareFileName(name) + ": " + error->Text;

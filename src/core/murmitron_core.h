@@ -180,8 +180,8 @@ class MurmitronCore {
   SaveFormat CheckedSaveFormat() const;
   // "Export sound as...": the export dialog, then ExportSoundAs; an error goes to the error box.
   void ChooseAndExportSound();
-  // Writes the sound as last rendered to `path` in `format`. A name without an extension gets
-  // the format's. An existing file is replaced only with `replace`.
+  // Writes the sound as last rendered to `path` in `format`. An existing file is replaced only
+  // with `replace`; a name without an extension gets the format's, and is never replaced.
   FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace);
 
   // ---- Waveform view ----

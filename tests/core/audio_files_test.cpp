@@ -120,9 +120,21 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), c.Magic);
   }
   EXPECT_TRUE(window.Errors.empty());
-  // The dialog confirmed replacing: a second export over the same name goes through.
+  // The dialog confirmed replacing the name it showed; one the extension was added to is not
+  // replaced.
+  window.DialogAnswer = dir_ + "/named.snd";
   core.ChooseAndExportSound();
   EXPECT_TRUE(window.Errors.empty());
+  EXPECT_EQ(ReadBytes("named.snd")[0], 'R');
+  const std::vector<uint8_t> flac = ReadBytes("out.flac");
+  window.ExportFilterAnswer = 0;
+  ASSERT_EQ(kExportFilters[0].Format, SaveFormat::Flac);
+  window.DialogAnswer = dir_ + "/out";
+  RenderSound(core, {1, 2, 3, 4, 5});
+  core.ChooseAndExportSound();
+  ASSERT_EQ(window.Errors.size(), 1u);
+  EXPECT_EQ(window.Errors[0], "Cannot write out.flac: File access denied");
+  EXPECT_EQ(ReadBytes("out.flac"), flac);
 }
 
 }  // namespace
