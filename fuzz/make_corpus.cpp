@@ -1,7 +1,7 @@
 // Writes the fuzz targets' seed corpus with the program's own writers:
 //   murmitron_fuzz_corpus FOLDER
-// fills FOLDER/preset, FOLDER/sample and FOLDER/curve. It works in a scratch folder without the
-// default samples, as the fuzz targets do, so the start-up record names no sample.
+// fills FOLDER/preset, FOLDER/sample, FOLDER/curve and FOLDER/audio. It works in a scratch folder
+// without the default samples, as the fuzz targets do, so the start-up record names no sample.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -113,20 +113,38 @@ void MakePresets(const std::string& folder) {
   Write(folder + "/damaged.mrp", bytes);
 }
 
-void MakeSamples(const std::string& folder) {
-  murmitron::fuzz::StartedCore started;
-  MurmitronCore& core = started.Core;
+// A short piece of the busy sound: it keeps the seeds small.
+constexpr int32_t kSeedSamples = 600;
+murmitron::SampleBuffer BusyPiece(MurmitronCore& core) {
   for (const Move& move : kBusyMoves) core.Store().UserSet(move.Control, move.Value);
   murmitron::fuzz::ChooseShortLength(core);
   murmitron::fuzz::RenderNow(core);
-  // A short piece of the sound keeps the seeds small.
-  constexpr int32_t kSeedSamples = 600;
-  const murmitron::SampleBuffer piece{kSeedSamples, core.Sound().Samples};
+  return {kSeedSamples, core.Sound().Samples};
+}
+
+void MakeSamples(const std::string& folder) {
+  murmitron::fuzz::StartedCore started;
+  const murmitron::SampleBuffer piece = BusyPiece(started.Core);
   Write(folder + "/intel.smp", murmitron::EncodeSound(SaveFormat::IntelPcm, piece));
   Write(folder + "/motorola.smp", murmitron::EncodeSound(SaveFormat::MotorolaPcm, piece));
   Write(folder + "/sound.wav", murmitron::EncodeSound(SaveFormat::Wav, piece));
   Write(folder + "/sound.xi", murmitron::EncodeSound(SaveFormat::Xi, piece));
   Write(folder + "/odd.smp", {1, 2, 3, 4, 5, 6, 7});
+}
+
+// The common audio formats the import reads, from the program's own export of a short piece.
+void MakeAudio(const std::string& folder) {
+  murmitron::fuzz::StartedCore started;
+  const murmitron::SampleBuffer piece = BusyPiece(started.Core);
+  Write(folder + "/sound.wav", murmitron::EncodeSound(SaveFormat::Wav, piece));
+  for (const SaveFormat format :
+       {SaveFormat::Flac, SaveFormat::Ogg, SaveFormat::Aiff, SaveFormat::WavLoop}) {
+    Bytes bytes;
+    if (murmitron::EncodeSoundFile(format, piece, bytes)) continue;
+    Write(folder + "/sound" + (format == SaveFormat::WavLoop ? "-loop" : "") +
+              murmitron::SoundExtension(format),
+          bytes);
+  }
 }
 
 void MakeCurves(const std::string& folder) {
@@ -172,11 +190,12 @@ int main(int argc, char** argv) {
   }
   const std::string root = std::filesystem::absolute(argv[1]).string();
   murmitron::fuzz::EnterScratchFolder();
-  for (const char* target : {"preset", "sample", "curve"}) {
+  for (const char* target : {"preset", "sample", "curve", "audio"}) {
     std::filesystem::create_directories(root + "/" + target);
   }
   MakePresets(root + "/preset");
   MakeSamples(root + "/sample");
   MakeCurves(root + "/curve");
+  MakeAudio(root + "/audio");
   return 0;
 }

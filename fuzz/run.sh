@@ -2,7 +2,7 @@
 # Runs each fuzz target for SECONDS from a copy of its seed corpus in a temporary folder, so the
 # repository stays clean, and prints each run's figures. A finding is kept as
 # BUILD/findings/TARGET-crash-... (with the run's log beside it) and fails the script.
-#   fuzz/run.sh SECONDS [TARGET...]      targets: preset sample curve actions (default: all four)
+#   fuzz/run.sh SECONDS [TARGET...]      targets: preset sample curve actions audio (default: all five)
 #   MURMITRON_FUZZ_BUILD=DIR selects the build tree (default: build-fuzz, the fuzz preset's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ build="${MURMITRON_FUZZ_BUILD:-build-fuzz}"
 seconds="${1:?usage: fuzz/run.sh SECONDS [TARGET...]}"
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(preset sample curve actions)
+[ ${#targets[@]} -eq 0 ] && targets=(preset sample curve actions audio)
 findings="$build/findings"
 mkdir -p "$findings"
 

@@ -8,7 +8,8 @@ PACKAGES=(
   qt6-base-dev xvfb libasound2-dev
   clang libclang-rt-dev
   # independent readers of the XI and WAV files the renderer writes, for the tests
-  libxmp-dev libsndfile1-dev
+  libxmp-dev
+  libsndfile1-dev libsamplerate0-dev sox libsox-fmt-base
 )
 # librtaudio-dev alone pulls JACK 1's libjack-dev, and the JACK 2 server jackd2 installed after it
 # silently removes librtaudio-dev again: these four always go into one apt-get call together.

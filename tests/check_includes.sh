@@ -6,10 +6,14 @@ set -euo pipefail
 dir="$1"
 shift
 layers=$(IFS='|'; echo "$*")
+# The file layer reads and writes common audio formats through their libraries.
+libraries='^$'
+[ "$(basename "$dir")" = files ] && libraries='#\s*include\s*<(sndfile|samplerate)\.h>'
 bad=$(grep -HnE '^\s*#\s*include' "$dir"/*.h "$dir"/*.cpp |
   grep -vE '#\s*include\s*<[a-z_]+>' |
   grep -vE '#\s*include\s*<(fcntl|unistd|sys/mman|sys/stat|sys/types|immintrin)\.h>' |
-  grep -vE "#\s*include\s*\"($layers)/[a-z_]+\.h\"" || true)
+  grep -vE "#\s*include\s*\"($layers)/[a-z_]+\.h\"" |
+  grep -vE "$libraries" || true)
 if [ -n "$bad" ]; then
   echo "$dir includes something outside the standard library and the layers $*:"
   echo "$bad"

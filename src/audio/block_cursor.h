@@ -3,38 +3,60 @@
 // rate the output device actually runs at.
 #pragma once
 
+#include <samplerate.h>
+
+#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace murmitron {
 
 class BlockCursor {
  public:
-  // The sound's rate and the device's; both positive. Resets the position.
-  void SetRates(int32_t sourceRate, int32_t deviceRate);
+  BlockCursor();
+  ~BlockCursor();
+  BlockCursor(const BlockCursor&) = delete;
+  BlockCursor& operator=(const BlockCursor&) = delete;
+
+  // The sound's rate and the device's; both positive. Resets the position. Where they differ
+  // the converter is made here, so that nothing is allocated while the device plays: call it
+  // before the stream starts, never on the audio thread. False when no converter could be made.
+  bool SetRates(int32_t sourceRate, int32_t deviceRate);
   // Plays frames samples from data, repeatCount times back to back (kEndlessRepeat: for ever).
   // The block is read in place; it must stay valid until Clear or the next Start.
   void Start(const int16_t* data, int32_t frames, uint32_t repeatCount);
+  // Goes on in another copy of the same block, from the position reached; after the last play
+  // it stays silent.
+  void Rebind(const int16_t* data) {
+    if (data_ != nullptr) data_ = data;
+  }
   // Forgets the block: only silence follows.
   void Clear();
   bool Finished() const { return data_ == nullptr; }
-  // Writes the next count device samples.
+  // Writes the next count device samples. Allocates nothing and takes no lock.
   void Render(int16_t* out, int32_t count);
 
  private:
-  int16_t Current() const;
-  // The sample the current one glides towards: the block's next, its first again when
-  // another play follows, silence after the last play.
-  int16_t Next() const;
-  void Advance();
+  struct ConverterDeleter {
+    void operator()(SRC_STATE* state) const { src_delete(state); }
+  };
+  // Source samples handed to the converter at a time, and device samples it makes at a time.
+  static constexpr int32_t kChunk = 256;
+
+  // The block's next sample as the loop plays it, silence once the last play is over.
+  int16_t NextSample();
+  // Through the converter, for rates that differ.
+  void Convert(int16_t* out, int32_t count);
 
   const int16_t* data_ = nullptr;
   int32_t frames_ = 0;
   uint32_t playsLeft_ = 0;  // including the current one
   int32_t position_ = 0;
-  // How far past position_ the cursor is, in units of 1 / deviceRate_ of a sound sample.
-  int64_t fraction_ = 0;
-  int32_t sourceRate_ = 1;
-  int32_t deviceRate_ = 1;
+  double ratio_ = 1.0;  // device samples per sound sample
+  std::unique_ptr<SRC_STATE, ConverterDeleter> converter_;
+  std::array<float, kChunk> input_{};
+  int32_t inputStart_ = 0, inputCount_ = 0;  // what the converter has not taken yet
+  std::array<float, kChunk> output_{};
 };
 
 }  // namespace murmitron

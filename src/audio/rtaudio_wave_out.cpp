@@ -1,6 +1,7 @@
 #include "audio/rtaudio_wave_out.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "audio/system_apis.h"
 #include "engine/sample_buffer.h"
@@ -48,18 +49,17 @@ bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*
     const int32_t deviceRate = SupportsRate(info, rate) ? rate : NativeRate(info);
     if (deviceRate <= 0) return false;
 
+    // The mono sound goes to every channel of the device, so that both ears hear it.
     RtAudio::StreamParameters output;
     output.deviceId = index;
-    output.nChannels = kMonoChannels;
+    output.nChannels = info.outputChannels;
+    channels_ = output.nChannels;
     RtAudio::StreamOptions options;
     options.streamName = kClientName;
     unsigned int frames = kBufferFrames;
-    {
-      // Set before the stream exists, so its first period already finds the rates.
-      std::lock_guard<std::mutex> lock(blockMutex_);
-      cursor_.Clear();
-      cursor_.SetRates(rate, deviceRate);
-    }
+    // Set before the stream exists, so its first period already finds the rates.
+    cursor_.Clear();
+    if (!cursor_.SetRates(rate, deviceRate)) return false;
     audio->openStream(&output, nullptr, RTAUDIO_SINT16, static_cast<unsigned int>(deviceRate),
                       &frames, &RtAudioWaveOut::OnAudio, this, &options);
     if (!audio->isStreamOpen()) return false;
@@ -72,10 +72,10 @@ bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*
 
 bool RtAudioWaveOut::Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) {
   if (audio_ == nullptr || data == nullptr || bytes < kBytesPerSample) return false;
-  {
-    std::lock_guard<std::mutex> lock(blockMutex_);
-    cursor_.Start(data, bytes / kBytesPerSample, repeatCount);
-  }
+  source_ = data;
+  sourceFrames_ = bytes / kBytesPerSample;
+  repeats_ = repeatCount;
+  handover_.Publish(source_, sourceFrames_, repeats_, /*restart=*/true);
   try {
     if (!audio_->isStreamRunning()) audio_->startStream();
     return audio_->isStreamRunning();
@@ -94,15 +94,36 @@ void RtAudioWaveOut::Stop() {
     audio_.reset();
   }
   // The stream is gone, so nothing reads the block any more: it goes back to its owner.
-  std::lock_guard<std::mutex> lock(blockMutex_);
   cursor_.Clear();
+  handover_.Reset();
+  source_ = nullptr;
+}
+
+void RtAudioWaveOut::UnlockBlock() {
+  if (source_ != nullptr) handover_.Publish(source_, sourceFrames_, repeats_, /*restart=*/false);
 }
 
 int RtAudioWaveOut::OnAudio(void* output, void* /*input*/, unsigned int frames,
                             double /*streamTime*/, RtAudioStreamStatus /*status*/, void* self) {
   auto* device = static_cast<RtAudioWaveOut*>(self);
-  std::lock_guard<std::mutex> lock(device->blockMutex_);
-  device->cursor_.Render(static_cast<int16_t*>(output), static_cast<int32_t>(frames));
+  auto* out = static_cast<int16_t*>(output);
+  const unsigned int channels = device->channels_;
+  if (const std::optional<BlockHandover::Block> block = device->handover_.Take()) {
+    if (block->Restart) {
+      device->cursor_.Start(block->Samples, block->Frames, block->Repeats);
+    } else {
+      device->cursor_.Rebind(block->Samples);
+    }
+  }
+  for (unsigned int done = 0; done < frames;) {
+    const unsigned int part = std::min<unsigned int>(frames - done, kMonoScratchFrames);
+    device->cursor_.Render(device->mono_.data(), static_cast<int32_t>(part));
+    for (unsigned int frame = 0; frame < part; ++frame) {
+      std::fill_n(out + static_cast<size_t>(done + frame) * channels, channels,
+                  device->mono_[frame]);
+    }
+    done += part;
+  }
   return kKeepStreaming;
 }
 

@@ -1,16 +1,17 @@
-// The wave-out device through RtAudio: one mono 16-bit output stream that plays a block of the
-// caller's memory in place. Where the device cannot run at the chosen rate (a JACK server runs
-// at its own), the stream runs at the device's rate and the block is resampled on the fly, so
-// the sound is still heard at the chosen rate.
+// The wave-out device through RtAudio: a 16-bit output stream that plays a copy of a mono block of
+// the caller's memory, the same sample on every channel of the device. Where the device cannot
+// run at the chosen rate (a JACK server runs at its own), the stream runs at the device's rate and
+// the block is resampled on the fly, so the sound is still heard at the chosen rate.
 #pragma once
 
 #include <rtaudio/RtAudio.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "audio/block_cursor.h"
+#include "audio/block_handover.h"
 #include "core/devices.h"
 
 namespace murmitron {
@@ -27,9 +28,9 @@ class RtAudioWaveOut : public WaveOutDevice {
   bool Open(int32_t device, int32_t rate, bool allowSynchronous) override;
   bool Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) override;
   void Stop() override;
-  // The audio thread reads the block under the same lock, one device period at a time.
-  void LockBlock() override { blockMutex_.lock(); }
-  void UnlockBlock() override { blockMutex_.unlock(); }
+  // The audio thread plays a copy of the block, so the rewrite needs no lock: when it is done,
+  // the new samples are copied and handed over, and play on from the position reached.
+  void UnlockBlock() override;
 
  private:
   static int OnAudio(void* output, void* input, unsigned int frames, double streamTime,
@@ -37,8 +38,17 @@ class RtAudioWaveOut : public WaveOutDevice {
 
   RtAudio::Api api_;
   std::unique_ptr<RtAudio> audio_;
-  std::mutex blockMutex_;
-  BlockCursor cursor_;  // guarded by blockMutex_
+  BlockHandover handover_;
+  // The caller's block, for the copies after a rewrite; user-interface thread only.
+  const int16_t* source_ = nullptr;
+  int32_t sourceFrames_ = 0;
+  uint32_t repeats_ = 0;
+  // Audio thread only while the stream runs.
+  BlockCursor cursor_;
+  // The mono samples of a period, before they are copied to each channel; audio thread only.
+  static constexpr unsigned int kMonoScratchFrames = 512;
+  std::array<int16_t, kMonoScratchFrames> mono_{};
+  unsigned int channels_ = 1;  // set before the stream opens
 };
 
 }  // namespace murmitron

@@ -10,10 +10,11 @@ namespace murmitron::cli {
 namespace {
 
 constexpr char kUsage[] =
-    R"(Usage: murmitron-render PRESET.mrp... [--format xi|wav|raw-le|raw-be|sfz] [--output PATH]
+    R"(Usage: murmitron-render PRESET.mrp... [--format FORMAT] [--output PATH]
                         [--save-preset PATH] [--force] [--jobs N] [--set NAME=VALUE]...
                         [--press NAME]... [--actions FILE]... [--notes K1,K2,...]
                         [--print-controls]
+       murmitron-render --import AUDIO [--output PATH] [--force]
        murmitron-render --list-params
        murmitron-render --help
 
@@ -23,7 +24,12 @@ on, and saves the sound as "Save" does: under the first free name Snd0, Snd1, ..
 directory. Each written path is printed on its own line.
 
   --format F          saving format: xi (the default), wav, raw-le or raw-be (raw PCM, ".smp"),
-                      or sfz (with --notes: 16-bit WAV files and an ".sfz" instrument)
+                      or sfz (with --notes: 16-bit WAV files and an ".sfz" instrument),
+                      or an export format: flac, ogg (Vorbis), aiff or wav-loop (a WAV whose
+                      sampler chunk loops the sound as the program plays it)
+  --import AUDIO      decode an audio file (WAV, AIFF, FLAC, Ogg, ...) to mono 16-bit raw PCM
+                      at 44100 Hz under the first free name after its own ("kick.wav" gives
+                      "kick.smp", "kick-1.smp", ...) in the current directory, or at --output
   --output PATH       write the sound to PATH instead (one preset only); with --notes, each
                       key's sound to PATH with the key before the extension (bass-60.wav)
   --save-preset PATH  after the render, save the parameter set to PATH, with ".mrp" appended
@@ -57,21 +63,26 @@ file could not be written, 2 for a usage error.
 
 struct FormatName {
   const char* Name;
-  ParamId Button;  // the "Saving format" button that selects it
+  ParamId Button;                    // the "Saving format" button that selects it
+  std::optional<SaveFormat> Export;  // or the export format, with the start's button checked
   bool Sfz = false;
 };
 constexpr FormatName kFormats[] = {
-    {"xi", ParamId::SaveTypeXIRadioButton},
-    {"wav", ParamId::SaveTypeWAVRadioButton},
-    {"raw-le", ParamId::SaveTypeIntelPCMRadioButton},
-    {"raw-be", ParamId::SaveTypeMotorolaPCMRadioButton},
-    {"sfz", ParamId::SaveTypeWAVRadioButton, true},
+    {"xi", ParamId::SaveTypeXIRadioButton, std::nullopt},
+    {"wav", ParamId::SaveTypeWAVRadioButton, std::nullopt},
+    {"raw-le", ParamId::SaveTypeIntelPCMRadioButton, std::nullopt},
+    {"raw-be", ParamId::SaveTypeMotorolaPCMRadioButton, std::nullopt},
+    {"sfz", ParamId::SaveTypeWAVRadioButton, std::nullopt, true},
+    {"flac", ParamId::SaveTypeXIRadioButton, SaveFormat::Flac},
+    {"ogg", ParamId::SaveTypeXIRadioButton, SaveFormat::Ogg},
+    {"aiff", ParamId::SaveTypeXIRadioButton, SaveFormat::Aiff},
+    {"wav-loop", ParamId::SaveTypeXIRadioButton, SaveFormat::WavLoop},
 };
 
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
 struct SpelledValues {
-  std::optional<std::string> Format, Output, SavePreset, Keys, Jobs;
+  std::optional<std::string> Format, Output, SavePreset, Keys, Jobs, Import;
 };
 
 // Options that take a value, as "--name value" or "--name=value".
@@ -85,6 +96,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--save-preset", &SpelledValues::SavePreset},
     {"--notes", &SpelledValues::Keys},
     {"--jobs", &SpelledValues::Jobs},
+    {"--import", &SpelledValues::Import},
 };
 
 // More workers than this would only wait for the processors.
@@ -129,6 +141,15 @@ std::string ReadValueOption(const std::vector<std::string>& args, size_t& i, Spe
 // The checks that need every argument read; the result is the usage error, empty when the
 // request is complete.
 std::string CompleteRequest(const SpelledValues& values, RenderRequest& request) {
+  request.Output = values.Output;
+  if (values.Import) {
+    if (!request.Presets.empty() || values.Format || values.SavePreset || values.Keys ||
+        values.Jobs || !request.Actions.empty() || request.PrintControls) {
+      return "--import takes no preset and none of the options that render";
+    }
+    request.Import = values.Import;
+    return "";
+  }
   if (request.Presets.empty()) return "no preset given";
   if (values.Format) {
     const auto format = std::find_if(std::begin(kFormats), std::end(kFormats),
@@ -136,6 +157,10 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
     if (format == std::end(kFormats)) return "unknown format " + *values.Format;
     request.SaveFormatButton = format->Button;
     request.SfzInstrument = format->Sfz;
+    request.ExportFormat = format->Export;
+    if (request.ExportFormat && values.Keys) {
+      return "--notes writes the formats xi, wav, raw-le, raw-be or sfz, not " + *values.Format;
+    }
   }
   if (values.Keys) {
     if (std::string problem = ReadKeys(*values.Keys, request); !problem.empty()) return problem;
@@ -148,7 +173,6 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
              *values.Jobs;
     }
   }
-  request.Output = values.Output;
   request.SavePreset = values.SavePreset;
   if ((request.Output || request.SavePreset) && request.Presets.size() > 1) {
     return "--output and --save-preset take one preset only";

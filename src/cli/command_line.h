@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/control_actions.h"
+#include "files/sound_export.h"
 #include "params/parameters.h"
 
 namespace murmitron::cli {
@@ -27,6 +28,10 @@ struct RenderRequest {
   bool SfzInstrument = false;  // --format sfz: WAV files and an .sfz instrument
   bool PrintControls = false;  // the controls' values and labels after the last render
   int32_t Jobs = 0;  // presets rendered at once, each on a worker of its own; 0: one per processor
+  // A format written through the audio library instead of the checked saving format.
+  std::optional<SaveFormat> ExportFormat;
+  // "--import AUDIO": the audio file to turn into a raw sample file; no preset then.
+  std::optional<std::string> Import;
 
   bool operator==(const RenderRequest&) const = default;
 };

@@ -17,9 +17,14 @@ namespace {
 constexpr char kCurrentDirectory[] = ".";
 
 int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report) {
-  const SaveFormat format = core.CheckedSaveFormat();
-  return WriteOutput(request.Output, SoundExtension(format), EncodeSound(format, core.Sound()),
-                     request.Force, report)
+  // An export format, when asked for, instead of the checked saving format.
+  const SaveFormat format = request.ExportFormat.value_or(core.CheckedSaveFormat());
+  std::vector<uint8_t> content;
+  if (FileResult error = EncodeSoundFile(format, core.Sound(), content)) {
+    report.FileProblem(request.Output.value_or(CurrentDirectoryName()), *error);
+    return kExitFailure;
+  }
+  return WriteOutput(request.Output, SoundExtension(format), content, request.Force, report)
              ? kExitOk
              : kExitFailure;
 }

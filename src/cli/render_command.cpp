@@ -15,6 +15,7 @@
 #include "cli/report.h"
 #include "core/control_listing.h"
 #include "core/murmitron_core.h"
+#include "files/audio_import.h"
 #include "files/preset_file.h"
 
 namespace murmitron::cli {
@@ -104,6 +105,27 @@ int RenderOnWorkers(const RenderRequest& request, size_t workers, std::ostream& 
   return *std::max_element(statuses.begin(), statuses.end());
 }
 
+// "--import": the audio file as a raw sample file, named after it or at --output.
+int ImportAudio(const RenderRequest& request, Report& report) {
+  const std::string& source = *request.Import;
+  bool taken = false;
+  const AudioImport result = request.Output
+                                 ? ImportAudioFileAs(source, *request.Output, request.Force, taken)
+                                 : ImportAudioFile(source, "");
+  if (result.Error) {
+    if (!result.Decoded) {
+      report.FileProblem(source, *result.Error);
+    } else {
+      report.WriteFailure(request.Output ? *request.Output : CurrentDirectoryName(), *result.Error,
+                          taken);
+    }
+    return kExitFailure;
+  }
+  report.Written(request.Output ? *request.Output : result.Name);
+  report.Note(ImportReport(source, result));
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -126,6 +148,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
 int RunRequest(const RenderRequest& request, std::ostream& out, std::ostream& err) {
   Report report(out, err);
+  if (request.Import) return ImportAudio(request, report);
   if (!TargetsAreFree(request, report)) return kExitFailure;
   const size_t workers = WorkerCount(request);
   if (workers > 1) return RenderOnWorkers(request, workers, out, err);

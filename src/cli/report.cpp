@@ -30,6 +30,8 @@ void Report::Existing(const std::string& path) {
   err_ << kProgramName << ": " << path << ": the file exists; --force replaces it.\n";
 }
 
+void Report::Note(const std::string& text) { err_ << kProgramName << ": " << text << "\n"; }
+
 void Report::WriteFailure(const std::string& path, const FileError& error, bool taken) {
   if (taken) {
     Existing(path);

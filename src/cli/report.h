@@ -30,6 +30,8 @@ class Report {
   // The program's error text with its full stop.
   void FileProblem(const std::string& path, const FileError& error);
   void Existing(const std::string& path);
+  // A remark on what was done, on the error stream so that the output stays a list of paths.
+  void Note(const std::string& text);
   // `taken`: the file was refused because it exists.
   void WriteFailure(const std::string& path, const FileError& error, bool taken);
   void UsageError(const std::string& problem);

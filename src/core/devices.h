@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/sound_export.h"
+
 namespace murmitron {
 
 // The number that stands for the system's default device.
@@ -36,12 +38,13 @@ class WaveOutDevice {
   // Opens device number (-1: the default) at the given rate. False when it cannot be opened.
   virtual bool Open(int32_t device, int32_t rate, bool allowSynchronous) = 0;
   // Plays bytes of the block at data, repeatCount times back to back (kEndlessRepeat loops).
-  // The block is played in place, without a copy. False when the device refused it.
+  // The block stays valid, and is rewritten only between LockBlock and UnlockBlock, until Stop.
+  // False when the device refused it.
   virtual bool Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) = 0;
   // Stops at once and gives the block back, then closes the device.
   virtual void Stop() = 0;
-  // Held by the core while it rewrites the block a running device is playing, so that the
-  // device never reads a half-copied buffer.
+  // Around the core's rewrite of the block a running device is playing, so that the device never
+  // plays a half-copied buffer: it may hold its reading meanwhile, or take a copy afterwards.
   virtual void LockBlock() {}
   virtual void UnlockBlock() {}
 };
@@ -67,9 +70,26 @@ class DeviceCatalog {
 };
 
 enum class FileDialogKind : int32_t {
-  kOpenSample,  // "Sample files|*.smp;*.wav;*.pcm|All files (*.*)|*.*"
-  kOpenPreset,  // "Murmitron presets|*.mrp"
-  kSavePreset,  // "Murmitron presets|*.mrp"
+  kOpenSample,   // "Sample files|*.smp;*.wav;*.pcm|All files (*.*)|*.*"
+  kOpenPreset,   // "Murmitron presets|*.mrp"
+  kSavePreset,   // "Murmitron presets|*.mrp"
+  kImportAudio,  // the audio files the library reads, and all files
+};
+
+// "Export sound as...": the formats offered, in the order of the dialog's filters.
+struct ExportFilter {
+  SaveFormat Format;
+  const char* Filter;
+};
+inline constexpr ExportFilter kExportFilters[] = {
+    {SaveFormat::Flac, "FLAC (*.flac)"},
+    {SaveFormat::Ogg, "Ogg Vorbis (*.ogg)"},
+    {SaveFormat::Aiff, "AIFF (*.aiff *.aif)"},
+    {SaveFormat::WavLoop, "WAV with the play loop (*.wav)"},
+    {SaveFormat::Wav, "WAV (*.wav)"},
+    {SaveFormat::Xi, "Extended instrument (*.xi)"},
+    {SaveFormat::IntelPcm, "Raw PCM, Intel byte order (*.smp)"},
+    {SaveFormat::MotorolaPcm, "Raw PCM, Motorola byte order (*.smp)"},
 };
 
 // The window as the core sees it. Every method has a do-nothing default, so the headless
@@ -94,6 +114,11 @@ class CoreWindow {
   // Shows a file dialog starting at fileName; true with the chosen (full) name when the user
   // confirms, false when cancelled.
   virtual bool RunFileDialog(FileDialogKind /*kind*/, std::string& /*fileName*/) { return false; }
+  // The export dialog: true with the chosen (full) name and the index of the chosen filter in
+  // kExportFilters when the user confirms; a file that exists was confirmed for replacing.
+  virtual bool RunExportDialog(std::string& /*fileName*/, int32_t& /*filter*/) { return false; }
+  // A short note that needs no answer (what an import wrote), shown for a few seconds.
+  virtual void ShowNote(const std::string& /*text*/) {}
   // The length choice turned the custom length's bar and label on or off.
   virtual void EnableCustomLength(bool /*enabled*/) {}
   // A render was left pending (MurmitronCore::ChangeRenderingLater): call the core's CatchUp

@@ -26,6 +26,7 @@
 #include "core/sample_slots.h"
 #include "core/transport.h"
 #include "core/waveform_view.h"
+#include "files/audio_import.h"
 #include "files/file_errors.h"
 #include "files/sound_export.h"
 #include "params/drawn_curve.h"
@@ -181,6 +182,16 @@ class MurmitronCore {
   void LoadSample(int32_t slot, const std::string& name);
   // "Open Sample 1" (F10) and "Open Sample 2" (F12): a file dialog, then load and render.
   void ChooseAndLoadSample(int32_t slot);
+  // "Import audio into sample 1/2...": a file dialog, then ImportAudio.
+  void ChooseAndImportAudio(int32_t slot);
+  // Decodes an audio file into a new raw file in the current directory, loads that into the
+  // slot as "Open Sample" loads a file, and renders; a note says what was written. A file that
+  // cannot be decoded changes nothing and goes to the error box, named. Returns the import.
+  AudioImport ImportAudio(int32_t slot, const std::string& source);
+  // A file dropped on a slot: a raw file (".smp", or anything the audio library does not
+  // recognise) loads as "Open Sample" loads it, any other audio file is imported. Its folder
+  // becomes the current directory, as confirming a file dialog makes it.
+  void DropFileOnSlot(int32_t slot, const std::string& path);
   // "Byte swap - sample 1/2".
   void ByteSwapSample(int32_t slot);
   // "Save" and "Save sample": the sound as last rendered, in the checked saving format, under
@@ -189,6 +200,11 @@ class MurmitronCore {
   // The same without the error box: the written name or the error.
   SoundExport WriteSound();
   SaveFormat CheckedSaveFormat() const;
+  // "Export sound as...": the export dialog, then ExportSoundAs; an error goes to the error box.
+  void ChooseAndExportSound();
+  // Writes the sound as last rendered to `path` in `format`. An existing file is replaced only
+  // with `replace`; a name without an extension gets the format's, and is never replaced.
+  FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace);
 
   // ---- Waveform view ----
   // Recomputes the polyline and asks the window to draw it.
@@ -248,6 +264,7 @@ class MurmitronCore {
   PresetRecord startupPreset_;
   // The file names the three dialogs remember between uses.
   std::string openSampleDialogName_, openPresetDialogName_, savePresetDialogName_;
+  std::string importAudioDialogName_, exportSoundDialogName_;
 };
 
 }  // namespace murmitron

@@ -7,8 +7,7 @@ namespace {
 
 // The frequency bar counts in steps of 5 samples per second.
 constexpr int32_t kRatePerBarStep = 5;
-// The last two samples of the sound are never handed to the device.
-constexpr int32_t kUnplayedTailBytes = 2 * kBytesPerSample;
+constexpr int32_t kUnplayedTailBytes = kUnplayedTailSamples * kBytesPerSample;
 // Anything shorter would leave an empty or negative block.
 constexpr int32_t kMinPlayLength = 4;
 constexpr uint32_t kPlayOnceRepeat = 1;

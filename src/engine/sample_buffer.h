@@ -15,6 +15,8 @@ inline constexpr int32_t kSampleRate = 44100;
 inline constexpr int32_t kBytesPerSample = 2;
 // Every storage holds this many samples (526336 bytes), a little more than the longest sound.
 inline constexpr int32_t kBufferCapacity = 263168;
+// A looped or single play of the sound leaves out its last this many samples.
+inline constexpr int32_t kUnplayedTailSamples = 2;
 // The longest sound the custom length or appended silence can make.
 inline constexpr int32_t kMaxSoundLength = 262144;
 // The engine's symmetric sample limit.

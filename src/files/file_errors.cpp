@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,28 @@ void SyncFolder(const std::string& folder) {
 
 // Fills a file created a moment ago. A half-written sound is worth nothing, and the file is our
 // own, so a failure removes it again.
+FileResult WriteFirstFreeFile(const std::string& directory,
+                              const std::function<std::string(int32_t)>& nameFor,
+                              const std::vector<uint8_t>& content, std::string& written) {
+  written.clear();
+  const std::string prefix =
+      directory.empty() || directory.back() == '/' ? directory : directory + "/";
+  for (int32_t n = 0; n < std::numeric_limits<int32_t>::max(); ++n) {
+    const std::string name = nameFor(n);
+    const std::string path = prefix + name;
+    FileDescriptor file;
+    bool taken = false;
+    if (FileResult error = CreateNewFile(path, file, taken)) {
+      if (taken) continue;
+      return error;
+    }
+    if (FileResult error = FillNewFile(path, file, content)) return error;
+    written = name;
+    return std::nullopt;
+  }
+  return FileErrorFromCode(kFileAccessDenied);
+}
+
 FileResult FillNewFile(const std::string& path, FileDescriptor& file,
                        const std::vector<uint8_t>& content) {
   FileResult error = WriteAll(file.Get(), content.data(), content.size());

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ FileResult SyncAndClose(FileDescriptor& file);
 // worth nothing and the file is our own, so a failure removes it again.
 FileResult FillNewFile(const std::string& path, FileDescriptor& file,
                        const std::vector<uint8_t>& content);
+// Writes content into a new file in `directory` (the current one when empty) under the first
+// name nameFor(0), nameFor(1), ... that is free: an existing file is never opened for writing,
+// also when it appears between two attempts. `written` receives the name, without the folder.
+FileResult WriteFirstFreeFile(const std::string& directory,
+                              const std::function<std::string(int32_t)>& nameFor,
+                              const std::vector<uint8_t>& content, std::string& written);
 // Writes content under path so that a failure never destroys a file already there: a new file
 // beside it, synced, then renamed over it, keeping the old file's access rights. A folder,
 // another kind of file or a file we may not write is refused. Through a symbolic link the file

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <limits>
+
+#include "files/audio_codec.h"
 
 namespace murmitron {
 namespace {
@@ -181,7 +181,14 @@ std::vector<uint8_t> EncodeXi(const std::vector<XiSample>& samples,
 const char* SoundExtension(SaveFormat format) {
   switch (format) {
     case SaveFormat::Wav:
+    case SaveFormat::WavLoop:
       return ".wav";
+    case SaveFormat::Flac:
+      return ".flac";
+    case SaveFormat::Ogg:
+      return ".ogg";
+    case SaveFormat::Aiff:
+      return ".aiff";
     case SaveFormat::Xi:
       return ".xi";
     default:
@@ -232,33 +239,36 @@ std::vector<uint8_t> EncodeKeyedInstrument(std::span<const KeyedSound> sounds) {
   return EncodeXi(samples, noteMap);
 }
 
+FileResult EncodeSoundFile(SaveFormat format, const SampleBuffer& sound,
+                           std::vector<uint8_t>& content) {
+  if (IsCommonFormat(format)) return EncodeCommonFormat(format, sound, content);
+  content = EncodeSound(format, sound);
+  return std::nullopt;
+}
+
 SoundExport ExportSound(const std::string& directory, SaveFormat format,
                         const SampleBuffer& sound) {
-  return ExportFile(directory, SoundExtension(format), EncodeSound(format, sound));
+  std::vector<uint8_t> content;
+  if (FileResult error = EncodeSoundFile(format, sound, content)) return {"", error};
+  return ExportFile(directory, SoundExtension(format), content);
 }
 
 SoundExport ExportFile(const std::string& directory, const std::string& extension,
                        const std::vector<uint8_t>& content) {
-  const std::string prefix =
-      directory.empty() || directory.back() == '/' ? directory : directory + "/";
-  for (int32_t n = 0; n < std::numeric_limits<int32_t>::max(); ++n) {
-    const std::string name = kSoundNamePrefix + std::to_string(n) + extension;
-    const std::string path = prefix + name;
-    FileDescriptor file;
-    bool taken = false;
-    if (FileResult error = CreateNewFile(path, file, taken)) {
-      if (taken) continue;
-      return {"", error};
-    }
-    if (FileResult error = FillNewFile(path, file, content)) return {"", error};
-    return {name, std::nullopt};
-  }
-  return {"", FileErrorFromCode(kFileAccessDenied)};
+  SoundExport result;
+  result.Error = WriteFirstFreeFile(
+      directory,
+      [&extension](int32_t n) { return kSoundNamePrefix + std::to_string(n) + extension; }, content,
+      result.Name);
+  return result;
 }
 
 FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
                           bool replace, bool& taken) {
-  return WriteFileAt(path, EncodeSound(format, sound), replace, taken);
+  taken = false;
+  std::vector<uint8_t> content;
+  if (FileResult error = EncodeSoundFile(format, sound, content)) return error;
+  return WriteFileAt(path, content, replace, taken);
 }
 
 FileResult WriteFileAt(const std::string& path, const std::vector<uint8_t>& content, bool replace,

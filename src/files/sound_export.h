@@ -1,6 +1,8 @@
 // Saving the rendered sound as a new file: raw 16-bit PCM in either byte order, RIFF WAVE or an
-// extended instrument with one delta-coded sample; and sounds rendered at several keys as one
-// extended instrument with a sample per key.
+// extended instrument with one delta-coded sample, written byte for byte here; sounds rendered at
+// several keys as one extended instrument with a sample per key; and, through the audio library,
+// the common formats musicians load elsewhere (FLAC, Ogg Vorbis, AIFF, a WAV that carries the play
+// loop).
 #pragma once
 
 #include <array>
@@ -14,20 +16,25 @@
 
 namespace murmitron {
 
-// The saving formats, in the order of the "Saving format" buttons.
-enum class SaveFormat : int32_t { MotorolaPcm, IntelPcm, Wav, Xi };
+// The saving formats, in the order of the "Saving format" buttons, then the export formats that
+// only "Export sound as..." and the renderer offer.
+enum class SaveFormat : int32_t { MotorolaPcm, IntelPcm, Wav, Xi, Flac, Ogg, Aiff, WavLoop };
 
 inline constexpr int32_t kWavHeaderSize = 44;
 inline constexpr int32_t kXiHeaderSize = 338;
 
-// ".smp" for both raw orders, so that they share one sequence of names; ".wav"; ".xi".
+// ".smp" for both raw orders, so that they share one sequence of names; ".wav" (looped or not);
+// ".xi"; ".flac"; ".ogg"; ".aiff".
 const char* SoundExtension(SaveFormat format);
 // "Snd" + n + the format's extension: Snd0.xi, Snd1.xi, ...
 std::string SoundFileName(int32_t n, SaveFormat format);
 
-// The whole content of the file for `sound`: the header, if the format has one, then the 2N
-// bytes of sample data. The sound itself is not touched.
+// The whole content of a file of one of the four saving formats for `sound`: the header, if the
+// format has one, then the 2N bytes of sample data. The sound itself is not touched.
 std::vector<uint8_t> EncodeSound(SaveFormat format, const SampleBuffer& sound);
+// The content of a file of any format; only the common formats can fail (the library's text).
+FileResult EncodeSoundFile(SaveFormat format, const SampleBuffer& sound,
+                           std::vector<uint8_t>& content);
 
 // A sound rendered at a MIDI key (0..127).
 struct KeyedSound {

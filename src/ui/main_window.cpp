@@ -31,6 +31,9 @@ const QString kProgramName = QStringLiteral("Murmitron");
 const QString kAboutText = QStringLiteral("Murmitron version 0.1");
 const QString kSampleFilter = QStringLiteral("Sample files (*.smp *.wav *.pcm);;All files (*)");
 const QString kPresetFilter = QStringLiteral("Murmitron presets (*.mrp)");
+const QString kAudioFilter = QStringLiteral(
+    "Audio files (*.wav *.aif *.aiff *.flac *.ogg *.oga *.opus *.mp3 *.au *.caf *.w64);;"
+    "All files (*)");
 
 // The window's parts stand in layouts, so that the pages and the waveform view grow with the
 // window. The sizes below are those of the start size; a control whose caption needs more room
@@ -95,6 +98,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   BuildShell(client);
   BuildPages();
   BuildMenu();
+  InstallSlotDrops();
   CompactStyle::Apply(this);
   savedNameTimer_.setSingleShot(true);
   connect(&savedNameTimer_, &QTimer::timeout, savedName_, &QLabel::clear);
@@ -340,6 +344,9 @@ bool MainWindow::RunFileDialog(FileDialogKind kind, std::string& fileName) {
       break;
     case FileDialogKind::kSavePreset:
       chosen = QFileDialog::getSaveFileName(this, tr("Save preset"), start, kPresetFilter);
+      break;
+    case FileDialogKind::kImportAudio:
+      chosen = QFileDialog::getOpenFileName(this, tr("Import audio"), start, kAudioFilter);
       break;
   }
   if (chosen.isEmpty()) return false;

@@ -61,6 +61,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void SoundSaved(const std::string& name) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
+  bool RunExportDialog(std::string& fileName, int32_t& filter) override;
+  void ShowNote(const std::string& text) override;
   void EnableCustomLength(bool enabled) override;
   void WakeForMidi() override;
   void RenderPending() override;
@@ -91,6 +93,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   QWidget* BuildDeviceLists(QWidget* parent);
   QLabel* CreateLabel(LabelId id, QWidget* parent);
   void BuildMenu();
+  // Audio files dropped on a sample slot's area of the Mixer page load into that slot.
+  void InstallSlotDrops();
   // The about box and the help window, made hidden; a manual that cannot be read is reported.
   void CreateDialogs();
   void FillDeviceLists();

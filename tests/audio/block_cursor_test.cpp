@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/devices.h"
+#include "spectrum.h"
 
 namespace murmitron {
 namespace {
@@ -47,35 +50,85 @@ TEST(BlockCursorTest, AtTheSoundsRateTheBlockRepeatsWithoutAGapThenFallsSilent) 
   }
 }
 
-TEST(BlockCursorTest, ASlowerSoundIsInterpolatedAcrossTheLoopsSeam) {
-  const auto block = Block({0, 300, 900});
-  BlockCursor cursor;
-  cursor.SetRates(4000, 12000);
-  cursor.Start(block.get(), 3, kEndlessRepeat);
-  EXPECT_EQ(Render(cursor, 13),
-            (std::vector<int16_t>{0, 100, 200, 300, 500, 700, 900, 600, 300, 0, 100, 200, 300}));
+// A block holding whole cycles of a sine, so that looping it is seamless.
+std::vector<int16_t> SineBlock(int32_t frames, int32_t cycles, double level) {
+  std::vector<int16_t> block(static_cast<size_t>(frames));
+  for (int32_t i = 0; i < frames; ++i) {
+    block[i] = static_cast<int16_t>(std::lround(level * std::sin(2 * M_PI * cycles * i / frames)));
+  }
+  return block;
+}
 
-  // Played once, the last sample glides into the silence that follows.
-  cursor.Start(block.get(), 3, 1);
-  EXPECT_EQ(Render(cursor, 13),
-            (std::vector<int16_t>{0, 100, 200, 300, 500, 700, 900, 600, 300, 0, 0, 0, 0}));
+// The looped block at another rate as the program played it before: linear interpolation.
+std::vector<int16_t> LinearlyResampled(const std::vector<int16_t>& block, double ratio,
+                                       size_t count) {
+  std::vector<int16_t> out(count);
+  for (size_t i = 0; i < count; ++i) {
+    const double at = double(i) / ratio;
+    const auto k = static_cast<size_t>(at);
+    const double from = block[k % block.size()], to = block[(k + 1) % block.size()];
+    out[i] = static_cast<int16_t>(std::lround(from + (to - from) * (at - double(k))));
+  }
+  return out;
+}
+
+std::vector<double> Doubles(std::vector<int16_t>::const_iterator from,
+                            std::vector<int16_t>::const_iterator to) {
+  return {from, to};
+}
+
+TEST(BlockCursorTest, AtAnotherRateTheLoopIsBandLimitedSeamIncluded) {
+  // 5000 Hz at 22050 Hz on a 44100 Hz device: the images sit at 17050 Hz and beyond, above the
+  // 11025 Hz the sound can hold. The block loops four times within the measured stretch.
+  const std::vector<int16_t> samples = SineBlock(441, 100, 16000);
+  const auto block = Block(samples);
+  constexpr size_t kWarmUp = 1000, kMeasured = 4096;
+  constexpr double kBandEdge = 11025 * 1.02;
+  BlockCursor cursor;
+  ASSERT_TRUE(cursor.SetRates(22050, 44100));
+  cursor.Start(block.get(), 441, kEndlessRepeat);
+  const std::vector<int16_t> heard = Render(cursor, kWarmUp + kMeasured);
+  const std::vector<double> after = Doubles(heard.begin() + kWarmUp, heard.end());
+  const std::vector<int16_t> linear = LinearlyResampled(samples, 2.0, kWarmUp + kMeasured);
+  const std::vector<double> before = Doubles(linear.begin() + kWarmUp, linear.end());
+
+  const double imagesBefore = PowerAboveDb(before, 44100, kBandEdge);
+  const double imagesAfter = PowerAboveDb(after, 44100, kBandEdge);
+  EXPECT_GT(imagesBefore, -30.0);
+  EXPECT_LT(imagesAfter, -85.0);
+  RecordProperty("ImagesBeforeDb", std::to_string(imagesBefore));
+  RecordProperty("ImagesAfterDb", std::to_string(imagesAfter));
 }
 
 TEST(BlockCursorTest, LoopsLastTheirExactShareOfDeviceSamples) {
-  // 3 samples at 7000 Hz on a 44100 Hz device: 18.9 device samples a loop, so every tenth loop
-  // starts exactly on a device sample, 189 after the one before, without drift.
-  const auto block = Block({-100, 0, 100});
+  // One cycle of a sine in 70 samples at 7000 Hz lasts exactly 441 samples at 44100 Hz: the
+  // rising zero crossings keep that spacing loop after loop, without drift.
+  const auto block = Block(SineBlock(70, 1, 20000));
   BlockCursor cursor;
-  cursor.SetRates(7000, 44100);
-  cursor.Start(block.get(), 3, kEndlessRepeat);
-  const std::vector<int16_t> heard = Render(cursor, 1891);
-  std::vector<size_t> exactStarts;
-  for (size_t i = 0; i < heard.size(); ++i) {
-    if (heard[i] == -100) exactStarts.push_back(i);
+  ASSERT_TRUE(cursor.SetRates(7000, 44100));
+  cursor.Start(block.get(), 70, kEndlessRepeat);
+  const std::vector<int16_t> heard = Render(cursor, 441 * 12);
+  std::vector<double> crossings;
+  for (size_t i = 1; i < heard.size(); ++i) {
+    if (heard[i - 1] < 0 && heard[i] >= 0) {
+      crossings.push_back(double(i - 1) + double(-heard[i - 1]) / (heard[i] - heard[i - 1]));
+    }
   }
-  std::vector<size_t> expected;
-  for (size_t i = 0; i <= 1890; i += 189) expected.push_back(i);
-  EXPECT_EQ(exactStarts, expected);
+  ASSERT_GE(crossings.size(), 10u);
+  for (size_t k = 1; k < crossings.size(); ++k) {
+    EXPECT_NEAR(crossings[k] - crossings[k - 1], 441.0, 0.05) << "loop " << k;
+  }
+}
+
+TEST(BlockCursorTest, PlayedOnceAtAnotherRateTheSoundEndsInSilence) {
+  const auto block = Block(SineBlock(441, 10, 16000));
+  BlockCursor cursor;
+  ASSERT_TRUE(cursor.SetRates(22050, 48000));
+  cursor.Start(block.get(), 441, 1);
+  const std::vector<int16_t> heard = Render(cursor, 4000);
+  EXPECT_TRUE(cursor.Finished());
+  EXPECT_GT(*std::max_element(heard.begin(), heard.begin() + 900), 15000);
+  EXPECT_TRUE(std::all_of(heard.begin() + 1500, heard.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST(BlockCursorTest, AClearedOrEmptyBlockIsSilence) {

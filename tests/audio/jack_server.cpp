@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollInterval{20};
 constexpr std::chrono::seconds kShutdownGrace{5};
 constexpr int kExecFailed = 127;
+constexpr char kServerName[] = "murmitron-test";
 constexpr char kPeriodFrames[] = "256";
 // How long the server waits for a slow client before it gives up on the period.
 constexpr char kClientTimeoutMs[] = "5000";
@@ -50,7 +51,11 @@ jack_client_t* OpenClient(const char* name) {
 }  // namespace
 
 JackServer::JackServer() {
-  const std::string name = "murmitron-test-" + std::to_string(getpid());
+  // One name for every test server: JACK keeps a handful of registered servers per machine and
+  // frees a dead one's entry only when a server of the same name starts again, so servers
+  // killed with their test would otherwise lock later runs out. The tests' resource lock keeps
+  // two of them from running at once.
+  const std::string name = kServerName;
   setenv("JACK_DEFAULT_SERVER", name.c_str(), /*overwrite=*/1);
   setenv("JACK_NO_START_SERVER", "1", 1);
   const pid_t parent = getpid();

@@ -14,7 +14,7 @@ namespace murmitron {
 // Long enough for a loaded machine; a hang guard, not a measure of speed.
 inline constexpr std::chrono::seconds kHangGuard{20};
 
-// Starts jackd under a name no other process uses and makes it this process's default server,
+// Starts jackd under the tests' fixed server name and makes it this process's default server,
 // so every client the test or the program opens goes there. The server is stopped by its
 // process id when the guard goes, and by the kernel if the test process dies first.
 class JackServer {

@@ -13,6 +13,7 @@
 #include "jack_recorder.h"
 #include "jack_server.h"
 #include "loop_match.h"
+#include "spectrum.h"
 
 namespace murmitron {
 namespace {
@@ -60,6 +61,7 @@ TEST_F(PlaybackDeviceTest, TheLoopIsHeardSampleForSampleAndARefreshWithoutAStop)
   ASSERT_TRUE(recorder.WaitFor(recorder.Count() + kLoopsHeard * loop));
   const std::vector<float> heard = recorder.Recording(recorder.Count());
   core.Stop();
+  EXPECT_EQ(recorder.Recording(heard.size(), 1), heard) << "the right channel plays the same";
 
   const LoopedStart start = LongestLoopedStart(heard, first);
   EXPECT_GE(start.Length, beforeRefresh);
@@ -68,70 +70,77 @@ TEST_F(PlaybackDeviceTest, TheLoopIsHeardSampleForSampleAndARefreshWithoutAStop)
   EXPECT_EQ(LoopedRun(heard, start.Length, second, start.Phase), heard.size() - start.Length);
 }
 
-// A rising ramp over the block, so every wrap of the loop shows as a fall.
+// A rising ramp over the block: every sample value occurs once.
 std::vector<int16_t> Ramp(size_t frames, int32_t from, int32_t step) {
   std::vector<int16_t> ramp(frames);
   for (size_t k = 0; k < frames; ++k) ramp[k] = static_cast<int16_t>(from + step * int32_t(k));
   return ramp;
 }
 
-// Where the recording turns from rising to falling: one index per wrap of the ramp.
-std::vector<size_t> Wraps(const std::vector<float>& recording) {
-  std::vector<size_t> wraps;
-  for (size_t i = 1; i < recording.size(); ++i) {
-    const bool falls = recording[i] < recording[i - 1];
-    const bool fellBefore = i >= 2 && recording[i - 1] < recording[i - 2];
-    if (falls && !fellBefore) wraps.push_back(i);
+// A block holding whole cycles of a sine, so that looping it is seamless.
+std::vector<int16_t> SineBlock(size_t frames, int32_t cycles, double level) {
+  std::vector<int16_t> block(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    block[i] = static_cast<int16_t>(
+        std::lround(level * std::sin(2 * M_PI * cycles * double(i) / double(frames))));
   }
-  return wraps;
+  return block;
+}
+
+// Where the recording rises through zero, to a fraction of a sample.
+std::vector<double> RisingZeros(const std::vector<float>& recording) {
+  std::vector<double> zeros;
+  for (size_t i = 1; i < recording.size(); ++i) {
+    if (recording[i - 1] < 0 && recording[i] >= 0) {
+      zeros.push_back(double(i - 1) + recording[i - 1] / (recording[i - 1] - recording[i]));
+    }
+  }
+  return zeros;
 }
 
 TEST_F(PlaybackDeviceTest, AtAnotherRateEachLoopLastsAsLongAsAtThatRate) {
-  const std::vector<int16_t> ramp = Ramp(200, -30000, 300);
-  const int32_t bytes = static_cast<int32_t>(ramp.size()) * kBytesPerSample;
+  // One cycle of a sine per loop: its rising zero marks each loop.
+  const std::vector<int16_t> block = SineBlock(200, 1, 20000);
+  const int32_t bytes = static_cast<int32_t>(block.size()) * kBytesPerSample;
   constexpr size_t kLoops = 6;
   for (int32_t rate : {1000, 22050, 32000}) {
     SCOPED_TRACE(rate);
-    const double perLoop = double(ramp.size()) * JackServer::kRate / rate;
+    const double perLoop = double(block.size()) * JackServer::kRate / rate;
     const size_t wanted = static_cast<size_t>((kLoops + 2) * perLoop);
     RtAudioWaveOut wave(RtAudio::UNIX_JACK);
     JackRecorder recorder(wanted);
     ASSERT_TRUE(wave.Open(kDefaultDevice, rate, true));
-    ASSERT_TRUE(wave.Submit(ramp.data(), bytes, kEndlessRepeat));
+    ASSERT_TRUE(wave.Submit(block.data(), bytes, kEndlessRepeat));
     ASSERT_TRUE(recorder.ListenToProgram());
     ASSERT_TRUE(recorder.WaitFor(wanted));
     wave.Stop();
 
-    const std::vector<size_t> wraps = Wraps(recorder.Recording(wanted));
-    ASSERT_GE(wraps.size(), kLoops);
-    for (size_t w = 1; w < wraps.size(); ++w) {
-      const size_t length = wraps[w] - wraps[w - 1];
-      EXPECT_TRUE(length == size_t(std::floor(perLoop)) || length == size_t(std::ceil(perLoop)))
-          << "loop " << w << " lasted " << length;
+    const std::vector<double> zeros = RisingZeros(recorder.Recording(wanted));
+    ASSERT_GE(zeros.size(), kLoops);
+    for (size_t w = 1; w < zeros.size(); ++w) {
+      EXPECT_NEAR(zeros[w] - zeros[w - 1], perLoop, 0.05) << "loop " << w;
     }
-    const double loops = double(wraps.size() - 1);
-    EXPECT_NEAR(double(wraps.back() - wraps.front()), loops * perLoop, 1.0);
   }
 }
 
-TEST_F(PlaybackDeviceTest, AtHalfTheServerRateEverySecondSampleIsTheMidpoint) {
-  const std::vector<int16_t> ramp = Ramp(200, -30000, 300);
-  std::vector<int16_t> expected;
-  for (size_t k = 0; k < ramp.size(); ++k) {
-    expected.push_back(ramp[k]);
-    expected.push_back(static_cast<int16_t>((ramp[k] + ramp[(k + 1) % ramp.size()]) / 2));
-  }
+TEST_F(PlaybackDeviceTest, AtHalfTheServerRateNoImagesAreHeardOnEitherChannel) {
+  // 5000 Hz at 22050 Hz: what lies above 11025 Hz would be images of the conversion.
+  const std::vector<int16_t> block = SineBlock(441, 100, 16000);
+  constexpr size_t kMeasured = 4096;
   RtAudioWaveOut wave(RtAudio::UNIX_JACK);
-  JackRecorder recorder(kLoopsHeard * expected.size());
+  JackRecorder recorder(kMeasured);
   ASSERT_TRUE(wave.Open(kDefaultDevice, JackServer::kRate / 2, true));
-  ASSERT_TRUE(wave.Submit(ramp.data(), static_cast<int32_t>(ramp.size()) * kBytesPerSample,
+  ASSERT_TRUE(wave.Submit(block.data(), static_cast<int32_t>(block.size()) * kBytesPerSample,
                           kEndlessRepeat));
   ASSERT_TRUE(recorder.ListenToProgram());
-  ASSERT_TRUE(recorder.WaitFor(kLoopsHeard * expected.size()));
+  ASSERT_TRUE(recorder.WaitFor(kMeasured));
   wave.Stop();
 
-  const std::vector<float> heard = recorder.Recording(kLoopsHeard * expected.size());
-  EXPECT_EQ(LongestLoopedStart(heard, expected).Length, heard.size());
+  for (size_t channel = 0; channel < JackRecorder::kChannels; ++channel) {
+    const std::vector<float> heard = recorder.Recording(kMeasured, channel);
+    EXPECT_LT(PowerAboveDb({heard.begin(), heard.end()}, JackServer::kRate, 11025 * 1.02), -85.0)
+        << "channel " << channel;
+  }
 }
 
 TEST_F(PlaybackDeviceTest, PlayOnceEndsInSilenceAtTheBlocksEnd) {

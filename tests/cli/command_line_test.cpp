@@ -42,6 +42,16 @@ RenderRequest Request(const Args& presets, ParamId button, std::optional<std::st
   return request;
 }
 
+RenderRequest WithExport(RenderRequest request, SaveFormat format) {
+  request.ExportFormat = format;
+  return request;
+}
+
+RenderRequest WithImport(RenderRequest request, std::string audio) {
+  request.Import = std::move(audio);
+  return request;
+}
+
 TEST(CommandLine, ReadsEveryOptionAnywhereInEitherSpelling) {
   using enum ParamId;
   const struct {
@@ -66,6 +76,12 @@ TEST(CommandLine, ReadsEveryOptionAnywhereInEitherSpelling) {
        Request({"a", "--help", "-x"}, SaveTypeXIRadioButton, {}, {}, false)},
       {{"a", "--jobs", "3", "b"}, Request({"a", "b"}, SaveTypeXIRadioButton, {}, {}, false, 3)},
       {{"--jobs=1", "a"}, Request({"a"}, SaveTypeXIRadioButton, {}, {}, false, 1)},
+      {{"a", "--format", "flac"},
+       WithExport(Request({"a"}, SaveTypeXIRadioButton, {}, {}, false), SaveFormat::Flac)},
+      {{"a", "--format=wav-loop"},
+       WithExport(Request({"a"}, SaveTypeXIRadioButton, {}, {}, false), SaveFormat::WavLoop)},
+      {{"--import", "k.wav", "--output", "k.smp"},
+       WithImport(Request({}, SaveTypeXIRadioButton, "k.smp", {}, false), "k.wav")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -170,6 +186,14 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
       {{kEmptyPreset, "--jobs=2x"}, "--jobs takes a whole number from 1 to 1024, not 2x"},
       {{kEmptyPreset, "--jobs=99999999999"},
        "--jobs takes a whole number from 1 to 1024, not 99999999999"},
+      {{"--import", "k.wav", kEmptyPreset},
+       "--import takes no preset and none of the options that render"},
+      {{"--import", "k.wav", "--format", "flac"},
+       "--import takes no preset and none of the options that render"},
+      {{"--import", "k.wav", "--notes", "60"},
+       "--import takes no preset and none of the options that render"},
+      {{kEmptyPreset, "--format", "flac", "--notes", "60"},
+       "--notes writes the formats xi, wav, raw-le, raw-be or sfz, not flac"},
   };
   std::ofstream("bad.txt") << "set MainVolumeBar 9\npress Nope\n";
   for (const auto& c : cases) {

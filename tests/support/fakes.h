@@ -77,7 +77,10 @@ class FakeWindow : public CoreWindow {
   std::vector<int32_t> ChangedLabels;
   std::vector<std::string> Errors;
   std::vector<std::pair<std::string, std::string>> Messages;
+  std::vector<std::string> Notes;
   int32_t Wakes = 0;
+  // The export dialog's filter, when DialogAnswer confirms it.
+  int32_t ExportFilterAnswer = 0;
   // Each file dialog records its kind and the name it starts at, then confirms DialogAnswer,
   // or is cancelled when that is empty.
   std::vector<std::pair<FileDialogKind, std::string>> Dialogs;
@@ -95,6 +98,13 @@ class FakeWindow : public CoreWindow {
     fileName = DialogAnswer;
     return true;
   }
+  bool RunExportDialog(std::string& fileName, int32_t& filter) override {
+    if (DialogAnswer.empty()) return false;
+    fileName = DialogAnswer;
+    filter = ExportFilterAnswer;
+    return true;
+  }
+  void ShowNote(const std::string& text) override { Notes.push_back(text); }
   void WakeForMidi() override { Wakes++; }
 
   // The name the next dialog that command opens starts at: the dialog is cancelled.

@@ -1,0 +1,94 @@
+// Common audio files in and out of the program: importing into a sample slot (from the menu or
+// a drop) and exporting the sound in a format chosen by name.
+#include <cctype>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "core/murmitron_core.h"
+#include "files/audio_codec.h"
+#include "files/sample_import.h"
+
+namespace murmitron {
+namespace {
+
+constexpr char kCurrentDirectory[] = ".";
+constexpr char kRawExtension[] = ".smp";
+
+// The name a slot loads, so that a preset finds it again wherever the program is started.
+std::string AbsoluteName(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+  return error ? name : absolute.lexically_normal().string();
+}
+
+bool HasExtension(const std::string& name, const char* extension) {
+  const std::string bare = BareFileName(name);
+  const size_t length = std::char_traits<char>::length(extension);
+  if (bare.size() < length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = bare[bare.size() - length + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != extension[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+AudioImport MurmitronCore::ImportAudio(int32_t slot, const std::string& source) {
+  AudioImport result = ImportAudioFile(source, kCurrentDirectory);
+  if (result.Error) {
+    result.Error->Text = "Cannot import " + BareFileName(source) + ": " + result.Error->Text;
+    ShowFileError(result.Error, source);
+    return result;
+  }
+  LoadSample(slot, AbsoluteName(result.Name));
+  MarkOscillatorsStale();
+  Render();
+  if (outside_.Window != nullptr) outside_.Window->ShowNote(ImportReport(source, result));
+  return result;
+}
+
+void MurmitronCore::ChooseAndImportAudio(int32_t slot) {
+  if (ChooseFile(FileDialogKind::kImportAudio, importAudioDialogName_)) {
+    ImportAudio(slot, importAudioDialogName_);
+  }
+}
+
+void MurmitronCore::DropFileOnSlot(int32_t slot, const std::string& path) {
+  ChangeToFolderOf(path);
+  if (!HasExtension(path, kRawExtension) && IsDecodableAudioFile(path)) {
+    ImportAudio(slot, path);
+    return;
+  }
+  LoadSample(slot, path);
+  MarkOscillatorsStale();
+  Render();
+}
+
+FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat format, bool replace) {
+  std::string name = path;
+  if (BareFileName(name).find('.') == std::string::npos) {
+    // The dialog confirmed replacing the name it showed, not this one.
+    name += SoundExtension(format);
+    replace = false;
+  }
+  bool taken = false;
+  FileResult error = WriteSoundFile(name, format, Sound(), replace, taken);
+  if (error) error->Text = "Cannot write " + BareFileName(name) + ": " + error->Text;
+  return error;
+}
+
+void MurmitronCore::ChooseAndExportSound() {
+  if (outside_.Window == nullptr) return;
+  std::string name = exportSoundDialogName_;
+  int32_t filter = 0;
+  if (!outside_.Window->RunExportDialog(name, filter)) return;
+  constexpr auto kFilterCount = static_cast<int32_t>(std::size(kExportFilters));
+  if (filter < 0 || filter >= kFilterCount) filter = 0;
+  exportSoundDialogName_ = name;
+  ShowFileError(ExportSoundAs(name, kExportFilters[filter].Format, /*replace=*/true), name);
+}
+
+}  // namespace murmitron

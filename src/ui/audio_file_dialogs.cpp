@@ -1,0 +1,70 @@
+// The window's side of importing and exporting common audio files: the export dialog, the note
+// that tells what an import wrote, and the drop targets on the Mixer page's sample slots.
+#include <QFileDialog>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTabWidget>
+#include <QToolTip>
+#include <array>
+#include <iterator>
+
+#include "ui/main_window.h"
+#include "ui/slot_drop_target.h"
+
+namespace murmitron {
+namespace {
+
+// Long enough to read a sentence.
+constexpr int kNoteMilliseconds = 8000;
+// Around a slot's check box and name, the area a drop lands on that slot.
+constexpr int kSlotAreaMargin = 6;
+
+constexpr std::array<ParamId, kSampleSlotCount> kSlotBoxes = {ParamId::Sample1CheckBox,
+                                                              ParamId::Sample2CheckBox};
+constexpr std::array<LabelId, kSampleSlotCount> kSlotNames = {LabelId::Sample1Name,
+                                                              LabelId::Sample2Name};
+
+}  // namespace
+
+bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
+  QStringList filters;
+  for (const ExportFilter& entry : kExportFilters) filters << QString::fromLatin1(entry.Filter);
+  QString selected = filters.value(filter);
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, tr("Export sound as"), QString::fromStdString(fileName), filters.join(";;"), &selected);
+  if (chosen.isEmpty()) return false;
+  fileName = chosen.toStdString();
+  filter = static_cast<int32_t>(std::max<qsizetype>(filters.indexOf(selected), 0));
+  return true;
+}
+
+void MainWindow::ShowNote(const std::string& text) {
+  if (!isVisible()) return;
+  QToolTip::showText(mapToGlobal(rect().center()), QString::fromStdString(text), this, QRect(),
+                     kNoteMilliseconds);
+}
+
+void MainWindow::InstallSlotDrops() {
+  auto* firstBox = qobject_cast<QWidget*>(widgets_.Find(kSlotBoxes[kSlot1]));
+  QWidget* page = nullptr;
+  for (int i = 0; firstBox != nullptr && i < tabs_->count(); ++i) {
+    if (tabs_->widget(i)->isAncestorOf(firstBox)) page = tabs_->widget(i);
+  }
+  // A page scrolls its content: the drops land on the content itself.
+  if (auto* area = qobject_cast<QScrollArea*>(page); area != nullptr && area->widget() != nullptr) {
+    page = area->widget();
+  }
+  if (page == nullptr) return;
+  std::array<std::vector<QWidget*>, kSampleSlotCount> areas;
+  for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
+    auto* box = qobject_cast<QWidget*>(widgets_.Find(kSlotBoxes[slot]));
+    QWidget* name = ValueLabel(kSlotNames[slot]);
+    areas[slot] = {box, name};
+  }
+  new SlotDropTarget(page, areas, kSlotAreaMargin, [this](int32_t slot, const QString& path) {
+    Guarded([this, slot, &path] { core_.DropFileOnSlot(slot, path.toStdString()); });
+  });
+}
+
+}  // namespace murmitron

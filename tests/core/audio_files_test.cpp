@@ -1,0 +1,141 @@
+// Common audio files through the core: an import lands in the slot as a raw file loaded the way
+// "Open Sample" loads it, a drop chooses between import and raw load, and the export writes the
+// format of the dialog's filter.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/murmitron_core.h"
+#include "fakes.h"
+#include "files/sound_export.h"
+#include "scratch_files.h"
+#include "slot_files.h"
+
+namespace murmitron::test {
+namespace {
+
+class AudioFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core.Start();
+    for (int i = 0; i < 1000; ++i) samples.push_back(static_cast<int16_t>(i * 37 - 18000));
+  }
+
+  // The samples as a 44-byte-header WAV: decoded by the audio library, read raw with its header
+  // by "Open Sample".
+  void WriteWav(const std::string& name) {
+    const SampleBuffer sound{static_cast<int32_t>(samples.size()), samples.data()};
+    WriteBytes(name, EncodeSound(SaveFormat::Wav, sound));
+  }
+
+  std::vector<int16_t> Slot(int32_t slot) const {
+    const SampleBuffer& buffer = core.SampleSlot(slot);
+    return {buffer.Samples, buffer.Samples + buffer.Count};
+  }
+
+  const std::shared_ptr<const std::string> scratch_ = EnterScratchDir();
+  const std::string dir_ = *scratch_;
+  FakeWindow window;
+  MurmitronCore core{{.Window = &window}};
+  std::vector<int16_t> samples;
+};
+
+TEST_F(AudioFilesTest, AnImportIsLoadedFromTheRawFileItWrote) {
+  WriteWav("tone.wav");
+  const AudioImport result = core.ImportAudio(kSlot2, "tone.wav");
+  ASSERT_FALSE(result.Error) << result.Error->Text;
+  EXPECT_EQ(Slot(kSlot2), samples);
+  EXPECT_EQ(core.StoredSampleName(kSlot2), dir_ + "/tone.smp");
+  EXPECT_EQ(core.Label(LabelId::Sample2Name), "tone.smp");
+  ASSERT_EQ(window.Notes.size(), 1u);
+  EXPECT_EQ(window.Notes[0], "tone.wav imported as tone.smp (1000 samples at 44100 Hz).");
+  EXPECT_TRUE(window.Errors.empty());
+
+  // The menu command asks for the file first.
+  window.DialogAnswer = dir_ + "/tone.wav";
+  core.ChooseAndImportAudio(kSlot1);
+  EXPECT_EQ(window.Dialogs.back().first, FileDialogKind::kImportAudio);
+  EXPECT_EQ(core.StoredSampleName(kSlot1), dir_ + "/tone-1.smp");
+  EXPECT_EQ(Slot(kSlot1), samples);
+}
+
+TEST_F(AudioFilesTest, AFileThatCannotBeDecodedChangesNothingAndIsNamed) {
+  LoadSlot(core, kSlot1, {5, 6, 7});
+  const std::string loaded = core.StoredSampleName(kSlot1);
+  WriteBytes("broken.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34, 1});
+  const std::vector<std::string> before = FolderEntries(".");
+  EXPECT_TRUE(core.ImportAudio(kSlot1, "broken.flac").Error);
+  EXPECT_EQ(Slot(kSlot1), (std::vector<int16_t>{5, 6, 7}));
+  EXPECT_EQ(core.StoredSampleName(kSlot1), loaded);
+  EXPECT_EQ(FolderEntries("."), before);
+  ASSERT_EQ(window.Errors.size(), 1u);
+  EXPECT_TRUE(window.Errors[0].starts_with("Cannot import broken.flac: ")) << window.Errors[0];
+  EXPECT_TRUE(window.Notes.empty());
+}
+
+TEST_F(AudioFilesTest, ADropImportsAudioAndLoadsRawFilesRaw) {
+  WriteWav("drop.wav");
+  WriteBytes("drop.smp", ReadBytes("drop.wav"));
+  WriteBytes("plain", {1, 0, 2, 0});
+  const size_t headerSamples = kWavHeaderSize / kBytesPerSample;
+  const struct {
+    const char* Name;
+    size_t Count;
+  } kCases[] = {
+      {"drop.wav", samples.size()},                  // decoded: the samples alone
+      {"drop.smp", samples.size() + headerSamples},  // raw: the header read as samples
+      {"plain", 2},                                  // not audio to the library: raw
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    core.DropFileOnSlot(kSlot1, dir_ + "/" + c.Name);
+    EXPECT_EQ(Slot(kSlot1).size(), c.Count);
+  }
+  EXPECT_EQ(Slot(kSlot1), (std::vector<int16_t>{1, 2}));
+  EXPECT_TRUE(window.Errors.empty());
+}
+
+TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
+  RenderSound(core, samples);
+  const struct {
+    SaveFormat Format;
+    std::string Answer, Written, Magic;
+  } kCases[] = {
+      {SaveFormat::Flac, "out", "out.flac", "fLaC"},
+      {SaveFormat::Aiff, "out", "out.aiff", "FORM"},
+      {SaveFormat::Ogg, "named.snd", "named.snd", "OggS"},
+      {SaveFormat::WavLoop, "out", "out.wav", "RIFF"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Written);
+    for (size_t i = 0; i < std::size(kExportFilters); ++i) {
+      if (kExportFilters[i].Format == c.Format) window.ExportFilterAnswer = int32_t(i);
+    }
+    window.DialogAnswer = dir_ + "/" + c.Answer;
+    core.ChooseAndExportSound();
+    const std::vector<uint8_t> bytes = ReadBytes(c.Written);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), c.Magic);
+  }
+  EXPECT_TRUE(window.Errors.empty());
+  // The dialog confirmed replacing the name it showed; one the extension was added to is not
+  // replaced.
+  window.DialogAnswer = dir_ + "/named.snd";
+  core.ChooseAndExportSound();
+  EXPECT_TRUE(window.Errors.empty());
+  EXPECT_EQ(ReadBytes("named.snd")[0], 'R');
+  const std::vector<uint8_t> flac = ReadBytes("out.flac");
+  window.ExportFilterAnswer = 0;
+  ASSERT_EQ(kExportFilters[0].Format, SaveFormat::Flac);
+  window.DialogAnswer = dir_ + "/out";
+  RenderSound(core, {1, 2, 3, 4, 5});
+  core.ChooseAndExportSound();
+  ASSERT_EQ(window.Errors.size(), 1u);
+  EXPECT_EQ(window.Errors[0], "Cannot write out.flac: File access denied");
+  EXPECT_EQ(ReadBytes("out.flac"), flac);
+}
+
+}  // namespace
+}  // namespace murmitron::test
