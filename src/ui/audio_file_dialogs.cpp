@@ -5,7 +5,6 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QTabWidget>
-#include <QToolTip>
 #include <array>
 #include <iterator>
 
@@ -15,8 +14,6 @@
 namespace murmitron {
 namespace {
 
-// Long enough to read a sentence.
-constexpr int kNoteMilliseconds = 8000;
 // Around a slot's check box and name, the area a drop lands on that slot.
 constexpr int kSlotAreaMargin = 6;
 
@@ -40,9 +37,7 @@ bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
 }
 
 void MainWindow::ShowNote(const std::string& text) {
-  if (!isVisible()) return;
-  QToolTip::showText(mapToGlobal(rect().center()), QString::fromStdString(text), this, QRect(),
-                     kNoteMilliseconds);
+  if (bound_) ShowStatus(QString::fromStdString(text));
 }
 
 void MainWindow::InstallSlotDrops() {

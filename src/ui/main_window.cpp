@@ -59,8 +59,8 @@ constexpr int kTransportHeight = 23;
 constexpr int kTransportGap = 1;
 constexpr int kTransportGapLeft = 5;  // between the waveform group and the transport buttons
 constexpr int kWaveMargin = 8;
-// How long the name of a saved file stays in the render row.
-constexpr int kSavedNameMilliseconds = 5000;
+// How long a message (the name of a saved file, what an import did) stays in the render row.
+constexpr int kStatusMilliseconds = 8000;
 
 // The width a control needs to show its caption whole; 0 for one without a caption.
 int CaptionWidth(const QWidget& widget) {
@@ -100,8 +100,11 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   BuildMenu();
   InstallSlotDrops();
   CompactStyle::Apply(this);
-  savedNameTimer_.setSingleShot(true);
-  connect(&savedNameTimer_, &QTimer::timeout, savedName_, &QLabel::clear);
+  statusTimer_.setSingleShot(true);
+  connect(&statusTimer_, &QTimer::timeout, this, [this] {
+    statusLine_->clear();
+    statusLine_->setToolTip({});
+  });
   // Everything shows at the start size; the window grows from there, never shrinks below it.
   setMinimumSize(minimumSizeHint().expandedTo(QSize(kWindowWidth, kWindowHeight)));
 }
@@ -165,9 +168,9 @@ void MainWindow::BuildShell(QWidget* client) {
     widget->setFixedSize(std::max(control.Width, CaptionWidth(*widget)), kRenderRowHeight);
     row->addWidget(widget);
   }
-  savedName_ = new QLabel(client);
-  savedName_->setObjectName(QStringLiteral("SavedFileLabel"));
-  row->addWidget(savedName_, 1);
+  statusLine_ = new QLabel(client);
+  statusLine_->setObjectName(QStringLiteral("StatusLabel"));
+  row->addWidget(statusLine_, 1);
   auto* about = new QLabel(kAboutText, client);
   about->setObjectName(QStringLiteral("AboutLabel"));
   about->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -229,9 +232,13 @@ void MainWindow::SaveSound() {
   Guarded([this] { core_.SaveSound(); });
 }
 
-void MainWindow::ShowSavedName(const QString& name) {
-  savedName_->setText(tr("Saved %1").arg(name));
-  savedNameTimer_.start(kSavedNameMilliseconds);
+void MainWindow::ShowStatus(const QString& text) {
+  // The whole text stays in the tool tip when the row has no room for it.
+  const QString line = text.split(QLatin1Char('\n')).join(QLatin1Char(' '));
+  statusLine_->setText(
+      statusLine_->fontMetrics().elidedText(line, Qt::ElideRight, statusLine_->width()));
+  statusLine_->setToolTip(text);
+  statusTimer_.start(kStatusMilliseconds);
 }
 
 QWidget* MainWindow::BuildWaveGroup(QWidget* client) {
@@ -317,7 +324,7 @@ void MainWindow::ShowFileError(const std::string& text, const std::string& file)
 }
 
 void MainWindow::SoundSaved(const std::string& name) {
-  if (bound_) ShowSavedName(QString::fromStdString(name));
+  if (bound_) ShowStatus(tr("Saved %1").arg(QString::fromStdString(name)));
 }
 
 void MainWindow::ShowMessage(const std::string& text, const std::string& caption) {

@@ -81,8 +81,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void StopPlaying();
   void Exit();
   void SaveSound();
-  // The name of a file just saved, shown in the render row for a few seconds.
-  void ShowSavedName(const QString& name);
+  // A short message in the render row for a few seconds: a file just saved, what an import did.
+  void ShowStatus(const QString& text);
   void BuildPages();
   QWidget* BuildPage(const PageSpec& entry);
   QWidget* BuildGroup(const GroupSpec& entry, QWidget* parent);
@@ -110,8 +110,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   ParamWidgets widgets_;
   QTabWidget* tabs_ = nullptr;
   QWidget* waveView_ = nullptr;
-  QLabel* savedName_ = nullptr;
-  QTimer savedNameTimer_;
+  QLabel* statusLine_ = nullptr;
+  QTimer statusTimer_;
   AboutBox* aboutBox_ = nullptr;
   HelpForm* helpForm_ = nullptr;
   static constexpr size_t kDeviceListCount = 4;

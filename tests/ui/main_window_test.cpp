@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -104,6 +106,7 @@ class MainWindowTest : public QObject {
   void ExitStopsPlayback();
   void FrequencyBarRendersOnFocusIn();
   void CurveStrokeRendersOnRelease();
+  void SaveShowsTheWrittenName();
   void MidiNoteReachesTheCoreOnTheWindowThread_data();
   void MidiNoteReachesTheCoreOnTheWindowThread();
 
@@ -492,6 +495,22 @@ void MainWindowTest::CurveStrokeRendersOnRelease() {
     editor->ResetButton()->click();
     QCOMPARE(renders_, 1);
   }
+}
+
+// Save tells what it wrote in the row under the pages, without a box.
+void MainWindowTest::SaveShowsTheWrittenName() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(folder.path()));
+  window_->findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
+  QDir::setCurrent(before);
+  QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Snd0.xi"))));
+  auto* status = window_->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+  QVERIFY(status != nullptr);
+  QCOMPARE(status->toolTip(), QStringLiteral("Saved Snd0.xi"));
+  QVERIFY(status->text().startsWith(QStringLiteral("Saved")));
+  QCOMPARE(window_->Boxes.size(), size_t{0});
 }
 
 void MainWindowTest::MidiNoteReachesTheCoreOnTheWindowThread_data() {
