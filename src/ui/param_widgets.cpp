@@ -108,9 +108,10 @@ QWidget* ParamWidgets::CreateScrollBar(ParamId id, QWidget* parent) {
       bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     } else {
       bar->setMinimumWidth(kBarLength);
+      // The arrow keys move the thumb the way they point (a scroll bar turns Left and Right
+      // round by default; Up and Down already go the way they point).
+      bar->setInvertedControls(false);
     }
-    // The arrow keys move the thumb the way they point: left and up toward the minimum.
-    bar->setInvertedControls(false);
   }
   bar->setRange(info.Min, info.Max);
   bar->setPageStep(info.Page);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/control_actions.h"
 #include "ui/envelope_graph_box.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -58,16 +59,15 @@ void Tighten(QGridLayout* grid) {
   grid->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
 }
 
-struct TransposeButton {
+// The sequencer's buttons under the steps; what each does is the core's command of that name.
+struct StepButton {
   const char* Name;
   const char* Caption;
-  int32_t Semitones;
 };
-constexpr TransposeButton kTransposeButtons[] = {
-    {"SequencerPlus1Button", "+1", 1},
-    {"SequencerMinus1Button", "-1", -1},
-    {"SequencerPlus12Button", "+12", 12},
-    {"SequencerMinus12Button", "-12", -12},
+constexpr StepButton kStepButtons[] = {
+    {"SequencerPlus1Button", "+1"},   {"SequencerMinus1Button", "-1"},
+    {"SequencerPlus12Button", "+12"}, {"SequencerMinus12Button", "-12"},
+    {"ToGraphButton", "ToGraph"},
 };
 
 struct DeviceList {
@@ -282,21 +282,18 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
   auto* commands = new QHBoxLayout;
   commands->addWidget(widgets_.Create(ParamId::Pattern1RadioButton, box));
   commands->addWidget(widgets_.Create(ParamId::Pattern2RadioButton, box));
-  for (const TransposeButton& entry : kTransposeButtons) {
+  for (const StepButton& entry : kStepButtons) {
     auto* button = new QPushButton(QString::fromLatin1(entry.Caption), box);
     button->setObjectName(QString::fromLatin1(entry.Name));
     FitToCaption(button);
-    const int32_t semitones = entry.Semitones;
-    connect(button, &QPushButton::clicked, this,
-            [this, semitones] { Guarded([this, semitones] { core_.Transpose(semitones); }); });
+    const std::optional<ControlAction> press = ReadPressAction(entry.Name).Action;
+    if (press) {
+      connect(button, &QPushButton::clicked, this, [this, action = *press] {
+        Guarded([this, &action] { PerformAction(core_, action); });
+      });
+    }
     commands->addWidget(button);
   }
-  auto* toGraph = new QPushButton(QStringLiteral("ToGraph"), box);
-  toGraph->setObjectName(QStringLiteral("ToGraphButton"));
-  FitToCaption(toGraph);
-  connect(toGraph, &QPushButton::clicked, this,
-          [this] { Guarded([this] { core_.CopySequenceToGraph(); }); });
-  commands->addWidget(toGraph);
   commands->addStretch();
   grid->addLayout(commands, perColumn, 0, 1, kStepColumns * kCellsPerStep);
   return box;

@@ -107,6 +107,7 @@ class MainWindowTest : public QObject {
   void FrequencyBarRendersOnFocusIn();
   void CurveStrokeRendersOnRelease();
   void SaveShowsTheWrittenName();
+  void ArrowKeysMoveTheThumbTheirWay();
   void MidiNoteReachesTheCoreOnTheWindowThread_data();
   void MidiNoteReachesTheCoreOnTheWindowThread();
 
@@ -494,6 +495,26 @@ void MainWindowTest::CurveStrokeRendersOnRelease() {
     QCOMPARE(renders_, 1);
     editor->ResetButton()->click();
     QCOMPARE(renders_, 1);
+  }
+}
+
+// Right and Down move a thumb right and down: a horizontal bar rises, a harmonic (0 at the top)
+// falls in level, its number rising; Left and Up go back.
+void MainWindowTest::ArrowKeysMoveTheThumbTheirWay() {
+  struct Case {
+    ParamId Bar;
+    Qt::Key Forward, Back;
+  };
+  for (const Case& c : {Case{ParamId::SineGeneratorVolumeBar, Qt::Key_Right, Qt::Key_Left},
+                        Case{ParamId::Harmonic3Bar, Qt::Key_Down, Qt::Key_Up}}) {
+    auto* bar = Widget<QScrollBar>(c.Bar);
+    const int start = bar->value();
+    bar->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(bar->hasFocus());
+    QTest::keyClick(bar, c.Forward);
+    QCOMPARE(bar->value(), start + 1);
+    QTest::keyClick(bar, c.Back);
+    QCOMPARE(bar->value(), start);
   }
 }
 
