@@ -108,6 +108,7 @@ class MainWindowTest : public QObject {
   void CurveStrokeRendersOnRelease();
   void SaveShowsTheWrittenName();
   void ArrowKeysMoveTheThumbTheirWay();
+  void FixedCaptionsAndSampleNames();
   void MidiNoteReachesTheCoreOnTheWindowThread_data();
   void MidiNoteReachesTheCoreOnTheWindowThread();
 
@@ -516,6 +517,30 @@ void MainWindowTest::ArrowKeysMoveTheThumbTheirWay() {
     QTest::keyClick(bar, c.Back);
     QCOMPARE(bar->value(), start);
   }
+}
+
+// The captions no handler changes, as documented; the second sample's name under the right end
+// of the samples' volume bar.
+void MainWindowTest::FixedCaptionsAndSampleNames() {
+  QStringList shown;
+  for (const QLabel* label : window_->findChildren<QLabel*>()) shown << label->text();
+  for (const char* caption : {"Window size", "TrebleVolume", "BassVolume", "Window position",
+                              "Window width", "Attack length", "Number of patterns", "Length: "}) {
+    QVERIFY2(shown.contains(QString::fromUtf8(caption)), caption);
+  }
+  QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("CutOffLabel"))->text(),
+           QStringLiteral("Frequency"));
+  QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("LengthLabel"))->text(),
+           QStringLiteral("Length: "));
+  window_->Tabs()->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  const QLabel* first = window_->ValueLabel(LabelId::Sample1Name);
+  const QLabel* second = window_->ValueLabel(LabelId::Sample2Name);
+  const auto* bar = Widget<QScrollBar>(ParamId::SamplesVolumeBar);
+  const QRect barPlace(bar->mapTo(window_.get(), QPoint()), bar->size());
+  QCOMPARE(first->mapTo(window_.get(), QPoint()).x(), barPlace.left());
+  QCOMPARE(second->mapTo(window_.get(), QPoint(second->width(), 0)).x(), barPlace.right() + 1);
+  QVERIFY(first->y() > bar->y());
 }
 
 // Save tells what it wrote in the row under the pages, without a box.
