@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/devices.h"
-#include "spectrum.h"
+#include "tone_energy.h"
 
 namespace murmitron {
 namespace {

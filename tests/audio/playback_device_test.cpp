@@ -13,7 +13,7 @@
 #include "jack_recorder.h"
 #include "jack_server.h"
 #include "loop_match.h"
-#include "spectrum.h"
+#include "tone_energy.h"
 
 namespace murmitron {
 namespace {

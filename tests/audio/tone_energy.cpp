@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "tone_energy.h"
 
 #include <cmath>
 #include <numbers>
