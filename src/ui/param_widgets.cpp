@@ -29,8 +29,8 @@ constexpr int kHarmonicBarWidth = 12;
 constexpr int kHarmonicBarHeight = 64;
 // A bar long enough to set its range by pointer.
 constexpr int kBarLength = 100;
-// The note lists show this many notes at a time.
-constexpr int kVisibleNotes = 13;
+// Drop-down lists show this many items at a time (the note lists hold 74).
+constexpr int kVisibleItems = 13;
 
 // The two lamps show state only: the user's clicks must not change them.
 bool IsLamp(ParamId id) {
@@ -150,7 +150,7 @@ QWidget* ParamWidgets::CreateComboBox(ParamId id, QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(false);
   for (std::string_view item : GroupItems(Info(id).Group)) box->addItem(FromView(item));
-  box->setMaxVisibleItems(kVisibleNotes);
+  box->setMaxVisibleItems(kVisibleItems);
   connect(box, &QComboBox::currentIndexChanged, this,
           [this, id](int index) { UserChange(id, index); });
   return box;
