@@ -24,6 +24,7 @@
 #include "core/midi_keys.h"
 #include "core/render_pipeline.h"
 #include "core/sample_slots.h"
+#include "core/settings_snapshot.h"
 #include "core/transport.h"
 #include "core/waveform_view.h"
 #include "files/audio_import.h"
@@ -162,6 +163,10 @@ class MurmitronCore {
   PresetRecord CapturePreset();
   // Applies a record; renders nothing (the caller renders once afterwards).
   void ApplyPreset(const PresetRecord& record);
+  // Applies a record, its samples loaded from the given names; renders nothing and leaves
+  // playback alone.
+  void ApplySettings(const PresetRecord& record,
+                     const std::array<std::string, kSampleSlotCount>& sampleNames);
   const PresetRecord& StartupPreset() const { return startupPreset_; }
   void NewPreset();
   // "Open preset..." (F3) and "Save preset..." (F2): a file dialog, then the file; an error
@@ -174,6 +179,15 @@ class MurmitronCore {
   // Opens a preset named from outside (the command line), as if chosen in the dialog: the next
   // "Open preset..." starts there. The error, if any, is returned.
   FileResult OpenNamedPreset(const std::string& name);
+
+  // ---- Undo and redo (settings_snapshot.cpp) ----
+  // The sound's settings now, with the seed of the sound last rendered. Changes nothing.
+  SettingsSnapshot CaptureSettings();
+  // Puts the settings back and renders as any change does; a playing loop goes on. Rendered
+  // now, the sound is the one the snapshot's seed made (the same settings make the same noise).
+  void RestoreSettings(const SettingsSnapshot& snapshot);
+  // The seed of the sound last rendered.
+  const RenderSeed& SoundSeed() const { return pipeline_.Seed(); }
 
   // ---- Sample slots and saving the sound (samples.cpp) ----
   const SampleBuffer& SampleSlot(int32_t slot) const { return slots_.Samples(slot); }

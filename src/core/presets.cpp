@@ -53,13 +53,18 @@ void MurmitronCore::ReloadSample(int32_t slot, const std::string& stored) {
 void MurmitronCore::ApplyPreset(const PresetRecord& record) {
   const bool wasPlaying = Playing();
   Stop();
+  ApplySettings(record, {murmitron::StoredSampleName(record, kSlot1),
+                         murmitron::StoredSampleName(record, kSlot2)});
+  if (wasPlaying) Play();
+}
+
+void MurmitronCore::ApplySettings(const PresetRecord& record,
+                                  const std::array<std::string, kSampleSlotCount>& sampleNames) {
   {
     // Every control set below would render on its own; the caller renders once afterwards.
     RenderSuppressor suppress(store_);
     ApplyPresetControls(record, {store_, bank_, patterns_, waveFormCurve_, envelopeCurve_});
-    for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-      ReloadSample(slot, murmitron::StoredSampleName(record, slot));
-    }
+    for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) ReloadSample(slot, sampleNames[slot]);
     // A successful load has cleared the mark, so the swap leaves it set again. A failed load
     // leaves the mark of whatever the slot held before, and swapping would toggle that: the
     // empty slot takes the stored mark as it is, so that saving and opening again keeps it.
@@ -73,7 +78,6 @@ void MurmitronCore::ApplyPreset(const PresetRecord& record) {
     }
     ApplyPresetTail(record, store_);
   }
-  if (wasPlaying) Play();
 }
 
 // ---- The "Presets" menu ----

@@ -65,6 +65,8 @@ void RenderPipeline::UseStraightforwardArithmetic(bool straightforward) {
 
 void RenderPipeline::Clear() {
   ResetRandom();
+  seed_ = {};
+  replay_.reset();
   modulators_ = {};
   customWave_ = {};
   oscillatorsStale_ = false;
@@ -87,6 +89,8 @@ int32_t RenderPipeline::SoundLength(const RenderInputs& inputs) const {
 
 void RenderPipeline::Run(const RenderInputs& inputs) {
   ParameterStore& store = inputs.Store;
+  if (replay_) random_ = replay_->Start;
+  seed_.Start = random_;
   store.Set(ParamId::RenderProgressBar, kStageStarted);
   const int32_t n = SoundLength(inputs);
   SampleBuffer& sound = sound_.Buffer();
@@ -117,6 +121,7 @@ void RenderPipeline::Run(const RenderInputs& inputs) {
 
   RenderOutputStages(inputs);
   store.Set(ParamId::RenderProgressBar, kStageDone);
+  replay_.reset();
 }
 
 void RenderPipeline::MixSamples(const RenderInputs& inputs) {
@@ -152,11 +157,22 @@ void RenderPipeline::RenderOscillatorPass(const RenderInputs& inputs, SampleBuff
 void RenderPipeline::RenderPreRenderPass(const RenderInputs& inputs) {
   SampleBuffer& preRender = preRender_.Buffer();
   preRender.Count = Sound().Count;
+  seed_.PreRenderedHere = oscillatorsStale_;
   if (!oscillatorsStale_) return;
+  // A replayed render whose pre-render was kept from an earlier one makes that pre-render again
+  // from where the generator stood then, and goes on from where it stands now.
+  const bool earlier = replay_ && !replay_->PreRenderedHere;
+  const RandomGenerator now = random_;
+  if (earlier) random_ = replay_->PreRenderStart;
+  seed_.PreRenderStart = random_;
   std::fill_n(preRender.Samples, preRender.Count, int16_t{0});
   AddNoise(preRender, inputs.Store.Get(ParamId::NoiseVolumeBar) * kNoiseAmplitudeUnit, random_);
   RenderOscillatorPass(inputs, preRender, true);
   oscillatorsStale_ = false;
+  if (earlier) {
+    random_ = now;
+    seed_.PreRenderedHere = false;
+  }
 }
 
 // Pre-overdrive, average, window and cut-off filters.

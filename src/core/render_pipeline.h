@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/render_path.h"
 #include "core/sample_slots.h"
@@ -19,6 +20,16 @@
 #include "params/sequencer_patterns.h"
 
 namespace murmitron {
+
+// Where the shared generator stood for the render that made the sound: at the render's start,
+// and at the start of the pre-render it used (rendered by it, or kept from an earlier render).
+// Replaying a render from its seed over the same settings makes the same sound, noise and all.
+struct RenderSeed {
+  RandomGenerator Start;
+  RandomGenerator PreRenderStart;
+  bool PreRenderedHere = true;
+  bool operator==(const RenderSeed&) const = default;
+};
 
 // What a render reads. The store also shows the render's progress on RenderProgressBar.
 struct RenderInputs {
@@ -41,6 +52,15 @@ class RenderPipeline {
   // noise are rendered again only when they were marked stale; otherwise their last pre-render
   // is reused.
   void Run(const RenderInputs& inputs);
+  // The seed of the last render.
+  const RenderSeed& Seed() const { return seed_; }
+  // The next render draws its numbers as the render of that seed did; its pre-render is made
+  // again (the settings it is given are those the seed's render had).
+  void ReplayNextRender(const RenderSeed& seed) {
+    replay_ = seed;
+    oscillatorsStale_ = true;
+  }
+  void ForgetReplay() { replay_.reset(); }
   // The filtered oscillators or the noise changed: the next render renders them again.
   void MarkOscillatorsStale() { oscillatorsStale_ = true; }
   bool OscillatorsStale() const { return oscillatorsStale_; }
@@ -75,6 +95,8 @@ class RenderPipeline {
   ModulatorParams modulators_;
   CustomWaveTable customWave_{};
   RandomGenerator random_;
+  RenderSeed seed_;
+  std::optional<RenderSeed> replay_;
   SampleStorage sound_, modulation_, preRender_;
   bool oscillatorsStale_ = false;
   bool straightforward_ = false;

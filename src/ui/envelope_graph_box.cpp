@@ -36,9 +36,18 @@ EnvelopeGraphBox::EnvelopeGraphBox(DrawnCurve& curve, QWidget* parent)
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(1);
   graphBox_->move(kAreaLeft, kMargin);
-  connect(resetButton_, &QPushButton::clicked, this, [this] { curve_.Reset(); });
-  connect(invertButton_, &QPushButton::clicked, this, [this] { curve_.Invert(); });
-  connect(reverseButton_, &QPushButton::clicked, this, [this] { curve_.Reverse(); });
+  connect(resetButton_, &QPushButton::clicked, this, [this] {
+    curve_.Reset();
+    emit CurveEdited(tr("Reset curve"));
+  });
+  connect(invertButton_, &QPushButton::clicked, this, [this] {
+    curve_.Invert();
+    emit CurveEdited(tr("Invert curve"));
+  });
+  connect(reverseButton_, &QPushButton::clicked, this, [this] {
+    curve_.Reverse();
+    emit CurveEdited(tr("Reverse curve"));
+  });
   curve_.OnRepaint = [area = graphBox_] { area->RepaintNow(); };
   PlaceDrawingArea();
 }

@@ -36,6 +36,8 @@ class EnvelopeGraphBox : public QFrame {
  signals:
   // A stroke on the curve ended with the mouse button's release (the buttons do not send it).
   void CurveDrawn();
+  // A button changed the curve; what names the change.
+  void CurveEdited(const QString& what);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

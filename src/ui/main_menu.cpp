@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 #include <optional>
 #include <vector>
 
@@ -85,14 +86,22 @@ void MainWindow::BuildMenu() {
       const std::optional<ParamId> mark = item.Mark;
       const bool closes = item.ClosesWindow;
       if (mark) widgets_.BindAction(*mark, action);
-      connect(action, &QAction::triggered, this, [this, command, mark, closes] {
-        Guarded([this, command] { command(core_); });
+      // "Open preset..." is undone as "Undo Open preset".
+      const StepName step{
+          QString::fromLatin1(item.Text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+          StepName::Kind::kCommand};
+      connect(action, &QAction::triggered, this, [this, command, mark, closes, step] {
+        Guarded([this, command] { command(core_); }, step);
         // The mark shows what the store holds, not what the click toggled.
         if (mark) widgets_.Reflect(*mark);
         if (closes) close();
       });
     }
   }
+
+  // Edit stands second, after File.
+  QMenu* edit = BuildEditMenu();
+  menuBar()->insertMenu(menuBar()->actions().value(1), edit);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   QAction* manual = help->addAction(QStringLiteral("RTFM"));
@@ -105,6 +114,34 @@ void MainWindow::BuildMenu() {
   connect(about, &QAction::triggered, this, [this] {
     if (aboutBox_ != nullptr) aboutBox_->exec();
   });
+}
+
+QMenu* MainWindow::BuildEditMenu() {
+  auto* edit = new QMenu(tr("&Edit"), this);
+  QUndoStack& stack = history_.Stack();
+  QAction* undo = edit->addAction(tr("&Undo"));
+  undo->setObjectName(QStringLiteral("UndoAction"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = edit->addAction(tr("&Redo"));
+  redo->setObjectName(QStringLiteral("RedoAction"));
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  // The items say what they would undo or redo, and are off when there is nothing.
+  const auto show = [undo, redo, &stack] {
+    undo->setEnabled(stack.canUndo());
+    undo->setText(stack.canUndo() ? tr("&Undo %1").arg(stack.undoText()) : tr("&Undo"));
+    redo->setEnabled(stack.canRedo());
+    redo->setText(stack.canRedo() ? tr("&Redo %1").arg(stack.redoText()) : tr("&Redo"));
+  };
+  connect(&stack, &QUndoStack::indexChanged, this, show);
+  connect(&stack, &QUndoStack::undoTextChanged, this, show);
+  connect(&stack, &QUndoStack::redoTextChanged, this, show);
+  show();
+  connect(undo, &QAction::triggered, this,
+          [this] { Guarded([this] { history_.Stack().undo(); }); });
+  connect(redo, &QAction::triggered, this,
+          [this] { Guarded([this] { history_.Stack().redo(); }); });
+  return edit;
 }
 
 void MainWindow::CreateDialogs() {

@@ -82,6 +82,7 @@ CoreDevices WithWindow(CoreDevices devices, CoreWindow* window) {
 MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
     : QMainWindow(parent),
       core_(WithWindow(devices, this)),
+      history_(core_, this),
       widgets_(
           core_, [this](const std::function<void()>& call) { Guarded(call); },
           [this](const std::function<void()>& change) { GuardedLater(change); }, this) {
@@ -118,25 +119,34 @@ MainWindow::~MainWindow() {
 
 void MainWindow::Start() {
   Guarded([this] { core_.Start(); });
+  history_.Restart();
   FillDeviceLists();
   Guarded([this] { CreateDialogs(); });
 }
 
 void MainWindow::OpenPreset(const std::string& name) {
-  Guarded([this, &name] {
-    if (FileResult error = core_.OpenNamedPreset(name)) ShowFileError(error->Text, name);
-  });
+  Guarded(
+      [this, &name] {
+        if (FileResult error = core_.OpenNamedPreset(name)) ShowFileError(error->Text, name);
+      },
+      {tr("Open preset"), StepName::Kind::kCommand});
 }
 
-void MainWindow::Guarded(const std::function<void()>& call) {
+void MainWindow::Guarded(const std::function<void()>& call, const StepName& step) {
   Reporting([this, &call] {
     core_.CatchUp();
+    history_.SoundRendered();
     call();
+  });
+  Reporting([this, &step] {
+    history_.Record(step);
+    history_.SoundRendered();
   });
 }
 
-void MainWindow::GuardedLater(const std::function<void()>& change) {
+void MainWindow::GuardedLater(const std::function<void()>& change, const StepName& step) {
   Reporting([this, &change] { core_.ChangeRenderingLater(change); });
+  Reporting([this, &step] { history_.Record(step); });
 }
 
 void MainWindow::Reporting(const std::function<void()>& call) {
@@ -364,7 +374,12 @@ bool MainWindow::RunFileDialog(FileDialogKind kind, std::string& fileName) {
 // Called on the MIDI thread: the keys are handled on this window's thread.
 void MainWindow::WakeForMidi() {
   QMetaObject::invokeMethod(
-      this, [this] { GuardedLater([this] { core_.ProcessMidiKeys(); }); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        GuardedLater([this] { core_.ProcessMidiKeys(); },
+                     {tr("Play notes"), StepName::Kind::kNotes});
+      },
+      Qt::QueuedConnection);
 }
 
 void MainWindow::RenderPending() {

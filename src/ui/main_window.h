@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/murmitron_core.h"
+#include "ui/edit_history.h"
 #include "ui/page_layouts.h"
 #include "ui/param_widgets.h"
 
@@ -17,6 +18,7 @@ class QCloseEvent;
 class QLayout;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QTabWidget;
 
 namespace murmitron {
@@ -48,10 +50,12 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void OpenPreset(const std::string& name);
 
   // Runs a command: first the render a change left pending, then the call. What it throws goes
-  // to the error box and the program goes on.
-  void Guarded(const std::function<void()>& call);
+  // to the error box and the program goes on. When the call changed the sound's settings, that
+  // is a step to undo, named by step.
+  void Guarded(const std::function<void()>& call, const StepName& step = {});
   // Runs a change whose render may wait for the changes after it (a bar moved, a MIDI key).
-  void GuardedLater(const std::function<void()>& change);
+  void GuardedLater(const std::function<void()>& change, const StepName& step = {});
+  EditHistory& History() { return history_; }
 
   // ---- CoreWindow ----
   void DrawWave() override;
@@ -93,6 +97,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   QWidget* BuildDeviceLists(QWidget* parent);
   QLabel* CreateLabel(LabelId id, QWidget* parent);
   void BuildMenu();
+  // The Edit menu: undo, redo, mutate.
+  QMenu* BuildEditMenu();
   // Audio files dropped on a sample slot's area of the Mixer page load into that slot.
   void InstallSlotDrops();
   // The about box and the help window, made hidden; a manual that cannot be read is reported.
@@ -105,6 +111,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void RenderWhenInputHandled();
 
   MurmitronCore core_;
+  EditHistory history_;
   std::function<void(const QString&)> errorSink_;
   bool bound_ = true;  // false once teardown has begun
   ParamWidgets widgets_;

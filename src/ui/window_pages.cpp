@@ -63,11 +63,14 @@ void Tighten(QGridLayout* grid) {
 struct StepButton {
   const char* Name;
   const char* Caption;
+  const char* Step;  // what "Undo" names
 };
 constexpr StepButton kStepButtons[] = {
-    {"SequencerPlus1Button", "+1"},   {"SequencerMinus1Button", "-1"},
-    {"SequencerPlus12Button", "+12"}, {"SequencerMinus12Button", "-12"},
-    {"ToGraphButton", "ToGraph"},
+    {"SequencerPlus1Button", "+1", "Transpose +1"},
+    {"SequencerMinus1Button", "-1", "Transpose -1"},
+    {"SequencerPlus12Button", "+12", "Transpose +12"},
+    {"SequencerMinus12Button", "-12", "Transpose -12"},
+    {"ToGraphButton", "ToGraph", "ToGraph"},
 };
 
 struct DeviceList {
@@ -255,8 +258,13 @@ QWidget* MainWindow::BuildPageExtra(PageExtra extra, QWidget* parent) {
 QWidget* MainWindow::BuildCurveEditor(CurveId curve, const QString& name, QWidget* parent) {
   auto* editor = new EnvelopeGraphBox(core_.EditCurve(curve), parent);
   editor->setObjectName(name);
-  connect(editor, &EnvelopeGraphBox::CurveDrawn, this,
-          [this] { Guarded([this] { core_.FinishCurveStroke(); }); });
+  connect(editor, &EnvelopeGraphBox::CurveDrawn, this, [this] {
+    Guarded([this] { core_.FinishCurveStroke(); }, {tr("Draw curve"), StepName::Kind::kCommand});
+  });
+  // Reset, Invert and Reverse change the curve without a render; each is a step of its own.
+  connect(editor, &EnvelopeGraphBox::CurveEdited, this, [this](const QString& what) {
+    Guarded([] {}, {what, StepName::Kind::kCommand});
+  });
   return editor;
 }
 
@@ -288,8 +296,9 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
     FitToCaption(button);
     const std::optional<ControlAction> press = ReadPressAction(entry.Name).Action;
     if (press) {
-      connect(button, &QPushButton::clicked, this, [this, action = *press] {
-        Guarded([this, &action] { PerformAction(core_, action); });
+      connect(button, &QPushButton::clicked, this, [this, action = *press, step = entry.Step] {
+        Guarded([this, &action] { PerformAction(core_, action); },
+                {QString::fromLatin1(step), StepName::Kind::kCommand});
       });
     }
     commands->addWidget(button);
