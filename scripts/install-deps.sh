@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev xvfb libasound2-dev
+  qt6-base-dev xvfb xdotool libasound2-dev
   clang libclang-rt-dev
   # independent readers of the XI and WAV files the renderer writes, for the tests
   libxmp-dev

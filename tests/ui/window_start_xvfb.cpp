@@ -2,15 +2,19 @@
 // on its command line, its window shows that preset. What the window shows is read back through
 // --dump-controls and compared with what a headless core shows after opening the same preset.
 // Exits with kSkipped when xvfb-run is not installed.
+#include <signal.h>
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRect>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "core/murmitron_core.h"
@@ -88,6 +92,7 @@ class WindowStartXvfb : public QObject {
   void init();
   void StartedWithAPresetShowsIt();
   void EveryPageHoldsItsControlsAtTwoSizes();
+  void KeyPressesUndoABarChange();
 
  private:
   // Runs the program under a fresh X server with the arguments and returns its dump.
@@ -209,6 +214,87 @@ void WindowStartXvfb::EveryPageHoldsItsControlsAtTwoSizes() {
   }
   for (const QString& problem : problems) qWarning("%s", qPrintable(problem));
   QVERIFY2(problems.isEmpty(), "the layout has faults: see the warnings");
+}
+
+namespace {
+
+// Runs xdotool on the display; its output, or nothing when it failed.
+std::optional<QString> Xdo(const QProcessEnvironment& environment, const QStringList& arguments) {
+  QProcess xdo;
+  xdo.setProcessEnvironment(environment);
+  xdo.start(QStringLiteral("xdotool"), arguments);
+  if (!xdo.waitForFinished(kProgramTimeoutMs) || xdo.exitCode() != 0) return std::nullopt;
+  return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+// The running program driven with real clicks and key presses: a bar moved with the mouse and the
+// arrow keys, then Ctrl+Z. The controls then read as they did before the bar moved.
+void WindowStartXvfb::KeyPressesUndoABarChange() {
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      QSKIP("Xvfb or xdotool is not installed");
+    }
+  }
+  QProcess server;
+  server.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
+  QVERIFY(server.waitForReadyRead(kProgramTimeoutMs));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.insert(QStringLiteral("DISPLAY"),
+                     QLatin1Char(':') + QString::fromUtf8(server.readLine()).trimmed());
+
+  const QString dumpPath = QDir(work_).filePath(kDumpName);
+  QProcess program;
+  program.setWorkingDirectory(work_);
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(QProcess::ForwardedChannels);
+  program.start(QStringLiteral(MURMITRON_PROGRAM), {QStringLiteral("--dump-on-signal"), dumpPath});
+  QVERIFY(program.waitForStarted());
+  const auto stop = qScopeGuard([&] {
+    program.kill();
+    program.waitForFinished();
+    server.terminate();
+    server.waitForFinished();
+  });
+  const std::optional<QString> window =
+      Xdo(environment,
+          {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+           QStringLiteral("--name"), QStringLiteral("^Murmitron$")});
+  QVERIFY(window && !window->isEmpty());
+  QVERIFY(Xdo(environment, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window}));
+  const auto dump = [&]() -> QMap<QString, QString> {
+    QFile::remove(dumpPath);
+    kill(static_cast<pid_t>(program.processId()), SIGUSR1);
+    if (!QTest::qWaitFor([&] { return QFile::exists(dumpPath); }, kProgramTimeoutMs)) return {};
+    return ReadDump(dumpPath);
+  };
+
+  const QMap<QString, QString> before = dump();
+  const QString bar = QStringLiteral("SineGeneratorVolumeBar");
+  const QRect place = Places(before).value(bar).Rect;
+  QVERIFY(place.isValid());
+  // Into the trough right of the thumb (a page up), then three steps with the arrow key.
+  const QPoint right(place.left() + place.width() * 9 / 10, place.center().y());
+  QVERIFY(Xdo(environment, {QStringLiteral("mousemove"), QStringLiteral("--window"), *window,
+                            QString::number(right.x()), QString::number(right.y()),
+                            QStringLiteral("click"), QStringLiteral("1")}));
+  QVERIFY(Xdo(environment, {QStringLiteral("key"), QStringLiteral("Right"), QStringLiteral("Right"),
+                            QStringLiteral("Right")}));
+  const QMap<QString, QString> changed = dump();
+  QVERIFY(changed.value(bar).toInt() > before.value(bar).toInt() + 3);
+
+  QVERIFY(Xdo(environment, {QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+  const QMap<QString, QString> after = dump();
+  QVERIFY(!before.isEmpty());
+  for (auto entry = before.begin(); entry != before.end(); ++entry) {
+    QVERIFY2(after.value(entry.key()) == entry.value(), qPrintable(entry.key()));
+  }
+  QCOMPARE(after.size(), before.size());
 }
 
 int main(int argc, char** argv) {

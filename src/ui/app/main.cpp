@@ -1,7 +1,12 @@
 // The program: the window bound to the core, start-up, and an optional preset to open.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -27,6 +32,7 @@ constexpr char kUsage[] =
     R"(Usage: murmitron [PRESET.mrp]
        murmitron --screenshots FOLDER [--dump-size WxH]
        murmitron --dump-controls FILE [--dump-size WxH] [PRESET.mrp]
+       murmitron --dump-on-signal FILE [PRESET.mrp]
        murmitron --help
 
 Opens the window in the current directory, which holds the default samples "16tone3.smp" and
@@ -40,11 +46,14 @@ opened after start-up as "Open preset..." opens it.
                         named widget's place as "name.geometry=x,y,w,h" lines, and exit
   --dump-size WxH       with --dump-controls or --screenshots: lay the window out at W x H
                         pixels first
+  --dump-on-signal FILE run as usual; each SIGUSR1 writes the same dump as --dump-controls to
+                        FILE (whole when it appears: written aside, then renamed), errors
+                        still in their boxes
   --help                show this text
 )";
 
 struct Options {
-  std::optional<QString> Preset, ScreenshotFolder, DumpFile, DumpSize;
+  std::optional<QString> Preset, ScreenshotFolder, DumpFile, DumpSize, SignalDumpFile;
 };
 
 // "WxH" with both at least 1; nothing for anything else.
@@ -70,6 +79,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
       valueFor = &options.DumpFile;
     } else if (argument == QLatin1String("--dump-size")) {
       valueFor = &options.DumpSize;
+    } else if (argument == QLatin1String("--dump-on-signal")) {
+      valueFor = &options.SignalDumpFile;
     } else if (argument.startsWith(QLatin1Char('-')) || options.Preset) {
       return false;
     } else {
@@ -80,8 +91,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
       *valueFor = arguments.at(i);
     }
   }
-  if (options.DumpSize && ((!options.DumpFile && !options.ScreenshotFolder) ||
-                           !ParseSize(*options.DumpSize))) {
+  if (options.DumpSize &&
+      ((!options.DumpFile && !options.ScreenshotFolder) || !ParseSize(*options.DumpSize))) {
     return false;
   }
   return true;
@@ -113,6 +124,35 @@ void DumpWhenShown(murmitron::MainWindow& window, const QStringList& errors, con
     QApplication::exit(murmitron::WriteControlDump(window, errors, file) ? kExitOk : kExitFailure);
   });
   poll->start(kPollMilliseconds);
+}
+
+// The signal handler only writes a byte into a pipe; the window's thread reads it and dumps.
+int signalPipe[2] = {-1, -1};
+void NoteDumpSignal(int /*signal*/) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+}
+
+// Dumps the controls on every SIGUSR1, for a script or test driving the running program. False
+// when the signal cannot be taken.
+bool DumpOnSignal(murmitron::MainWindow& window, const QString& file) {
+  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  struct sigaction action {};
+  action.sa_handler = NoteDumpSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (sigaction(SIGUSR1, &action, nullptr) != 0) return false;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, file] {
+    char bytes[16];
+    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    const QString part = file + QStringLiteral(".part");
+    if (murmitron::WriteControlDump(window, {}, part)) {
+      std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData());
+    }
+  });
+  return true;
 }
 
 // The system's sound and MIDI devices. Each one that cannot be opened simply stays off, so the
@@ -155,5 +195,9 @@ int main(int argc, char** argv) {
   if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
   if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
   if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
+  if (options.SignalDumpFile && !DumpOnSignal(window, *options.SignalDumpFile)) {
+    std::fputs("murmitron: cannot take SIGUSR1 for --dump-on-signal\n", stderr);
+    return kExitFailure;
+  }
   return QApplication::exec();
 }
