@@ -1,10 +1,12 @@
 // The main menu: one table of items, each calling a command of the core or of the window.
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoStack>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/about_box.h"
@@ -141,6 +143,35 @@ QMenu* MainWindow::BuildEditMenu() {
           [this] { Guarded([this] { history_.Stack().undo(); }); });
   connect(redo, &QAction::triggered, this,
           [this] { Guarded([this] { history_.Stack().redo(); }); });
+
+  // Variations of the page shown, each one step.
+  edit->addSeparator();
+  QAction* mutate = edit->addAction(tr("&Mutate"));
+  mutate->setObjectName(QStringLiteral("MutateAction"));
+  mutate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  connect(mutate, &QAction::triggered, this, [this] {
+    Guarded([this] { MutatePage(core_, ShownPageSettings(), strength_, dice_); },
+            {tr("Mutate"), StepName::Kind::kCommand});
+  });
+  QAction* randomize = edit->addAction(tr("Randomize page"));
+  randomize->setObjectName(QStringLiteral("RandomizeAction"));
+  randomize->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  connect(randomize, &QAction::triggered, this, [this] {
+    Guarded([this] { RandomizePage(core_, ShownPageSettings(), dice_); },
+            {tr("Randomize page"), StepName::Kind::kCommand});
+  });
+  QMenu* strength = edit->addMenu(tr("Mutation strength"));
+  auto* strengths = new QActionGroup(strength);
+  for (const auto& [text, level] : {std::pair{"Subtle", MutationStrength::kSubtle},
+                                    std::pair{"Medium", MutationStrength::kMedium},
+                                    std::pair{"Wild", MutationStrength::kWild}}) {
+    QAction* choice = strength->addAction(tr(text));
+    choice->setObjectName(QStringLiteral("Mutation%1Action").arg(QString::fromLatin1(text)));
+    choice->setCheckable(true);
+    choice->setChecked(level == strength_);
+    strengths->addAction(choice);
+    connect(choice, &QAction::triggered, this, [this, level] { strength_ = level; });
+  }
   return edit;
 }
 

@@ -275,6 +275,21 @@ QWidget* MainWindow::BuildWaveGroup(QWidget* client) {
   return group;
 }
 
+PageSettings MainWindow::ShownPageSettings() const {
+  PageSettings settings;
+  const QWidget* page = tabs_->currentWidget();
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto* widget = qobject_cast<const QWidget*>(widgets_.Find(static_cast<ParamId>(i)));
+    if (widget != nullptr && page->isAncestorOf(widget))
+      settings.Controls.push_back(static_cast<ParamId>(i));
+  }
+  for (const auto& [name, curve] : {std::pair{"WaveFormGraphBox", CurveId::kWaveForm},
+                                    std::pair{"EnvelopeGraphBox", CurveId::kEnvelope}}) {
+    if (page->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr) settings.Curve = curve;
+  }
+  return settings;
+}
+
 void MainWindow::FillDeviceLists() {
   const DeviceLists& lists = core_.Devices();
   const std::array<const std::vector<DeviceRow>*, 4> rows = {&lists.WaveOut, &lists.MidiOut,

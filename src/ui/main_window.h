@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/murmitron_core.h"
+#include "core/mutation.h"
 #include "ui/edit_history.h"
 #include "ui/page_layouts.h"
 #include "ui/param_widgets.h"
@@ -56,6 +57,10 @@ class MainWindow : public QMainWindow, public CoreWindow {
   // Runs a change whose render may wait for the changes after it (a bar moved, a MIDI key).
   void GuardedLater(const std::function<void()>& change, const StepName& step = {});
   EditHistory& History() { return history_; }
+  // The settings of the page shown, for "Mutate" and "Randomize page".
+  PageSettings ShownPageSettings() const;
+  // The next mutations draw from a generator started at seed.
+  void SeedMutations(uint64_t seed) { dice_.seed(seed); }
 
   // ---- CoreWindow ----
   void DrawWave() override;
@@ -112,6 +117,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
 
   MurmitronCore core_;
   EditHistory history_;
+  MutationDice dice_{std::random_device{}()};
+  MutationStrength strength_ = MutationStrength::kMedium;
   std::function<void(const QString&)> errorSink_;
   bool bound_ = true;  // false once teardown has begun
   ParamWidgets widgets_;

@@ -75,6 +75,10 @@ class EditHistoryTest : public QObject {
   void HeldKeysAndDragsAreOneStep();
   void WhatIsNoSettingMakesNoStep();
   void FiveHundredStepsFit();
+  void MutateMovesThePageShownInOneStep_data();
+  void MutateMovesThePageShownInOneStep();
+  void TheSameSeedMutatesTheSameWay();
+  void RandomizedOscillatorsStillSound();
 
  private:
   template <typename T>
@@ -300,6 +304,96 @@ void EditHistoryTest::FiveHundredStepsFit() {
   for (int i = 0; i < 500; ++i) Undo();
   QVERIFY(!Stack().canUndo());
   QVERIFY(Now() == start);
+}
+
+void EditHistoryTest::MutateMovesThePageShownInOneStep_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<bool>("randomize");
+  for (const auto& [name, page] :
+       {std::pair{"Mixer", 0}, std::pair{"Amplifiers", 1}, std::pair{"Oscillators", 2},
+        std::pair{"Waveform", 3}, std::pair{"Envelopers", 4}, std::pair{"Graphic Env", 5},
+        std::pair{"LFO", 6}, std::pair{"Filters", 7}, std::pair{"Sequencer", 8}}) {
+    QTest::newRow((std::string(name) + " mutated").c_str()) << page << false;
+    QTest::newRow((std::string(name) + " randomized").c_str()) << page << true;
+  }
+}
+
+// Only settings of the page shown change (a curve on a curve's page), every bar of it moves when
+// mutated, the sound renders once, the shared generator is left alone, and one undo takes it all
+// back.
+void EditHistoryTest::MutateMovesThePageShownInOneStep() {
+  QFETCH(int, page);
+  QFETCH(bool, randomize);
+  MurmitronCore& core = window_->Core();
+  window_->Tabs()->setCurrentIndex(page);
+  window_->SeedMutations(7);
+  Named<QAction>("MutationWildAction")->trigger();
+  const PageSettings shown = window_->ShownPageSettings();
+  const State before = Now();
+  const SettingsSnapshot settings = core.CaptureSettings();
+  const std::array curves = {std::pair{CurveId::kWaveForm, core.Curve(CurveId::kWaveForm)},
+                             std::pair{CurveId::kEnvelope, core.Curve(CurveId::kEnvelope)}};
+  int renders = 0;
+  core.Store().AddObserver([&](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
+  });
+
+  Named<QAction>(randomize ? "RandomizeAction" : "MutateAction")->trigger();
+  QCOMPARE(renders, 1);
+  QCOMPARE(Stack().count(), 1);
+  const SettingsSnapshot mutated = core.CaptureSettings();
+  QVERIFY(!mutated.SameSettings(settings));
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    const bool onPage = std::ranges::find(shown.Controls, id) != shown.Controls.end();
+    if (!IsSoundSetting(id)) continue;
+    if (!onPage) {
+      QVERIFY2(mutated.Values[i] == settings.Values[i], Info(id).Name.data());
+    } else if (!randomize && Info(id).Kind == ParamKind::kScrollBar &&
+               Info(id).Min < settings.Values[i] && settings.Values[i] < Info(id).Max) {
+      QVERIFY2(mutated.Values[i] != settings.Values[i], Info(id).Name.data());
+    }
+  }
+  for (size_t c = 0; c < curves.size(); ++c) {
+    const GraphCurve& now = core.Curve(curves[c].first);
+    const bool moved = now.Count != curves[c].second.Count || now.Points != curves[c].second.Points;
+    QCOMPARE(moved, shown.Curve == curves[c].first);
+  }
+  // No draw from the synthesizer's generator with the render switched off.
+  Widget<QCheckBox>(ParamId::AutoRegenerateCheckBox)->click();
+  const RandomGenerator quiet = core.Random();
+  Named<QAction>("MutateAction")->trigger();
+  QCOMPARE(core.Random().RandomSeed, quiet.RandomSeed);
+  Widget<QCheckBox>(ParamId::AutoRegenerateCheckBox)->click();
+
+  while (Stack().canUndo()) Undo();
+  QVERIFY2(Now() == before, Difference(Now(), before).constData());
+}
+
+void EditHistoryTest::TheSameSeedMutatesTheSameWay() {
+  const auto mutateWith = [this](uint64_t seed) {
+    window_->SeedMutations(seed);
+    Named<QAction>("MutateAction")->trigger();
+    const State state = Now();
+    Undo();
+    return state;
+  };
+  const State first = mutateWith(11);
+  QVERIFY(mutateWith(11) == first);
+  QVERIFY(!(mutateWith(12) == first));
+}
+
+// Whatever the seed, a randomized page of oscillators leaves one active and a sound to hear.
+void EditHistoryTest::RandomizedOscillatorsStillSound() {
+  window_->Tabs()->setCurrentIndex(2);
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    window_->SeedMutations(seed);
+    Named<QAction>("RandomizeAction")->trigger();
+    const SampleBuffer& sound = window_->Core().Sound();
+    QVERIFY(
+        std::any_of(sound.Samples, sound.Samples + sound.Count, [](int16_t v) { return v != 0; }));
+    Undo();
+  }
 }
 
 }  // namespace
