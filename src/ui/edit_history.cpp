@@ -95,8 +95,15 @@ void EditHistory::SoundRendered() {
 }
 
 void EditHistory::Restore(const Snapshot& snapshot) {
-  current_ = snapshot;
   core_.RestoreSettings(*snapshot);
+  current_ = snapshot;
+  // A sample file gone since leaves its slot empty: what stands now is where the next step
+  // starts, and that is no step of its own.
+  SettingsSnapshot now = core_.CaptureSettings();
+  if (!now.SameSettings(*snapshot)) {
+    now.Seed = snapshot->Seed;
+    current_ = std::make_shared<SettingsSnapshot>(std::move(now));
+  }
 }
 
 }  // namespace murmitron

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +76,7 @@ class EditHistoryTest : public QObject {
   void HeldKeysAndDragsAreOneStep();
   void WhatIsNoSettingMakesNoStep();
   void FiveHundredStepsFit();
+  void ASampleFileGoneMeanwhileMakesNoStep();
   void MutateMovesThePageShownInOneStep_data();
   void MutateMovesThePageShownInOneStep();
   void TheSameSeedMutatesTheSameWay();
@@ -304,6 +306,25 @@ void EditHistoryTest::FiveHundredStepsFit() {
   for (int i = 0; i < 500; ++i) Undo();
   QVERIFY(!Stack().canUndo());
   QVERIFY(Now() == start);
+}
+
+// Going back reloads a sample from its file; when the file is gone the slot stays empty, and the
+// next change is one step from there, with nothing else folded into it.
+void EditHistoryTest::ASampleFileGoneMeanwhileMakesNoStep() {
+  MurmitronCore& core = window_->Core();
+  test::WriteBytes("gone.smp", std::vector<uint8_t>(400, 0x11));
+  const std::string path = QDir::current().filePath(QStringLiteral("gone.smp")).toStdString();
+  window_->Guarded([&] { core.DropFileOnSlot(kSlot1, path); });
+  SetBar(ParamId::MainVolumeBar, 100);
+  QCOMPARE(Stack().count(), 2);
+  QVERIFY(QFile::remove(QString::fromStdString(path)));
+  Undo();
+  QVERIFY(core.StoredSampleName(kSlot1).empty());
+  SetBar(ParamId::Env3AttackBar, 50);
+  QCOMPARE(Stack().count(), 2);
+  Undo();
+  QCOMPARE(Widget<QScrollBar>(ParamId::Env3AttackBar)->value(), Info(ParamId::Env3AttackBar).Start);
+  QVERIFY(core.StoredSampleName(kSlot1).empty());
 }
 
 void EditHistoryTest::MutateMovesThePageShownInOneStep_data() {
