@@ -107,6 +107,9 @@ class CoreWindow {
   virtual void ShowFileError(const std::string& text, const std::string& /*file*/) {
     ShowError(text);
   }
+  // A preset file was opened or saved under this name, as chosen in a dialog or named from
+  // outside.
+  virtual void PresetFileUsed(const std::string& /*path*/) {}
   // "Save" wrote the sound under this name.
   virtual void SoundSaved(const std::string& /*name*/) {}
   // A message box with its own caption and an error icon ("MMSystem error!", "Error").

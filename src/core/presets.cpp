@@ -12,6 +12,11 @@ namespace {
 constexpr std::array<ParamId, kSampleSlotCount> kByteSwapMarks = {ParamId::Byteswapsample1,
                                                                   ParamId::Byteswapsample2};
 
+// The window keeps a list of the preset files used last: it hears of each one opened or saved.
+void TellPresetFileUsed(CoreWindow* window, const FileResult& result, const std::string& name) {
+  if (!result && window != nullptr) window->PresetFileUsed(PresetFileName(name));
+}
+
 }  // namespace
 
 // ---- The file dialogs and the error box, shared with the sample commands ----
@@ -107,7 +112,9 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
 
 FileResult MurmitronCore::OpenNamedPreset(const std::string& name) {
   openPresetDialogName_ = name;
-  return OpenPreset(name);
+  FileResult result = OpenPreset(name);
+  TellPresetFileUsed(outside_.Window, result, name);
+  return result;
 }
 
 FileResult MurmitronCore::SavePreset(const std::string& name) {
@@ -116,13 +123,17 @@ FileResult MurmitronCore::SavePreset(const std::string& name) {
 
 void MurmitronCore::ChooseAndOpenPreset() {
   if (ChooseFile(FileDialogKind::kOpenPreset, openPresetDialogName_)) {
-    ShowFileError(OpenPreset(openPresetDialogName_), openPresetDialogName_);
+    const FileResult result = OpenPreset(openPresetDialogName_);
+    ShowFileError(result, openPresetDialogName_);
+    TellPresetFileUsed(outside_.Window, result, openPresetDialogName_);
   }
 }
 
 void MurmitronCore::ChooseAndSavePreset() {
   if (ChooseFile(FileDialogKind::kSavePreset, savePresetDialogName_)) {
-    ShowFileError(SavePreset(savePresetDialogName_), PresetFileName(savePresetDialogName_));
+    const FileResult result = SavePreset(savePresetDialogName_);
+    ShowFileError(result, PresetFileName(savePresetDialogName_));
+    TellPresetFileUsed(outside_.Window, result, savePresetDialogName_);
   }
 }
 

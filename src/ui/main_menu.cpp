@@ -105,6 +105,9 @@ void MainWindow::BuildMenu() {
   QMenu* edit = BuildEditMenu();
   menuBar()->insertMenu(menuBar()->actions().value(1), edit);
 
+  AddRecentPresets(MenuTitled(QStringLiteral("Presets")));
+  AddKeyboardItems(MenuTitled(QStringLiteral("Play")));
+
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   QAction* manual = help->addAction(QStringLiteral("RTFM"));
   manual->setShortcut(QKeySequence(Qt::Key_F1));

@@ -100,6 +100,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   BuildPages();
   BuildMenu();
   InstallSlotDrops();
+  InstallPresetDrops();
   CompactStyle::Apply(this);
   statusTimer_.setSingleShot(true);
   connect(&statusTimer_, &QTimer::timeout, this, [this] {

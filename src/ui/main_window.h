@@ -14,7 +14,9 @@
 #include "ui/edit_history.h"
 #include "ui/page_layouts.h"
 #include "ui/param_widgets.h"
+#include "ui/recent_presets.h"
 
+class QAction;
 class QCloseEvent;
 class QLayout;
 class QLabel;
@@ -24,6 +26,7 @@ class QTabWidget;
 
 namespace murmitron {
 class AboutBox;
+class ComputerKeyboard;
 class HelpForm;
 }  // namespace murmitron
 
@@ -131,6 +134,31 @@ class MainWindow : public QMainWindow, public CoreWindow {
   static constexpr size_t kDeviceListCount = 4;
   std::array<QLabel*, kLabelCount> labels_{};
   std::array<QListWidget*, kDeviceListCount> deviceLists_{};
+
+  // ---- Notes from the computer keyboard, recent presets, presets dropped on the window
+  // (keyboard_and_presets.cpp) ----
+ public:
+  // A preset was opened or saved: it goes to the top of the recent presets.
+  void PresetFileUsed(const std::string& path) override;
+
+ private:
+  // The menu of the menu bar with this title (without its "&"), or null.
+  QMenu* MenuTitled(const QString& title) const;
+  // "Keyboard plays notes" and the octave it plays, in the Play menu.
+  void AddKeyboardItems(QMenu* play);
+  void PlayKeyboardNote(uint8_t key);
+  void ShowKeyboardOctave(int octave);
+  // The "Recent presets" submenu of the Presets menu.
+  void AddRecentPresets(QMenu* presets);
+  void FillRecentPresets();
+  void OpenRecentPreset(const QString& path);
+  // After InstallSlotDrops: a preset dropped on a slot's area opens rather than loads as a sample.
+  void InstallPresetDrops();
+
+  ComputerKeyboard* keyboard_ = nullptr;
+  QAction* octaveItem_ = nullptr;
+  RecentPresets recent_;
+  QMenu* recentMenu_ = nullptr;
 };
 
 }  // namespace murmitron

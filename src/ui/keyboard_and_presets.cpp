@@ -1,0 +1,126 @@
+// The window's quick ways to audition and to reach presets: notes played from the computer
+// keyboard, the presets used last, and preset files dropped on the window.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/computer_keyboard.h"
+#include "ui/main_window.h"
+#include "ui/preset_drop_target.h"
+
+namespace murmitron {
+namespace {
+
+// A note-on on the first channel; the velocity is not looked at.
+constexpr uint8_t kNoteOn = 0x90;
+constexpr uint8_t kKeyboardVelocity = 100;
+
+QString OctaveText(int octave) {
+  return QObject::tr("Keyboard octave: %1 (Page Up/Down)").arg(octave);
+}
+
+}  // namespace
+
+QMenu* MainWindow::MenuTitled(const QString& title) const {
+  for (QAction* action : menuBar()->actions()) {
+    if (action->menu() != nullptr && QString(action->text()).remove(QLatin1Char('&')) == title) {
+      return action->menu();
+    }
+  }
+  return nullptr;
+}
+
+// ---- Notes from the computer keyboard ----
+
+void MainWindow::AddKeyboardItems(QMenu* play) {
+  keyboard_ = new ComputerKeyboard(
+      this, [this](uint8_t key) { PlayKeyboardNote(key); },
+      [this](int octave) { ShowKeyboardOctave(octave); });
+  if (play == nullptr) return;
+  play->addSeparator();
+  QAction* plays = play->addAction(tr("Keyboard plays notes"));
+  plays->setObjectName(QStringLiteral("KeyboardPlaysNotesItem"));
+  plays->setCheckable(true);
+  plays->setChecked(keyboard_->Enabled());
+  connect(plays, &QAction::toggled, this, [this](bool on) { keyboard_->SetEnabled(on); });
+  // It only shows the octave: Page Up and Page Down change it.
+  octaveItem_ = play->addAction(OctaveText(keyboard_->Notes().Octave()));
+  octaveItem_->setObjectName(QStringLiteral("KeyboardOctaveItem"));
+  octaveItem_->setEnabled(false);
+}
+
+// The key takes the way of a MIDI keyboard's note-on, so that it retunes exactly as that does,
+// "Response to MIDI keyboard" included.
+void MainWindow::PlayKeyboardNote(uint8_t key) {
+  core_.ReceiveMidiMessage(kNoteOn, key, kKeyboardVelocity);
+  GuardedLater([this] { core_.ProcessMidiKeys(); });
+}
+
+void MainWindow::ShowKeyboardOctave(int octave) {
+  if (octaveItem_ != nullptr) octaveItem_->setText(OctaveText(octave));
+}
+
+// ---- Recent presets ----
+
+void MainWindow::AddRecentPresets(QMenu* presets) {
+  if (presets == nullptr) return;
+  presets->addSeparator();
+  recentMenu_ = presets->addMenu(tr("Recent presets"));
+  recentMenu_->setObjectName(QStringLiteral("RecentPresetsMenu"));
+  FillRecentPresets();
+}
+
+void MainWindow::FillRecentPresets() {
+  if (recentMenu_ == nullptr) return;
+  recentMenu_->clear();
+  const QStringList& paths = recent_.Paths();
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const QString& path = paths[i];
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* item = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+    item->setData(path);
+    connect(item, &QAction::triggered, this, [this, path] { OpenRecentPreset(path); });
+  }
+  if (!paths.isEmpty()) {
+    recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(tr("Clear list"));
+    connect(clear, &QAction::triggered, this, [this] {
+      recent_.Clear();
+      FillRecentPresets();
+    });
+  }
+  recentMenu_->menuAction()->setEnabled(!paths.isEmpty());
+}
+
+void MainWindow::OpenRecentPreset(const QString& path) {
+  // Taken off first: an open that works puts it back at the top, one that fails (its error in the
+  // box) leaves it off.
+  recent_.Remove(path);
+  OpenPreset(QFile::encodeName(path).toStdString());
+  FillRecentPresets();
+}
+
+void MainWindow::PresetFileUsed(const std::string& path) {
+  // Made absolute now: the current directory may change before the list is next used.
+  recent_.Add(QFile::decodeName(QByteArray::fromStdString(path)));
+  FillRecentPresets();
+}
+
+// ---- Presets dropped on the window ----
+
+void MainWindow::InstallPresetDrops() {
+  auto* target = new PresetDropTarget(
+      this, [this](const QString& path) { OpenPreset(QFile::encodeName(path).toStdString()); });
+  // A drag goes to the innermost part under it that takes drops: the window, or a part that
+  // takes files of its own, such as the sample slots' page.
+  const QList<QWidget*> takers = findChildren<QWidget*>();
+  target->Watch(this);
+  for (QWidget* widget : takers) {
+    if (widget->acceptDrops()) target->Watch(widget);
+  }
+}
+
+}  // namespace murmitron
