@@ -78,6 +78,7 @@ class FakeWindow : public CoreWindow {
   std::vector<std::string> Errors;
   std::vector<std::pair<std::string, std::string>> Messages;
   std::vector<std::string> Notes;
+  std::vector<std::string> UsedPresets;
   int32_t Wakes = 0;
   // The export dialog's filter, when DialogAnswer confirms it.
   int32_t ExportFilterAnswer = 0;
@@ -105,6 +106,7 @@ class FakeWindow : public CoreWindow {
     return true;
   }
   void ShowNote(const std::string& text) override { Notes.push_back(text); }
+  void PresetFileUsed(const std::string& path) override { UsedPresets.push_back(path); }
   void WakeForMidi() override { Wakes++; }
 
   // The name the next dialog that command opens starts at: the dialog is cancelled.
