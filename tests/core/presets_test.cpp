@@ -344,6 +344,40 @@ TEST_F(PresetsTest, SaveCommandAppendsTheExtensionAndReportsFailures) {
   EXPECT_EQ(window.Dialogs[2].second, dir_ + "/song");
 }
 
+// The window keeps a list of the preset files used last: it hears of every one opened or saved,
+// and of none that failed.
+TEST_F(PresetsTest, TheDialogsReportTheFileTheyUsed) {
+  // Saved under the name chosen, with the extension the save appends.
+  window.DialogAnswer = dir_ + "/pad";
+  core.ChooseAndSavePreset();
+  EXPECT_EQ(window.UsedPresets, std::vector<std::string>{dir_ + "/pad.mrp"});
+
+  window.DialogAnswer = dir_ + "/pad.mrp";
+  core.ChooseAndOpenPreset();
+  EXPECT_EQ(window.UsedPresets, (std::vector<std::string>{dir_ + "/pad.mrp", dir_ + "/pad.mrp"}));
+
+  // Cancelled, missing, or in a folder that is not there: nothing to report.
+  window.DialogAnswer.clear();
+  core.ChooseAndOpenPreset();
+  core.ChooseAndSavePreset();
+  window.DialogAnswer = dir_ + "/missing.mrp";
+  core.ChooseAndOpenPreset();
+  window.DialogAnswer = dir_ + "/no/such/folder/pad";
+  core.ChooseAndSavePreset();
+  EXPECT_EQ(window.UsedPresets.size(), 2u);
+  EXPECT_EQ(window.Errors.size(), 2u);
+}
+
+TEST_F(PresetsTest, APresetNamedFromOutsideIsReportedWhenItOpens) {
+  ASSERT_FALSE(core.SavePreset("lead").has_value());
+  EXPECT_TRUE(window.UsedPresets.empty()) << "saved without the dialog";
+
+  EXPECT_FALSE(core.OpenNamedPreset("lead").has_value());
+  EXPECT_EQ(core.OpenNamedPreset("gone").value().Text, "File not found");
+  EXPECT_EQ(window.UsedPresets, std::vector<std::string>{"lead.mrp"});
+  EXPECT_TRUE(window.Errors.empty()) << "the caller shows the error";
+}
+
 TEST_F(PresetsTest, NewPresetRestoresTheStartupRecordButNotTheChoices) {
   core.Store().UserSet(ParamId::Env2AttackBar, 99);
   core.Store().UserSet(ParamId::Note3ComboBox, 12);

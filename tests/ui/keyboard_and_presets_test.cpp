@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/note_table.h"
+#include "recording_window.h"
 #include "ui/computer_keyboard.h"
 #include "ui/main_window.h"
 #include "ui/recent_presets.h"
@@ -30,28 +31,7 @@ using namespace murmitron;
 
 namespace {
 
-struct Box {
-  QString Text, Caption;
-};
-
-// Records the error boxes, and answers the file dialogs with a name set beforehand.
-class TestWindow : public MainWindow {
- public:
-  using MainWindow::MainWindow;
-  std::vector<Box> Boxes;
-  QString DialogAnswer;
-
-  bool RunFileDialog(FileDialogKind /*kind*/, std::string& fileName) override {
-    if (DialogAnswer.isEmpty()) return false;
-    fileName = QFile::encodeName(DialogAnswer).toStdString();
-    return true;
-  }
-
- protected:
-  void ShowErrorBox(const QString& text, const QString& caption) override {
-    Boxes.push_back({text, caption});
-  }
-};
+using TestWindow = RecordingWindow;
 
 QString Name(ParamId id) {
   const std::string_view name = Info(id).Name;

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "fakes.h"
+#include "recording_window.h"
 #include "ui/envelope_graph_box.h"
 #include "ui/page_layouts.h"
 
@@ -35,21 +36,8 @@ using namespace murmitron;
 
 namespace {
 
-struct Box {
-  QString Text, Caption;
-};
-
-// Records the error boxes instead of waiting for a click on them.
-class TestWindow : public MainWindow {
- public:
-  using MainWindow::MainWindow;
-  std::vector<Box> Boxes;
-
- protected:
-  void ShowErrorBox(const QString& text, const QString& caption) override {
-    Boxes.push_back({text, caption});
-  }
-};
+using Box = ErrorBox;
+using TestWindow = RecordingWindow;
 
 QString Name(ParamId id) {
   const std::string_view name = Info(id).Name;
