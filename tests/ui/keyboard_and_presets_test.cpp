@@ -368,6 +368,11 @@ void KeyboardAndPresetsTest::RecentPresetsFollowTheDialogsAcrossWindows() {
   QCOMPARE(second->Core().Store().Get(ParamId::Env1AttackBar), 22);
   QCOMPARE(RecentItems(*second), (QStringList{hard, soft}));
   QVERIFY(second->Boxes.empty());
+
+  menu->actions().last()->trigger();  // "Clear list"
+  QCOMPARE(RecentItems(*second), QStringList());
+  QVERIFY(!menu->menuAction()->isEnabled());
+  QCOMPARE(RecentPresets().Paths(), QStringList());
 }
 
 void KeyboardAndPresetsTest::AMissingRecentPresetShowsItsErrorAndGoes() {
