@@ -51,11 +51,11 @@ void MainWindow::AddKeyboardItems(QMenu* play) {
   octaveItem_->setEnabled(false);
 }
 
-// The key takes the way of a MIDI keyboard's note-on, so that it retunes exactly as that does,
-// "Response to MIDI keyboard" included.
+// The key goes in as a MIDI keyboard's note-on: the core queues it and wakes the window, which
+// retunes on the next turn of its event loop exactly as for a MIDI note, "Response to MIDI
+// keyboard" and the undo step of a run of notes included.
 void MainWindow::PlayKeyboardNote(uint8_t key) {
   core_.ReceiveMidiMessage(kNoteOn, key, kKeyboardVelocity);
-  GuardedLater([this] { core_.ProcessMidiKeys(); });
 }
 
 void MainWindow::ShowKeyboardOctave(int octave) {

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -57,6 +58,7 @@ class KeyboardAndPresetsTest : public QObject {
   void KeyPressRetunesAsTheSameMidiNoteOn();
   void KeysGoToTheKeyboardUnlessAControlTypesWithThem();
   void AHeldKeyPlaysOnce();
+  void NotesPlayedInARowAreOneUndoStep();
 
   void RecentListKeepsTheLastEightOnceEach();
   void RecentPresetsFollowTheDialogsAcrossWindows();
@@ -307,6 +309,26 @@ void KeyboardAndPresetsTest::AHeldKeyPlaysOnce() {
   QVERIFY(Item(*window, "KeyboardOctaveItem")->text().contains(QLatin1String(": 4 ")));
 }
 
+void KeyboardAndPresetsTest::NotesPlayedInARowAreOneUndoStep() {
+  std::unique_ptr<TestWindow> window = MakeWindow();
+  MurmitronCore& core = window->Core();
+  QUndoStack& history = window->History().Stack();
+  const int steps = history.count();
+  Item(*window, "KeyboardPlaysNotesItem")->trigger();
+  auto* button = window->findChild<QPushButton*>(QStringLiteral("PlayButton"));
+  for (Qt::Key key : {Qt::Key_Z, Qt::Key_E, Qt::Key_M}) {
+    Type(*window, button, key);
+    Settle(*window);
+  }
+  QCOMPARE(core.Store().Get(ParamId::SineGeneratorFrequencyBar), NoteFrequency(71 + 1));
+  QCOMPARE(history.count(), steps + 1);
+  QCOMPARE(history.undoText(), QStringLiteral("Play notes"));
+  history.undo();
+  Settle(*window);
+  QCOMPARE(core.Store().Get(ParamId::SineGeneratorFrequencyBar), kStartFrequency);
+  QCOMPARE(core.Bank().Oscillators[9].Frequency, kStartFrequency);
+}
+
 // ---- Recent presets ----
 
 void KeyboardAndPresetsTest::RecentListKeepsTheLastEightOnceEach() {
@@ -423,6 +445,12 @@ void KeyboardAndPresetsTest::APresetDroppedOnTheWindowOpens() {
   QVERIFY(Drop(window.get(), first, QPoint(10, 10)));
   QTRY_COMPARE(store.Get(ParamId::Env1AttackBar), 31);
   QCOMPARE(RecentItems(*window), QStringList{first});
+  // One step, as "Open preset..." is.
+  QCOMPARE(window->History().Stack().undoText(), QStringLiteral("Open preset"));
+  window->History().Stack().undo();
+  QCOMPARE(store.Get(ParamId::Env1AttackBar), 0);
+  window->History().Stack().redo();
+  QCOMPARE(store.Get(ParamId::Env1AttackBar), 31);
 
   // Over a sample slot's area a preset opens too, and the slot keeps its sample.
   window->Tabs()->setCurrentIndex(0);
