@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/murmitron_core.h"
+#include "engine/note_table.h"
 #include "ui/qt_text.h"
 
 using namespace murmitron;
@@ -93,6 +94,7 @@ class WindowStartXvfb : public QObject {
   void StartedWithAPresetShowsIt();
   void EveryPageHoldsItsControlsAtTwoSizes();
   void KeyPressesUndoABarChange();
+  void TheComputerKeyboardPlaysNotes();
 
  private:
   // Runs the program under a fresh X server with the arguments and returns its dump.
@@ -227,74 +229,126 @@ std::optional<QString> Xdo(const QProcessEnvironment& environment, const QString
   return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
 }
 
+// The program running on an X server of its own, its window focused, dumping its controls on
+// request; stopped with the server when it goes.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const QString& work) : dumpPath_(QDir(work).filePath(kDumpName)) {
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    if (!server_.waitForReadyRead(kProgramTimeoutMs)) return;
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment_.insert(QStringLiteral("DISPLAY"),
+                        QLatin1Char(':') + QString::fromUtf8(server_.readLine()).trimmed());
+    program_.setWorkingDirectory(work);
+    program_.setProcessEnvironment(environment_);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QStringLiteral(MURMITRON_PROGRAM),
+                   {QStringLiteral("--dump-on-signal"), dumpPath_});
+    if (!program_.waitForStarted()) return;
+    const std::optional<QString> window = Xdo(QStringList{
+        QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+        QStringLiteral("--name"), QStringLiteral("^Murmitron$")});
+    if (!window || window->isEmpty()) return;
+    if (Xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})) {
+      window_ = *window;
+    }
+  }
+  ~RunningProgram() {
+    program_.kill();
+    program_.waitForFinished();
+    server_.terminate();
+    server_.waitForFinished();
+  }
+
+  // The window's id, empty when the program did not come up.
+  const QString& Window() const { return window_; }
+  std::optional<QString> Xdo(const QStringList& arguments) const {
+    return ::Xdo(environment_, arguments);
+  }
+  // What the controls show now; empty when the program did not answer.
+  QMap<QString, QString> Dump() {
+    QFile::remove(dumpPath_);
+    kill(static_cast<pid_t>(program_.processId()), SIGUSR1);
+    if (!QTest::qWaitFor([&] { return QFile::exists(dumpPath_); }, kProgramTimeoutMs)) return {};
+    return ReadDump(dumpPath_);
+  }
+
+ private:
+  QString dumpPath_;
+  QProcessEnvironment environment_;
+  QProcess server_, program_;
+  QString window_;
+};
+
+bool CanDrive() {
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The running program driven with real clicks and key presses: a bar moved with the mouse and the
 // arrow keys, then Ctrl+Z. The controls then read as they did before the bar moved.
 void WindowStartXvfb::KeyPressesUndoABarChange() {
-  for (const char* tool : {"Xvfb", "xdotool"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-      QSKIP("Xvfb or xdotool is not installed");
-    }
-  }
-  QProcess server;
-  server.start(QStringLiteral("Xvfb"),
-               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp")});
-  QVERIFY(server.waitForReadyRead(kProgramTimeoutMs));
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  environment.insert(QStringLiteral("DISPLAY"),
-                     QLatin1Char(':') + QString::fromUtf8(server.readLine()).trimmed());
+  if (!CanDrive()) QSKIP("Xvfb or xdotool is not installed");
+  RunningProgram program(work_);
+  const QString& window = program.Window();
+  QVERIFY(!window.isEmpty());
 
-  const QString dumpPath = QDir(work_).filePath(kDumpName);
-  QProcess program;
-  program.setWorkingDirectory(work_);
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  program.start(QStringLiteral(MURMITRON_PROGRAM), {QStringLiteral("--dump-on-signal"), dumpPath});
-  QVERIFY(program.waitForStarted());
-  const auto stop = qScopeGuard([&] {
-    program.kill();
-    program.waitForFinished();
-    server.terminate();
-    server.waitForFinished();
-  });
-  const std::optional<QString> window =
-      Xdo(environment,
-          {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-           QStringLiteral("--name"), QStringLiteral("^Murmitron$")});
-  QVERIFY(window && !window->isEmpty());
-  QVERIFY(Xdo(environment, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window}));
-  const auto dump = [&]() -> QMap<QString, QString> {
-    QFile::remove(dumpPath);
-    kill(static_cast<pid_t>(program.processId()), SIGUSR1);
-    if (!QTest::qWaitFor([&] { return QFile::exists(dumpPath); }, kProgramTimeoutMs)) return {};
-    return ReadDump(dumpPath);
-  };
-
-  const QMap<QString, QString> before = dump();
+  const QMap<QString, QString> before = program.Dump();
   const QString bar = QStringLiteral("SineGeneratorVolumeBar");
   const QRect place = Places(before).value(bar).Rect;
   QVERIFY(place.isValid());
   // Into the trough right of the thumb (a page up), then three steps with the arrow key.
   const QPoint right(place.left() + place.width() * 9 / 10, place.center().y());
-  QVERIFY(Xdo(environment, {QStringLiteral("mousemove"), QStringLiteral("--window"), *window,
-                            QString::number(right.x()), QString::number(right.y()),
-                            QStringLiteral("click"), QStringLiteral("1")}));
-  QVERIFY(Xdo(environment, {QStringLiteral("key"), QStringLiteral("Right"), QStringLiteral("Right"),
-                            QStringLiteral("Right")}));
-  const QMap<QString, QString> changed = dump();
+  QVERIFY(program.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                       QString::number(right.x()), QString::number(right.y()),
+                       QStringLiteral("click"), QStringLiteral("1")}));
+  QVERIFY(program.Xdo({QStringLiteral("key"), QStringLiteral("Right"), QStringLiteral("Right"),
+                       QStringLiteral("Right")}));
+  const QMap<QString, QString> changed = program.Dump();
   QVERIFY(changed.value(bar).toInt() > before.value(bar).toInt() + 3);
 
-  QVERIFY(Xdo(environment, {QStringLiteral("key"), QStringLiteral("ctrl+z")}));
-  const QMap<QString, QString> after = dump();
+  QVERIFY(program.Xdo({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+  const QMap<QString, QString> after = program.Dump();
   QVERIFY(!before.isEmpty());
   for (auto entry = before.begin(); entry != before.end(); ++entry) {
     QVERIFY2(after.value(entry.key()) == entry.value(), qPrintable(entry.key()));
   }
   QCOMPARE(after.size(), before.size());
+}
+
+// Keys typed on the real keyboard: the Play menu's "Keyboard plays notes" ticked through the
+// menu, an octave up, then I retunes every oscillator to MIDI key 96; Ctrl+Z takes the note back.
+void WindowStartXvfb::TheComputerKeyboardPlaysNotes() {
+  if (!CanDrive()) QSKIP("Xvfb or xdotool is not installed");
+  RunningProgram program(work_);
+  QVERIFY(!program.Window().isEmpty());
+  const QString frequency = QStringLiteral("SineGeneratorFrequencyBar");
+  const QMap<QString, QString> before = program.Dump();
+  QCOMPARE(before.value(frequency), QStringLiteral("440"));
+
+  // The Play menu opens on its first item; up from there is its last one that takes a click.
+  for (const char* key : {"alt+p", "Up", "Return", "Prior", "i"}) {
+    QVERIFY2(program.Xdo({QStringLiteral("key"), QString::fromLatin1(key)}), key);
+  }
+  const QString note = QString::number(NoteFrequency(96 + 1));
+  QMap<QString, QString> played;
+  QVERIFY(QTest::qWaitFor([&] {
+    played = program.Dump();
+    return played.value(frequency) == note;
+  }));
+  QVERIFY(!played.contains(QStringLiteral("error")));
+
+  QVERIFY(program.Xdo({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+  QVERIFY(
+      QTest::qWaitFor([&] { return program.Dump().value(frequency) == QStringLiteral("440"); }));
 }
 
 int main(int argc, char** argv) {
