@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -75,7 +76,9 @@ bool ComputerKeyboard::KeepsItsKeys(const QWidget* widget) {
         qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
         qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
         qobject_cast<const QTextEdit*>(widget) != nullptr ||
-        qobject_cast<const QPlainTextEdit*>(widget) != nullptr) {
+        qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+        // After Alt alone the menu bar has the focus, and its letters open its menus.
+        qobject_cast<const QMenuBar*>(widget) != nullptr) {
       return true;
     }
     if (widget->isWindow()) break;

@@ -36,7 +36,8 @@ class KeyboardNotes {
 
 // While on, takes the note keys and Page Up / Page Down pressed anywhere in a window, unless the
 // control with the focus is one that types or picks with those keys (a text field, a drop-down
-// list, a list, a spin box). A key held down plays once: its repeats are swallowed.
+// list, a list, a spin box, the menu bar reached with Alt). A key held down plays once: its repeats
+// are swallowed.
 class ComputerKeyboard : public QObject {
   Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -265,8 +266,9 @@ void KeyboardAndPresetsTest::KeysGoToTheKeyboardUnlessAControlTypesWithThem() {
   QCOMPARE(bar->value(), moved);
   QVERIFY(octave->text().contains(QLatin1String(": 5 ")));
 
-  // A drop-down list and a list keep their keys, Page Up included.
-  for (QWidget* typing : std::initializer_list<QWidget*>{combo, list}) {
+  // A drop-down list, a list and the menu bar reached with Alt keep their keys, Page Up
+  // included.
+  for (QWidget* typing : std::initializer_list<QWidget*>{combo, list, window->menuBar()}) {
     Type(*window, typing, Qt::Key_X);
     Type(*window, typing, Qt::Key_PageUp);
     Settle(*window);
