@@ -227,11 +227,16 @@ MURMITRON_HOT void IntegrateBody(const Lanes& lanes, SampleBuffer& buffer, bool 
 
 namespace {
 
-// Where each table begins in the renderer's block.
+// Where each table begins in the renderer's block. The source tables and the lanes of doubles
+// fill a large page or more for the longest sounds, so each begins on a large page of its own
+// (the gaps are address space only); the small hold lanes follow one another.
 constexpr size_t kTableAlignment = 64;
+constexpr size_t RoundUp(size_t bytes, size_t alignment) {
+  return (bytes + alignment - 1) / alignment * alignment;
+}
 constexpr size_t TableBytes(size_t valueSize) {
   const size_t bytes = static_cast<size_t>(kBufferCapacity) * valueSize;
-  return (bytes + kTableAlignment - 1) / kTableAlignment * kTableAlignment;
+  return RoundUp(bytes, valueSize == sizeof(uint8_t) ? kTableAlignment : kLargePageBytes);
 }
 // The source tables, the eight lanes of doubles (four single, two pairs), the two hold lanes.
 constexpr size_t kLanesOfDoubles = 8;
