@@ -35,6 +35,8 @@ using Lanes = OscillatorRenderer::Lanes;
 using SourceValues = OscillatorRenderer::SourceValues;
 using BlockScratch = OscillatorRenderer::BlockScratch;
 constexpr int32_t kBlock = OscillatorRenderer::kBlock;
+// Samples of the control lanes worked out at a time.
+constexpr int32_t kControlBlock = 2048;
 
 // The loops below are compiled once per vector level: each body is inlined into a function
 // built for that level, so the compiler may use the level's instructions on it. No level
@@ -108,7 +110,11 @@ MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& para
     SinesAndCosines(s.Argument.data(), s.Sine1.data(), s.Cosine1.data(), count);
     std::copy_n(s.Sine1.begin(), count, s.Sine.begin());
     std::copy_n(s.Cosine1.begin(), count, s.Cosine.begin());
+  } else {
+    // The other waves read the phase in periods, once for all harmonics.
+    for (int32_t j = 0; j < count; ++j) s.Argument[j] = phi[j] / kTwoPi;
   }
+  const double* x = s.Argument.data();
   int32_t m = 1;
   for (int32_t k = 0; k < harmonics.Count; ++k) {
     const int32_t number = harmonics.Numbers[k];
@@ -134,22 +140,22 @@ MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& para
       case kWaveSquare:
         // A square wave is +-1, which shaping leaves as it is.
         for (int32_t j = 0; j < count; ++j) {
-          sum[j] += weight * SquareWave(multiple * (phi[j] / kTwoPi), kHalfPeriod);
+          sum[j] += weight * SquareWave(multiple * x[j], kHalfPeriod);
         }
         continue;
       case kWaveTriangle:
         for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = TriangleWave(multiple * (phi[j] / kTwoPi));
+          s.Wave[j] = TriangleWave(multiple * x[j]);
         }
         break;
       case kWaveSaw:
         for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = SawWave(multiple * (phi[j] / kTwoPi));
+          s.Wave[j] = SawWave(multiple * x[j]);
         }
         break;
       default:
         for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = CustomValue(lanes.Custom, multiple * (phi[j] / kTwoPi), kHarmonicCustomSpan);
+          s.Wave[j] = CustomValue(lanes.Custom, multiple * x[j], kHarmonicCustomSpan);
         }
         break;
     }
@@ -274,16 +280,15 @@ const int32_t* OscillatorRenderer::Values(int32_t source, const ModulatorParams&
   if (table.Valid && table.Count == n && (!seeded || table.Seed == seed)) {
     return table.Values.data();
   }
-  const ModulatorFunc func = ModulatorTable[source];
   // Index n too: the stages after the oscillators read the render's extra sample.
   const int32_t count = std::min(n + 1, kBufferCapacity);
   table.Values.Prepare(count);
   // The random sources leave the generator as they found it; each thread asks its own copy.
   auto fill = [&](int32_t part) {
     RandomGenerator own{.RandomSeed = seed};
-    for (int32_t i = PartBegin(count, part); i < PartEnd(count, part); ++i) {
-      table.Values[i] = func(modulators, own, i, n);
-    }
+    const int32_t from = PartBegin(count, part);
+    FillModulatorValues(source, modulators, own, from, PartEnd(count, part), n,
+                        table.Values.data() + from);
   };
   workers_.Run(fill);
   table.Valid = true;
@@ -328,10 +333,14 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
       customValues_[k] = CustomEntry(inputs.CustomWave, k);
   }
 
+  // A few thousand samples at a time, so the passes over the lanes stay in the cache.
   auto controlParts = [&](int32_t part) {
     AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
-      ControlsBody(lanes, params, frequency_, volume_, shape_, baseVolume, calm, PartBegin(n, part),
-                   PartEnd(n, part));
+      const int32_t end = PartEnd(n, part);
+      for (int32_t from = PartBegin(n, part); from < end; from += kControlBlock) {
+        ControlsBody(lanes, params, frequency_, volume_, shape_, baseVolume, calm, from,
+                     std::min(end, from + kControlBlock));
+      }
     });
   };
   workers_.Run(controlParts);

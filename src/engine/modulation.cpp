@@ -64,23 +64,50 @@ int32_t LimitModulation(int32_t raw, int32_t base) {
       std::clamp<int64_t>(int64_t{raw} + base, -kModulationMax, kModulationMax));
 }
 
-int32_t EnvelopeValue(const EnvelopeParams& e, int32_t i, int32_t n) {
+// What an envelope's value needs that does not depend on the index: the shape's exponent, the
+// cycle and the lengths of its segments.
+struct EnvelopeCycle {
+  double d;
+  int64_t c, a, s, f;
+};
+
+EnvelopeCycle PlanEnvelope(const EnvelopeParams& e, int32_t n) {
   double d = e.Shape / kShapeScale;
   if (d != kShapeBend) d = d / (kShapeBend - d);
   // A cycle is at least one sample, whatever the count or a damaged iteration count says.
   const int64_t c = std::max<int64_t>(int64_t{n} / std::max(e.Iterations, 1) + 1, 1);
-  const int64_t pos = PositiveMod(i, c);
-  const int64_t a = e.Attack * c / kEnvelopeFraction;
-  const int64_t s = e.Sustain * c / kEnvelopeFraction;
-  const int64_t f = e.FadeOut * c / kEnvelopeFraction;
+  return {d, c, e.Attack * c / kEnvelopeFraction, e.Sustain * c / kEnvelopeFraction,
+          e.FadeOut * c / kEnvelopeFraction};
+}
+
+// The envelope at position pos (0..c-1) of its cycle.
+int32_t EnvelopeAt(const EnvelopeParams& e, const EnvelopeCycle& cycle, int64_t pos) {
+  const int64_t a = cycle.a;
+  const int64_t s = cycle.s;
+  const int64_t f = cycle.f;
   // Later rules override earlier ones where both apply: a zero fade-out ends the sustain at 0.
   double level = 0.0;
   if (pos < a) level = static_cast<double>(pos) / a;
   if (a <= pos && pos <= a + s) level = 1.0;
   if (a + s < pos && pos < a + s + f) level = static_cast<double>(a + s + f - pos) / f;
   if (pos >= a + s + f) level = 0.0;
-  if (level != 0.0) level = std::exp(d * std::log(level)) * e.Amplitude;
+  if (level != 0.0) level = std::exp(cycle.d * std::log(level)) * e.Amplitude;
   return RoundToInt(std::min(level + e.Base, kEnvelopeMax));
+}
+
+int32_t EnvelopeValue(const EnvelopeParams& e, int32_t i, int32_t n) {
+  const EnvelopeCycle cycle = PlanEnvelope(e, n);
+  return EnvelopeAt(e, cycle, PositiveMod(i, cycle.c));
+}
+
+// The envelope over from..to-1, its cycle worked out once and its position counted along.
+void FillEnvelope(const EnvelopeParams& e, int32_t from, int32_t to, int32_t n, int32_t* values) {
+  const EnvelopeCycle cycle = PlanEnvelope(e, n);
+  int64_t pos = PositiveMod(from, cycle.c);
+  for (int32_t i = from; i < to; ++i) {
+    *values++ = EnvelopeAt(e, cycle, pos);
+    if (++pos == cycle.c) pos = 0;
+  }
 }
 
 // Draws the value of the random step numbered by `step` (a real, truncated) and leaves the
@@ -213,6 +240,21 @@ int32_t SEnvValue(const ModulatorParams& params, RandomGenerator&, int32_t i, in
   }
   if (params.AttackLength > o) t = o * t / params.AttackLength;
   return RoundToInt(std::max(t, 0.0));
+}
+
+void FillModulatorValues(int32_t source, const ModulatorParams& params, RandomGenerator& random,
+                         int32_t from, int32_t to, int32_t count, int32_t* values) {
+  switch (source) {
+    case kSourceEnv1:
+    case kSourceEnv2:
+    case kSourceEnv3:
+      FillEnvelope(params.Envelopes[source], from, to, count, values);
+      return;
+    default:
+      break;
+  }
+  const ModulatorFunc func = ModulatorTable[source];
+  for (int32_t i = from; i < to; ++i) *values++ = func(params, random, i, count);
 }
 
 }  // namespace murmitron
