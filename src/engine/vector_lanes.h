@@ -77,6 +77,18 @@ struct Vec<VectorLevel::kAvx2> {
   [[gnu::target(MURMITRON_AVX2_TARGET)]] static Shorts MulHigh(Shorts a, Shorts b) {
     return (Shorts)_mm256_mulhi_epi16((__m256i)a, (__m256i)b);
   }
+  // The same with both factors taken as unsigned.
+  [[gnu::target(MURMITRON_AVX2_TARGET)]] static Shorts MulHighUnsigned(Shorts a, Shorts b) {
+    return (Shorts)_mm256_mulhi_epu16((__m256i)a, (__m256i)b);
+  }
+  // |a|, with -32768 giving 32768 read as unsigned.
+  [[gnu::target(MURMITRON_AVX2_TARGET)]] static Shorts Abs(Shorts a) {
+    return (Shorts)_mm256_abs_epi16((__m256i)a);
+  }
+  // m where x is positive, -m where it is negative; 0 where x is 0 if m is 0 there.
+  [[gnu::target(MURMITRON_AVX2_TARGET)]] static Shorts WithSignOf(Shorts m, Shorts x) {
+    return (Shorts)_mm256_sign_epi16((__m256i)m, (__m256i)x);
+  }
   // a + b held to -32767..32767, the range of a sample: added with saturation, -32768 lifted.
   [[gnu::target(MURMITRON_AVX2_TARGET)]] static Shorts AddToSample(Shorts a, Shorts b) {
     return (Shorts)_mm256_max_epi16(_mm256_adds_epi16((__m256i)a, (__m256i)b),
@@ -97,6 +109,17 @@ struct Vec<VectorLevel::kAvx512> {
   [[gnu::target(MURMITRON_AVX512_TARGET)]] static Doubles Cos(Doubles x) { return _ZGVeN8v_cos(x); }
   [[gnu::target(MURMITRON_AVX512_TARGET)]] static Shorts MulHigh(Shorts a, Shorts b) {
     return (Shorts)_mm512_mulhi_epi16((__m512i)a, (__m512i)b);
+  }
+  [[gnu::target(MURMITRON_AVX512_TARGET)]] static Shorts MulHighUnsigned(Shorts a, Shorts b) {
+    return (Shorts)_mm512_mulhi_epu16((__m512i)a, (__m512i)b);
+  }
+  [[gnu::target(MURMITRON_AVX512_TARGET)]] static Shorts Abs(Shorts a) {
+    return (Shorts)_mm512_abs_epi16((__m512i)a);
+  }
+  [[gnu::target(MURMITRON_AVX512_TARGET)]] static Shorts WithSignOf(Shorts m, Shorts x) {
+    const __m512i zero = _mm512_setzero_si512();
+    return (Shorts)_mm512_mask_sub_epi16((__m512i)m, _mm512_cmplt_epi16_mask((__m512i)x, zero),
+                                         zero, (__m512i)m);
   }
   [[gnu::target(MURMITRON_AVX512_TARGET)]] static Shorts AddToSample(Shorts a, Shorts b) {
     return (Shorts)_mm512_max_epi16(_mm512_adds_epi16((__m512i)a, (__m512i)b),
