@@ -89,6 +89,8 @@ void RenderPipeline::Run(const RenderInputs& inputs) {
   ParameterStore& store = inputs.Store;
   store.Set(ParamId::RenderProgressBar, kStageStarted);
   const int32_t n = SoundLength(inputs);
+  // The stages write the buffers up to the sample after the sound.
+  for (SampleStorage* storage : {&sound_, &modulation_, &preRender_}) storage->Prepare(n + 1);
   SampleBuffer& sound = sound_.Buffer();
   sound.Count = n;
   modulation_.Buffer().Count = n;

@@ -78,10 +78,17 @@ class ZeroedArray {
 
   T* data() const { return static_cast<T*>(pages_.Data()); }
   T& operator[](size_t i) const { return data()[i]; }
+  // The first count values ready to be written (see ZeroedPages::Prepare); only growth costs.
+  void Prepare(size_t count) {
+    if (count <= ready_) return;
+    pages_.Prepare(ready_ * sizeof(T), count * sizeof(T));
+    ready_ = count;
+  }
   void Clear() { pages_.Clear(); }
 
  private:
   ZeroedPages pages_;
+  size_t ready_ = 0;
 };
 
 }  // namespace murmitron
