@@ -37,6 +37,8 @@ using BlockScratch = OscillatorRenderer::BlockScratch;
 constexpr int32_t kBlock = OscillatorRenderer::kBlock;
 // Samples of the control lanes worked out at a time.
 constexpr int32_t kControlBlock = 2048;
+// Values of a source a thread takes at a time.
+constexpr int32_t kSourceChunk = 8192;
 
 // The loops below are compiled once per vector level: each body is inlined into a function
 // built for that level, so the compiler may use the level's instructions on it. No level
@@ -284,11 +286,18 @@ const int32_t* OscillatorRenderer::Values(int32_t source, const ModulatorParams&
   const int32_t count = std::min(n + 1, kBufferCapacity);
   table.Values.Prepare(count);
   // The random sources leave the generator as they found it; each thread asks its own copy.
-  auto fill = [&](int32_t part) {
+  // A source can cost more in one part of the sound than in another (an envelope's fade
+  // against its silence), so the chunks go to whichever thread is free.
+  const int32_t chunks = (count + kSourceChunk - 1) / kSourceChunk;
+  nextBlock_.store(0, std::memory_order_relaxed);
+  auto fill = [&](int32_t) {
     RandomGenerator own{.RandomSeed = seed};
-    const int32_t from = PartBegin(count, part);
-    FillModulatorValues(source, modulators, own, from, PartEnd(count, part), n,
-                        table.Values.data() + from);
+    for (int32_t c = nextBlock_.fetch_add(1, std::memory_order_relaxed); c < chunks;
+         c = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+      const int32_t from = c * kSourceChunk;
+      FillModulatorValues(source, modulators, own, from, std::min(count, from + kSourceChunk), n,
+                          table.Values.data() + from);
+    }
   };
   workers_.Run(fill);
   table.Valid = true;
