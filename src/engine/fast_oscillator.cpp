@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/arith.h"
 #include "engine/oscillator_waves.h"
@@ -354,22 +355,33 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
   };
   workers_.Run(controlParts);
 
-  // The phase is a running sum, so it goes from the first sample to the last.
-  double phi = params.Phase / kPhaseUnit * kTwoPi;
-  for (int32_t i = 0; i < n; ++i) {
-    phi = LiftPhase(phi + step_[i]);
-    phase_[i] = phi;
-  }
-
-  // The blocks go to whichever thread is free; this one first finishes the last oscillator.
+  // The phase is a running sum, so one thread works it out from the first sample to the last,
+  // telling after each block how far it has come, while the other finishes the last
+  // oscillator. Then the wave blocks go to whichever thread is free; a block waits for its
+  // phases, which only the first oscillator's blocks ever have to.
   const int32_t blocks = (n + kBlock - 1) / kBlock;
   nextBlock_.store(0, std::memory_order_relaxed);
+  phaseReady_.store(0, std::memory_order_relaxed);
   auto waveParts = [&](int32_t part) {
-    if (part == 0 && overlap) Finish();
+    if (part == 0) {
+      double phi = params.Phase / kPhaseUnit * kTwoPi;
+      for (int32_t from = 0; from < n; from += kBlock) {
+        const int32_t to = std::min(n, from + kBlock);
+        for (int32_t i = from; i < to; ++i) {
+          phi = LiftPhase(phi + step_[i]);
+          phase_[i] = phi;
+        }
+        phaseReady_.store(to, std::memory_order_release);
+      }
+    } else if (overlap) {
+      Finish();
+    }
     for (int32_t b = nextBlock_.fetch_add(1, std::memory_order_relaxed); b < blocks;
          b = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+      const int32_t to = std::min(n, (b + 1) * kBlock);
+      while (phaseReady_.load(std::memory_order_acquire) < to) std::this_thread::yield();
       AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
-        WavesBody(lanes, params, inputs, scratch_[part], b * kBlock, std::min(n, (b + 1) * kBlock));
+        WavesBody(lanes, params, inputs, scratch_[part], b * kBlock, to);
       });
     }
   };
