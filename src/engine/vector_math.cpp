@@ -81,6 +81,29 @@ MURMITRON_ALWAYS_INLINE inline int32_t SinesAndCosinesLanes(const double* x, dou
   return i;
 }
 
+template <VectorLevel L>
+MURMITRON_ALWAYS_INLINE inline int32_t CosinesLanes(const double* x, double* c, int32_t count) {
+  constexpr int32_t kLanes = Vec<L>::kDoubles;
+  using Doubles = typename Vec<L>::Doubles;
+  int32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    StoreVector(c + i, Vec<L>::Cos(LoadVector<Doubles>(x + i)));
+  return i;
+}
+
+template <VectorLevel L>
+MURMITRON_ALWAYS_INLINE inline int32_t PowersLanes(const double* x, double d, double* p,
+                                                   int32_t count) {
+  constexpr int32_t kLanes = Vec<L>::kDoubles;
+  using Doubles = typename Vec<L>::Doubles;
+  const Doubles exponent = Doubles{} + d;
+  int32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    StoreVector(p + i, Vec<L>::Exp(exponent * Vec<L>::Log(LoadVector<Doubles>(x + i))));
+  }
+  return i;
+}
+
 #ifdef MURMITRON_VECTOR_LEVELS
 VectorLevel DetectLevel() {
   __builtin_cpu_init();
@@ -132,6 +155,22 @@ void SinesAndCosines(const double* x, double* s, double* c, int32_t count) {
       done = SinesAndCosinesLanes<L>(x, s, c, count);
     }
     SinesAndCosinesPlain(x, s, c, done, count);
+  });
+}
+
+void EstimateCosines(const double* x, double* c, int32_t count) {
+  AtActiveLevel([&]<VectorLevel L>() MURMITRON_ALWAYS_INLINE {
+    int32_t done = 0;
+    if constexpr (L != VectorLevel::kPlain) done = CosinesLanes<L>(x, c, count);
+    for (int32_t i = done; i < count; ++i) c[i] = std::cos(x[i]);
+  });
+}
+
+void EstimatePowers(const double* x, double d, double* p, int32_t count) {
+  AtActiveLevel([&]<VectorLevel L>() MURMITRON_ALWAYS_INLINE {
+    int32_t done = 0;
+    if constexpr (L != VectorLevel::kPlain) done = PowersLanes<L>(x, d, p, count);
+    for (int32_t i = done; i < count; ++i) p[i] = std::exp(d * std::log(x[i]));
   });
 }
 

@@ -115,6 +115,40 @@ TEST_F(ModulationTest, FilledRangesEqualTheValuesOneByOne) {
   }
 }
 
+// The envelopes and sine LFOs are filled from quick estimates of their powers and cosines,
+// checked against where the exact value would round differently: over long ranges of shapes,
+// amplitudes, bases and frequencies up to and beyond the controls' ranges, every value must be
+// the exact one.
+TEST_F(ModulationTest, EstimatedSourcesEqualTheExactValues) {
+  const EnvelopeParams envelopes[] = {
+      {0, 0, 180, 32768, 0, 256, 1},      {30, 20, 200, 32768, -32768, 1, 2},
+      {10, 0, 256, 1024, 500, 511, 1},    {10, 0, 256, 32768, 0, 512, 1},
+      {5, 5, 240, 20000, 20000, 513, 3},  {100, 0, 100, 2147483647, -5, 300, 1},
+      {60, 60, 60, 32768, 32767, 100, 7}, {200, 10, 40, 7, 3, 0, 1},
+  };
+  const LfoParams lfos[] = {
+      {100, 1024, 160, kLfoSine},       {1, 32768, -32768, kLfoSine},    {4095, 32768, 0, kLfoSine},
+      {2000000000, 30000, 0, kLfoSine}, {-700, 2147483647, 5, kLfoSine}, {333, 3, 0, 2},
+  };
+  constexpr int32_t kCount = 50000;
+  std::vector<int32_t> filled(kCount + 1);
+  for (const EnvelopeParams& e : envelopes) {
+    params_.Envelopes[1] = e;
+    FillModulatorValues(kSourceEnv1, params_, random_, 0, kCount + 1, kCount, filled.data());
+    for (int32_t i = 0; i <= kCount; ++i) {
+      ASSERT_EQ(filled[i], Value(kSourceEnv1, i, kCount)) << "shape " << e.Shape << " at " << i;
+    }
+  }
+  for (const LfoParams& lfo : lfos) {
+    params_.Lfos[2] = lfo;
+    FillModulatorValues(kSourceLfo2, params_, random_, 0, kCount + 1, kCount, filled.data());
+    for (int32_t i = 0; i <= kCount; ++i) {
+      ASSERT_EQ(filled[i], Value(kSourceLfo2, i, kCount))
+          << "frequency " << lfo.Frequency << " at " << i;
+    }
+  }
+}
+
 TEST_F(ModulationTest, SineLfoStartsAtItsTopAndIsLimited) {
   struct Case {
     int32_t base, index, value;
