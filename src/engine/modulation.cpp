@@ -137,6 +137,8 @@ void FillEnvelope(const EnvelopeParams& e, int32_t from, int32_t to, int32_t n, 
   int64_t pos = PositiveMod(from, cycle.c);
   std::array<double, kEstimateBlock> levels, powers;
   std::array<int64_t, kEstimateBlock> positions;
+  // Where the level is 0 the envelope is its base, as EnvelopeAt gives it.
+  const int32_t silent = RoundToInt(std::min(0.0 + e.Base, kEnvelopeMax));
   for (int32_t start = from; start < to; start += kEstimateBlock) {
     const int32_t count = std::min(kEstimateBlock, to - start);
     for (int32_t k = 0; k < count; ++k) {
@@ -146,12 +148,14 @@ void FillEnvelope(const EnvelopeParams& e, int32_t from, int32_t to, int32_t n, 
     }
     EstimatePowers(levels.data(), cycle.d, powers.data(), count);
     for (int32_t k = 0; k < count; ++k) {
-      int32_t value = 0;
-      // Below the ceiling min(q, 32767) rounds as q does; at or above it, to the ceiling.
-      if (levels[k] != 0.0 && SettledRound(powers[k] * e.Amplitude + e.Base, value)) {
-        value = std::min(value, static_cast<int32_t>(kEnvelopeMax));
-      } else {
-        value = EnvelopeAt(e, cycle, positions[k]);
+      int32_t value = silent;
+      if (levels[k] != 0.0) {
+        // Below the ceiling min(q, 32767) rounds as q does; at or above it, to the ceiling.
+        if (SettledRound(powers[k] * e.Amplitude + e.Base, value)) {
+          value = std::min(value, static_cast<int32_t>(kEnvelopeMax));
+        } else {
+          value = EnvelopeAt(e, cycle, positions[k]);
+        }
       }
       *values++ = value;
     }
