@@ -85,16 +85,6 @@ MURMITRON_HOT void ControlsBody(const Lanes& lanes, const OscillatorParams& para
   }
 }
 
-// CustomWave's value at x periods, read from the table's values as reals, in a form that runs
-// over many samples at once: the position Frac(x) * span lies in 0..span, or is below 0 or not a
-// number, which CustomWave's rounding and limit take to entry 0 as this does.
-MURMITRON_HOT double CustomValue(const double* values, double x, double span) {
-  double position = Frac(x) * span;
-  position = position >= 0.0 && position <= span ? position : 0.0;
-  // Rounding to nearest, ties to even, as RoundToInt does.
-  return values[static_cast<int32_t>(std::rint(position))];
-}
-
 // Harmonic m's sine comes from the first one's by turning it m - 1 times further, instead of
 // one sine per harmonic.
 MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& params,
@@ -157,9 +147,7 @@ MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& para
         }
         break;
       default:
-        for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = CustomValue(lanes.Custom, multiple * x[j], kHarmonicCustomSpan);
-        }
+        CustomWaveValues(lanes.Custom, kHarmonicCustomSpan, multiple, x, s.Wave.data(), count);
         break;
     }
     AccumulateShaped(u, b, weight, sum, count);
@@ -184,9 +172,9 @@ MURMITRON_HOT void SingleBody(const Lanes& lanes, const OscillatorParams& params
       }
       return;
     case kWaveCustom:
-      for (int32_t j = 0; j < count; ++j) {
-        s.Wave[j] = CustomValue(lanes.Custom, phi[j] / kTwoPi, kSingleCustomSpan);
-      }
+      for (int32_t j = 0; j < count; ++j) s.Argument[j] = phi[j] / kTwoPi;
+      CustomWaveValues(lanes.Custom, kSingleCustomSpan, 1.0, s.Argument.data(), s.Wave.data(),
+                       count);
       break;
     default:
       for (int32_t j = 0; j < count; ++j) {
