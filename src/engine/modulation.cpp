@@ -8,6 +8,7 @@
 #include "engine/arith.h"
 #include "engine/note_table.h"
 #include "engine/sample_buffer.h"
+#include "engine/vector_level.h"
 #include "engine/vector_math.h"
 
 namespace murmitron {
@@ -147,18 +148,21 @@ void FillEnvelope(const EnvelopeParams& e, int32_t from, int32_t to, int32_t n, 
       if (++pos == cycle.c) pos = 0;
     }
     EstimatePowers(levels.data(), cycle.d, powers.data(), count);
-    for (int32_t k = 0; k < count; ++k) {
-      int32_t value = silent;
-      if (levels[k] != 0.0) {
-        // Below the ceiling min(q, 32767) rounds as q does; at or above it, to the ceiling.
-        if (SettledRound(powers[k] * e.Amplitude + e.Base, value)) {
-          value = std::min(value, static_cast<int32_t>(kEnvelopeMax));
-        } else {
-          value = EnvelopeAt(e, cycle, positions[k]);
+    // Built for the vector level in use, where rounding is one instruction rather than a call.
+    AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+      for (int32_t k = 0; k < count; ++k) {
+        int32_t value = silent;
+        if (levels[k] != 0.0) {
+          // Below the ceiling min(q, 32767) rounds as q does; at or above it, to the ceiling.
+          if (SettledRound(powers[k] * e.Amplitude + e.Base, value)) {
+            value = std::min(value, static_cast<int32_t>(kEnvelopeMax));
+          } else {
+            value = EnvelopeAt(e, cycle, positions[k]);
+          }
         }
+        *values++ = value;
       }
-      *values++ = value;
-    }
+    });
   }
 }
 
@@ -201,13 +205,15 @@ void FillSineLfo(const LfoParams& lfo, RandomGenerator& random, int32_t from, in
       phases[k] = 2.0 * kPi * (lfo.Frequency / kLfoFrequencyUnit) * i / kRate;
     }
     EstimateCosines(phases.data(), cosines.data(), count);
-    for (int32_t k = 0; k < count; ++k) {
-      int32_t raw = 0;
-      const bool settled =
-          std::fabs(phases[k]) < kLargestAngle && SettledRound(cosines[k] * lfo.Amplitude, raw);
-      *values++ =
-          settled ? LimitModulation(raw, lfo.Base) : LfoValue(lfo, kPlainStir, random, start + k);
-    }
+    AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+      for (int32_t k = 0; k < count; ++k) {
+        int32_t raw = 0;
+        const bool settled =
+            std::fabs(phases[k]) < kLargestAngle && SettledRound(cosines[k] * lfo.Amplitude, raw);
+        *values++ =
+            settled ? LimitModulation(raw, lfo.Base) : LfoValue(lfo, kPlainStir, random, start + k);
+      }
+    });
   }
 }
 
