@@ -39,7 +39,7 @@ constexpr int32_t kBlock = OscillatorRenderer::kBlock;
 // Samples of the control lanes worked out at a time.
 constexpr int32_t kControlBlock = 2048;
 // Values of a source a thread takes at a time.
-constexpr int32_t kSourceChunk = 8192;
+constexpr int32_t kSourceChunk = 2048;
 
 // The loops below are compiled once per vector level: each body is inlined into a function
 // built for that level, so the compiler may use the level's instructions on it. No level
