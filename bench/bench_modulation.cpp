@@ -1,6 +1,8 @@
 // Throughput of the modulation sources over a full-length sound, in samples per second.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/graph_curve.h"
 #include "engine/modulation.h"
 
@@ -47,6 +49,21 @@ void BM_EnvelopeValue(benchmark::State& state) {
   RunSource(state, Env1Value, params);
 }
 BENCHMARK(BM_EnvelopeValue)->Unit(benchmark::kMillisecond);
+
+// The same envelope as the render fills its table: the cycle worked out once.
+void BM_EnvelopeFill(benchmark::State& state) {
+  ModulatorParams params;
+  params.Envelopes[1] = {40, 60, 120, 32768, -2000, 300, 3};
+  RandomGenerator random;
+  std::vector<int32_t> values(kSoundLength + 1);
+  for (auto _ : state) {
+    FillModulatorValues(kSourceEnv1, params, random, 0, kSoundLength + 1, kSoundLength,
+                        values.data());
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t{kSoundLength} + 1));
+}
+BENCHMARK(BM_EnvelopeFill)->Unit(benchmark::kMillisecond);
 
 void BM_SEnvValue(benchmark::State& state) {
   ModulatorParams params;

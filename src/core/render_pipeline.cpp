@@ -93,6 +93,8 @@ void RenderPipeline::Run(const RenderInputs& inputs) {
   seed_.Start = random_;
   store.Set(ParamId::RenderProgressBar, kStageStarted);
   const int32_t n = SoundLength(inputs);
+  // The stages write the buffers up to the sample after the sound.
+  for (SampleStorage* storage : {&sound_, &modulation_, &preRender_}) storage->Prepare(n + 1);
   SampleBuffer& sound = sound_.Buffer();
   sound.Count = n;
   modulation_.Buffer().Count = n;

@@ -54,6 +54,7 @@ void Transport::Publish(const SampleBuffer& sound) {
   WaveOutDevice* reading = lengthChanged || !playing_ ? nullptr : device_;
   if (reading != nullptr) reading->LockBlock();
   play.Count = sound.Count;
+  play_.Prepare(sound.Count);
   std::copy_n(sound.Samples, sound.Count, play.Samples);
   if (reading != nullptr) reading->UnlockBlock();
   if (restart) Play();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/arith.h"
 #include "engine/oscillator_waves.h"
@@ -35,6 +36,10 @@ using Lanes = OscillatorRenderer::Lanes;
 using SourceValues = OscillatorRenderer::SourceValues;
 using BlockScratch = OscillatorRenderer::BlockScratch;
 constexpr int32_t kBlock = OscillatorRenderer::kBlock;
+// Samples of the control lanes worked out at a time.
+constexpr int32_t kControlBlock = 2048;
+// Values of a source a thread takes at a time.
+constexpr int32_t kSourceChunk = 2048;
 
 // The loops below are compiled once per vector level: each body is inlined into a function
 // built for that level, so the compiler may use the level's instructions on it. No level
@@ -80,16 +85,6 @@ MURMITRON_HOT void ControlsBody(const Lanes& lanes, const OscillatorParams& para
   }
 }
 
-// CustomWave's value at x periods, read from the table's values as reals, in a form that runs
-// over many samples at once: the position Frac(x) * span lies in 0..span, or is below 0 or not a
-// number, which CustomWave's rounding and limit take to entry 0 as this does.
-MURMITRON_HOT double CustomValue(const double* values, double x, double span) {
-  double position = Frac(x) * span;
-  position = position >= 0.0 && position <= span ? position : 0.0;
-  // Rounding to nearest, ties to even, as RoundToInt does.
-  return values[static_cast<int32_t>(std::rint(position))];
-}
-
 // Harmonic m's sine comes from the first one's by turning it m - 1 times further, instead of
 // one sine per harmonic.
 MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& params,
@@ -108,7 +103,11 @@ MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& para
     SinesAndCosines(s.Argument.data(), s.Sine1.data(), s.Cosine1.data(), count);
     std::copy_n(s.Sine1.begin(), count, s.Sine.begin());
     std::copy_n(s.Cosine1.begin(), count, s.Cosine.begin());
+  } else {
+    // The other waves read the phase in periods, once for all harmonics.
+    for (int32_t j = 0; j < count; ++j) s.Argument[j] = phi[j] / kTwoPi;
   }
+  const double* x = s.Argument.data();
   int32_t m = 1;
   for (int32_t k = 0; k < harmonics.Count; ++k) {
     const int32_t number = harmonics.Numbers[k];
@@ -134,23 +133,21 @@ MURMITRON_HOT void HarmonicBody(const Lanes& lanes, const OscillatorParams& para
       case kWaveSquare:
         // A square wave is +-1, which shaping leaves as it is.
         for (int32_t j = 0; j < count; ++j) {
-          sum[j] += weight * SquareWave(multiple * (phi[j] / kTwoPi), kHalfPeriod);
+          sum[j] += weight * SquareWave(multiple * x[j], kHalfPeriod);
         }
         continue;
       case kWaveTriangle:
         for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = TriangleWave(multiple * (phi[j] / kTwoPi));
+          s.Wave[j] = TriangleWave(multiple * x[j]);
         }
         break;
       case kWaveSaw:
         for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = SawWave(multiple * (phi[j] / kTwoPi));
+          s.Wave[j] = SawWave(multiple * x[j]);
         }
         break;
       default:
-        for (int32_t j = 0; j < count; ++j) {
-          s.Wave[j] = CustomValue(lanes.Custom, multiple * (phi[j] / kTwoPi), kHarmonicCustomSpan);
-        }
+        CustomWaveValues(lanes.Custom, kHarmonicCustomSpan, multiple, x, s.Wave.data(), count);
         break;
     }
     AccumulateShaped(u, b, weight, sum, count);
@@ -175,9 +172,9 @@ MURMITRON_HOT void SingleBody(const Lanes& lanes, const OscillatorParams& params
       }
       return;
     case kWaveCustom:
-      for (int32_t j = 0; j < count; ++j) {
-        s.Wave[j] = CustomValue(lanes.Custom, phi[j] / kTwoPi, kSingleCustomSpan);
-      }
+      for (int32_t j = 0; j < count; ++j) s.Argument[j] = phi[j] / kTwoPi;
+      CustomWaveValues(lanes.Custom, kSingleCustomSpan, 1.0, s.Argument.data(), s.Wave.data(),
+                       count);
       break;
     default:
       for (int32_t j = 0; j < count; ++j) {
@@ -227,11 +224,16 @@ MURMITRON_HOT void IntegrateBody(const Lanes& lanes, SampleBuffer& buffer, bool 
 
 namespace {
 
-// Where each table begins in the renderer's block.
+// Where each table begins in the renderer's block. The source tables and the lanes of doubles
+// fill a large page or more for the longest sounds, so each begins on a large page of its own
+// (the gaps are address space only); the small hold lanes follow one another.
 constexpr size_t kTableAlignment = 64;
+constexpr size_t RoundUp(size_t bytes, size_t alignment) {
+  return (bytes + alignment - 1) / alignment * alignment;
+}
 constexpr size_t TableBytes(size_t valueSize) {
   const size_t bytes = static_cast<size_t>(kBufferCapacity) * valueSize;
-  return (bytes + kTableAlignment - 1) / kTableAlignment * kTableAlignment;
+  return RoundUp(bytes, valueSize == sizeof(uint8_t) ? kTableAlignment : kLargePageBytes);
 }
 // The source tables, the eight lanes of doubles (four single, two pairs), the two hold lanes.
 constexpr size_t kLanesOfDoubles = 8;
@@ -269,15 +271,21 @@ const int32_t* OscillatorRenderer::Values(int32_t source, const ModulatorParams&
   if (table.Valid && table.Count == n && (!seeded || table.Seed == seed)) {
     return table.Values.data();
   }
-  const ModulatorFunc func = ModulatorTable[source];
   // Index n too: the stages after the oscillators read the render's extra sample.
   const int32_t count = std::min(n + 1, kBufferCapacity);
   table.Values.Prepare(count);
   // The random sources leave the generator as they found it; each thread asks its own copy.
-  auto fill = [&](int32_t part) {
+  // A source can cost more in one part of the sound than in another (an envelope's fade
+  // against its silence), so the chunks go to whichever thread is free.
+  const int32_t chunks = (count + kSourceChunk - 1) / kSourceChunk;
+  nextBlock_.store(0, std::memory_order_relaxed);
+  auto fill = [&](int32_t) {
     RandomGenerator own{.RandomSeed = seed};
-    for (int32_t i = PartBegin(count, part); i < PartEnd(count, part); ++i) {
-      table.Values[i] = func(modulators, own, i, n);
+    for (int32_t c = nextBlock_.fetch_add(1, std::memory_order_relaxed); c < chunks;
+         c = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+      const int32_t from = c * kSourceChunk;
+      FillModulatorValues(source, modulators, own, from, std::min(count, from + kSourceChunk), n,
+                          table.Values.data() + from);
     }
   };
   workers_.Run(fill);
@@ -323,30 +331,45 @@ void OscillatorRenderer::Render(SampleBuffer& buffer, int32_t masterVolume,
       customValues_[k] = CustomEntry(inputs.CustomWave, k);
   }
 
+  // A few thousand samples at a time, so the passes over the lanes stay in the cache.
   auto controlParts = [&](int32_t part) {
     AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
-      ControlsBody(lanes, params, frequency_, volume_, shape_, baseVolume, calm, PartBegin(n, part),
-                   PartEnd(n, part));
+      const int32_t end = PartEnd(n, part);
+      for (int32_t from = PartBegin(n, part); from < end; from += kControlBlock) {
+        ControlsBody(lanes, params, frequency_, volume_, shape_, baseVolume, calm, from,
+                     std::min(end, from + kControlBlock));
+      }
     });
   };
   workers_.Run(controlParts);
 
-  // The phase is a running sum, so it goes from the first sample to the last.
-  double phi = params.Phase / kPhaseUnit * kTwoPi;
-  for (int32_t i = 0; i < n; ++i) {
-    phi = LiftPhase(phi + step_[i]);
-    phase_[i] = phi;
-  }
-
-  // The blocks go to whichever thread is free; this one first finishes the last oscillator.
+  // The phase is a running sum, so one thread works it out from the first sample to the last,
+  // telling after each block how far it has come, while the other finishes the last
+  // oscillator. Then the wave blocks go to whichever thread is free; a block waits for its
+  // phases, which only the first oscillator's blocks ever have to.
   const int32_t blocks = (n + kBlock - 1) / kBlock;
   nextBlock_.store(0, std::memory_order_relaxed);
+  phaseReady_.store(0, std::memory_order_relaxed);
   auto waveParts = [&](int32_t part) {
-    if (part == 0 && overlap) Finish();
+    if (part == 0) {
+      double phi = params.Phase / kPhaseUnit * kTwoPi;
+      for (int32_t from = 0; from < n; from += kBlock) {
+        const int32_t to = std::min(n, from + kBlock);
+        for (int32_t i = from; i < to; ++i) {
+          phi = LiftPhase(phi + step_[i]);
+          phase_[i] = phi;
+        }
+        phaseReady_.store(to, std::memory_order_release);
+      }
+    } else if (overlap) {
+      Finish();
+    }
     for (int32_t b = nextBlock_.fetch_add(1, std::memory_order_relaxed); b < blocks;
          b = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+      const int32_t to = std::min(n, (b + 1) * kBlock);
+      while (phaseReady_.load(std::memory_order_acquire) < to) std::this_thread::yield();
       AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
-        WavesBody(lanes, params, inputs, scratch_[part], b * kBlock, std::min(n, (b + 1) * kBlock));
+        WavesBody(lanes, params, inputs, scratch_[part], b * kBlock, to);
       });
     }
   };

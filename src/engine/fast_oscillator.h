@@ -27,7 +27,7 @@ class OscillatorRenderer {
 
   // Adds the oscillator into buffer as RenderOscillator does, by the time the next Render or
   // Finish returns: its last step, the running sum into the buffer, overlaps the next
-  // oscillator's wave computation.
+  // oscillator's phase and wave computation on the other thread.
   void Render(SampleBuffer& buffer, int32_t masterVolume, const OscillatorParams& params,
               const OscillatorInputs& inputs, bool calm);
   // Completes the last oscillator rendered. Call before the buffers are read.
@@ -97,6 +97,8 @@ class OscillatorRenderer {
     int32_t Set = 0;
   } pending_;
   std::atomic<int32_t> nextBlock_{0};
+  // Samples of the oscillator being rendered whose phase has been worked out.
+  std::atomic<int32_t> phaseReady_{0};
   std::array<double, kCustomWaveSize> customValues_{};
   std::array<BlockScratch, WorkerPair::kParts> scratch_;
 };

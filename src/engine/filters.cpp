@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/arith.h"
+#include "engine/vector_level.h"
 #include "engine/vector_math.h"
 
 namespace murmitron {
@@ -98,21 +99,25 @@ void ApplyResonance(SampleBuffer& sound, int32_t volume, int32_t calmingSpeed,
   const double d = dependence / static_cast<double>(kWeightUnity);
   double y = 0.0;
   double v = 0.0;
-  for (int32_t i = 0; i < sound.Count; ++i) {
-    const int32_t m = modulation.Samples[i];
-    const double w = static_cast<double>(m * m) / kUnity / kStiffnessDivisor;
-    const double x = sound.Samples[i];
-    v = v + w * (x - y);
-    // The dry/wet mix uses the position of the previous sample.
-    const double out = mix * y + (1.0 - mix) * x;
-    v = Limit(v, -kVelocityLimit, kVelocityLimit);
-    sound.Samples[i] = static_cast<int16_t>(RoundToInt(Limit(out, -kOutputLimit, kOutputLimit)));
-    double k = calm * (d / (1.0 + w) + (1.0 - d));
-    if (w == 0.0) k = k * kSlackDamping;
-    v = v * k;
-    y = y + v;
-    y = y * k;
-  }
+  // Built for the vector level in use, where rounding is one instruction rather than a call;
+  // every operation is the same.
+  AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+    for (int32_t i = 0; i < sound.Count; ++i) {
+      const int32_t m = modulation.Samples[i];
+      const double w = static_cast<double>(m * m) / kUnity / kStiffnessDivisor;
+      const double x = sound.Samples[i];
+      v = v + w * (x - y);
+      // The dry/wet mix uses the position of the previous sample.
+      const double out = mix * y + (1.0 - mix) * x;
+      v = Limit(v, -kVelocityLimit, kVelocityLimit);
+      sound.Samples[i] = static_cast<int16_t>(RoundToInt(Limit(out, -kOutputLimit, kOutputLimit)));
+      double k = calm * (d / (1.0 + w) + (1.0 - d));
+      if (w == 0.0) k = k * kSlackDamping;
+      v = v * k;
+      y = y + v;
+      y = y * k;
+    }
+  });
 }
 
 void ModulateVolume(SampleBuffer& sound, const SampleBuffer& modulation, int32_t depth) {

@@ -1,12 +1,15 @@
 #include "engine/modulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "engine/arith.h"
 #include "engine/note_table.h"
 #include "engine/sample_buffer.h"
+#include "engine/vector_level.h"
+#include "engine/vector_math.h"
 
 namespace murmitron {
 namespace {
@@ -64,23 +67,103 @@ int32_t LimitModulation(int32_t raw, int32_t base) {
       std::clamp<int64_t>(int64_t{raw} + base, -kModulationMax, kModulationMax));
 }
 
-int32_t EnvelopeValue(const EnvelopeParams& e, int32_t i, int32_t n) {
+// What an envelope's value needs that does not depend on the index: the shape's exponent, the
+// cycle and the lengths of its segments.
+struct EnvelopeCycle {
+  double d;
+  int64_t c, a, s, f;
+};
+
+EnvelopeCycle PlanEnvelope(const EnvelopeParams& e, int32_t n) {
   double d = e.Shape / kShapeScale;
   if (d != kShapeBend) d = d / (kShapeBend - d);
   // A cycle is at least one sample, whatever the count or a damaged iteration count says.
   const int64_t c = std::max<int64_t>(int64_t{n} / std::max(e.Iterations, 1) + 1, 1);
-  const int64_t pos = PositiveMod(i, c);
-  const int64_t a = e.Attack * c / kEnvelopeFraction;
-  const int64_t s = e.Sustain * c / kEnvelopeFraction;
-  const int64_t f = e.FadeOut * c / kEnvelopeFraction;
+  return {d, c, e.Attack * c / kEnvelopeFraction, e.Sustain * c / kEnvelopeFraction,
+          e.FadeOut * c / kEnvelopeFraction};
+}
+
+// The envelope's level before shaping at position pos (0..c-1) of its cycle.
+double EnvelopeLevel(const EnvelopeCycle& cycle, int64_t pos) {
+  const int64_t a = cycle.a;
+  const int64_t s = cycle.s;
+  const int64_t f = cycle.f;
   // Later rules override earlier ones where both apply: a zero fade-out ends the sustain at 0.
   double level = 0.0;
   if (pos < a) level = static_cast<double>(pos) / a;
   if (a <= pos && pos <= a + s) level = 1.0;
   if (a + s < pos && pos < a + s + f) level = static_cast<double>(a + s + f - pos) / f;
   if (pos >= a + s + f) level = 0.0;
-  if (level != 0.0) level = std::exp(d * std::log(level)) * e.Amplitude;
+  return level;
+}
+
+// The envelope at position pos (0..c-1) of its cycle.
+int32_t EnvelopeAt(const EnvelopeParams& e, const EnvelopeCycle& cycle, int64_t pos) {
+  double level = EnvelopeLevel(cycle, pos);
+  if (level != 0.0) level = std::exp(cycle.d * std::log(level)) * e.Amplitude;
   return RoundToInt(std::min(level + e.Base, kEnvelopeMax));
+}
+
+int32_t EnvelopeValue(const EnvelopeParams& e, int32_t i, int32_t n) {
+  const EnvelopeCycle cycle = PlanEnvelope(e, n);
+  return EnvelopeAt(e, cycle, PositiveMod(i, cycle.c));
+}
+
+// Values of a source estimated at a time.
+constexpr int32_t kEstimateBlock = 256;
+// An estimate settles a value rounded to an integer where it lies at least this far inside a
+// rounding interval: the exact value then rounds the same way. The estimates below differ from
+// the exact values by far less (a few units in the last place of a cosine, or of a power whose
+// exponent stays below a few thousand, scaled by at most 2^31), and an estimate so close to a
+// boundary is rare enough that asking the exact value there costs nothing.
+constexpr double kSettledMargin = 1.0 / 1024;
+// Estimates are only kept below this size, and cosines only of angles below this size.
+constexpr double kLargestSettled = 1 << 24;
+constexpr double kLargestAngle = 1 << 20;
+
+// RoundToInt of the exact value q, from an estimate of q, where the estimate settles it.
+bool SettledRound(double estimate, int32_t& rounded) {
+  if (!(std::fabs(estimate) < kLargestSettled)) return false;
+  const double nearest = std::nearbyint(estimate);
+  if (std::fabs(estimate - nearest) > 0.5 - kSettledMargin) return false;
+  rounded = static_cast<int32_t>(nearest);
+  return true;
+}
+
+// The envelope over from..to-1, its cycle worked out once and its position counted along; its
+// powers estimated many at a time, and the exact one asked where the estimate does not settle
+// the value.
+void FillEnvelope(const EnvelopeParams& e, int32_t from, int32_t to, int32_t n, int32_t* values) {
+  const EnvelopeCycle cycle = PlanEnvelope(e, n);
+  int64_t pos = PositiveMod(from, cycle.c);
+  std::array<double, kEstimateBlock> levels, powers;
+  std::array<int64_t, kEstimateBlock> positions;
+  // Where the level is 0 the envelope is its base, as EnvelopeAt gives it.
+  const int32_t silent = RoundToInt(std::min(0.0 + e.Base, kEnvelopeMax));
+  for (int32_t start = from; start < to; start += kEstimateBlock) {
+    const int32_t count = std::min(kEstimateBlock, to - start);
+    for (int32_t k = 0; k < count; ++k) {
+      positions[k] = pos;
+      levels[k] = EnvelopeLevel(cycle, pos);
+      if (++pos == cycle.c) pos = 0;
+    }
+    EstimatePowers(levels.data(), cycle.d, powers.data(), count);
+    // Built for the vector level in use, where rounding is one instruction rather than a call.
+    AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+      for (int32_t k = 0; k < count; ++k) {
+        int32_t value = silent;
+        if (levels[k] != 0.0) {
+          // Below the ceiling min(q, 32767) rounds as q does; at or above it, to the ceiling.
+          if (SettledRound(powers[k] * e.Amplitude + e.Base, value)) {
+            value = std::min(value, static_cast<int32_t>(kEnvelopeMax));
+          } else {
+            value = EnvelopeAt(e, cycle, positions[k]);
+          }
+        }
+        *values++ = value;
+      }
+    });
+  }
 }
 
 // Draws the value of the random step numbered by `step` (a real, truncated) and leaves the
@@ -109,6 +192,29 @@ int32_t LfoValue(const LfoParams& lfo, const StirPlan& plan, RandomGenerator& ra
     raw = RoundToInt(std::cos(phase) * lfo.Amplitude);
   }
   return LimitModulation(raw, lfo.Base);
+}
+
+// A sine LFO over from..to-1, its cosines estimated many at a time, as FillEnvelope does.
+void FillSineLfo(const LfoParams& lfo, RandomGenerator& random, int32_t from, int32_t to,
+                 int32_t* values) {
+  std::array<double, kEstimateBlock> phases, cosines;
+  for (int32_t start = from; start < to; start += kEstimateBlock) {
+    const int32_t count = std::min(kEstimateBlock, to - start);
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t i = start + k;
+      phases[k] = 2.0 * kPi * (lfo.Frequency / kLfoFrequencyUnit) * i / kRate;
+    }
+    EstimateCosines(phases.data(), cosines.data(), count);
+    AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
+      for (int32_t k = 0; k < count; ++k) {
+        int32_t raw = 0;
+        const bool settled =
+            std::fabs(phases[k]) < kLargestAngle && SettledRound(cosines[k] * lfo.Amplitude, raw);
+        *values++ =
+            settled ? LimitModulation(raw, lfo.Base) : LfoValue(lfo, kPlainStir, random, start + k);
+      }
+    });
+  }
 }
 
 // Where index i falls in the sequence: the sequence spans the count once and starts over, so
@@ -213,6 +319,28 @@ int32_t SEnvValue(const ModulatorParams& params, RandomGenerator&, int32_t i, in
   }
   if (params.AttackLength > o) t = o * t / params.AttackLength;
   return RoundToInt(std::max(t, 0.0));
+}
+
+void FillModulatorValues(int32_t source, const ModulatorParams& params, RandomGenerator& random,
+                         int32_t from, int32_t to, int32_t count, int32_t* values) {
+  switch (source) {
+    case kSourceEnv1:
+    case kSourceEnv2:
+    case kSourceEnv3:
+      FillEnvelope(params.Envelopes[source], from, to, count, values);
+      return;
+    case kSourceLfo1:
+    case kSourceLfo2: {
+      const LfoParams& lfo = params.Lfos[source - kSourceLfo1 + 1];
+      if (lfo.Kind == kLfoRandom) break;
+      FillSineLfo(lfo, random, from, to, values);
+      return;
+    }
+    default:
+      break;
+  }
+  const ModulatorFunc func = ModulatorTable[source];
+  for (int32_t i = from; i < to; ++i) *values++ = func(params, random, i, count);
 }
 
 }  // namespace murmitron

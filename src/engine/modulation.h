@@ -106,4 +106,9 @@ inline constexpr std::array<ModulatorFunc, kModulationSourceCount> ModulatorTabl
     Lfo2Value, NoiseValue, GraphValue, SeqValue,  SEnvValue,
 };
 
+// values[k] = ModulatorTable[source](params, random, from + k, count) for from..to-1 (source 1..9),
+// the same values; a source that allows it works out what does not depend on the index once.
+void FillModulatorValues(int32_t source, const ModulatorParams& params, RandomGenerator& random,
+                         int32_t from, int32_t to, int32_t count, int32_t* values);
+
 }  // namespace murmitron

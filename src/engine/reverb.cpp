@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/arith.h"
@@ -85,48 +86,76 @@ void AddEcho(int16_t* dst, const int16_t* src, int32_t count, int32_t gain) {
   }
 }
 
-// The quick reflection for gains within -32767..32767, in 16-bit lanes throughout. With such a
-// gain the product p = src × gain has |p| < 2^30, so p / 32768 fits 16 bits: it is p >> 15 (the
-// high half shifted, the low half's top bit) raised by one where p is negative and not a
-// multiple of 32768, which turns the floor into the truncation toward zero. The sum then is
-// limited to -32767..32767.
-constexpr int16_t kLow15 = 0x7FFF;
+// The quick reflections for gains within -32767..32767, in 16-bit lanes throughout. The echo
+// src × gain / 32768, truncated toward zero, is the magnitude |src| × |gain| / 32768 rounded
+// down, with the sign of the product. Both magnitudes fit 16 bits unsigned (|src| up to 32768,
+// 2 |gain| up to 65534), so the magnitude is the high half of |src| × 2 |gain|, one unsigned
+// multiply; it is at most 32767 and the sign turns it without overflow. The sign is src's, or
+// for a negative gain that of ~src, which is negative exactly where src is at least 0 (at 0 and
+// -1 the magnitude is 0). Each sum then is limited to -32767..32767.
+struct QuickEcho {
+  const int16_t* Src;
+  int16_t TwiceGain;  // 2 |gain| as the bits of an unsigned 16-bit value
+  int16_t Flip;       // -1 for a negative gain, else 0
+};
 
-// Returns how many samples it did: AddBlock does the rest.
-template <VectorLevel L>
-MURMITRON_ALWAYS_INLINE inline int32_t AddEchoLanes(int16_t* dst, const int16_t* src, int32_t count,
-                                                    int16_t gain) {
+QuickEcho MakeQuickEcho(const int16_t* src, int32_t gain) {
+  return {src, static_cast<int16_t>(2 * std::abs(gain)), static_cast<int16_t>(gain < 0 ? -1 : 0)};
+}
+
+// Adds kCount reflections, in order, to each sample of dst as it passes: the samples are read
+// and written once for all of them. Returns how many samples it did: AddBlock does the rest.
+template <VectorLevel L, int32_t kCount>
+MURMITRON_ALWAYS_INLINE inline int32_t AddEchoLanes(int16_t* dst, const QuickEcho* echoes,
+                                                    int32_t count) {
   constexpr int32_t kLanes = Vec<L>::kShorts;
   using Shorts = typename Vec<L>::Shorts;
-  using Bits = typename VectorOf<uint16_t, kLanes>::Type;
-  const Shorts g = Shorts{} + gain;
+  Shorts twiceGain[kCount], flip[kCount];
+  const int16_t* srcs[kCount];
+#pragma GCC unroll 8
+  for (int32_t r = 0; r < kCount; ++r) {
+    srcs[r] = echoes[r].Src;
+    twiceGain[r] = Shorts{} + echoes[r].TwiceGain;
+    flip[r] = Shorts{} + echoes[r].Flip;
+  }
   int32_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
-    const auto x = LoadVector<Shorts>(src + j);
-    const Shorts hi = Vec<L>::MulHigh(x, g);
-    const Bits lo = (Bits)x * (Bits)g;
-    const auto floor = (Shorts)(((Bits)hi << 1) | (lo >> 15));
-    // The floor is one below the truncation where the product is negative and inexact.
-    const Shorts negative = hi >> 15;
-    const auto inexact = (Shorts)((lo & kLow15) != 0);
-    const Shorts echo = floor - (negative & inexact);
-    StoreVector(dst + j, Vec<L>::AddToSample(LoadVector<Shorts>(dst + j), echo));
+    auto sum = LoadVector<Shorts>(dst + j);
+#pragma GCC unroll 8
+    for (int32_t r = 0; r < kCount; ++r) {
+      const auto x = LoadVector<Shorts>(srcs[r] + j);
+      const Shorts magnitude = Vec<L>::MulHighUnsigned(Vec<L>::Abs(x), twiceGain[r]);
+      sum = Vec<L>::AddToSample(sum, Vec<L>::WithSignOf(magnitude, x ^ flip[r]));
+    }
+    StoreVector(dst + j, sum);
   }
   return j;
 }
 
-void AddEchoQuick(int16_t* dst, const int16_t* src, int32_t count, int32_t gain) {
-  if (gain < -kSampleMax || gain > kSampleMax) return AddEcho(dst, src, count, gain);
+// Adds count samples of each source, from the first reflection to the last, as AddEcho does
+// one after the other; every gain must lie within -32767..32767.
+template <int32_t kCount>
+void AddEchoesQuick(int16_t* dst, const int16_t* const* srcs, const int32_t* gains, int32_t count) {
   AtActiveLevel([&]<VectorLevel L>() MURMITRON_ALWAYS_INLINE {
-    if constexpr (L == VectorLevel::kPlain) {
-      AddEcho(dst, src, count, gain);
-    } else {
-      const auto narrow = static_cast<int16_t>(gain);
-      const int32_t done = AddEchoLanes<L>(dst, src, count, narrow);
-      AddBlock<int16_t, int32_t>(dst + done, src + done, count - done, narrow);
+    int32_t done = 0;
+    if constexpr (L != VectorLevel::kPlain) {
+      QuickEcho echoes[kCount];
+      for (int32_t r = 0; r < kCount; ++r) echoes[r] = MakeQuickEcho(srcs[r], gains[r]);
+      done = AddEchoLanes<L, kCount>(dst, echoes, count);
+    }
+    for (int32_t r = 0; r < kCount; ++r) {
+      AddEcho(dst + done, srcs[r] + done, count - done, gains[r]);
     }
   });
 }
+
+void AddEchoQuick(int16_t* dst, const int16_t* src, int32_t count, int32_t gain) {
+  if (gain < -kSampleMax || gain > kSampleMax) return AddEcho(dst, src, count, gain);
+  AddEchoesQuick<1>(dst, &src, &gain, count);
+}
+
+// Reflections that go over a tile together.
+constexpr int32_t kEchoGroup = 4;
 
 // Samples of the sound one thread carries through all reflections before moving on.
 constexpr int32_t kTile = 4096;
@@ -174,8 +203,24 @@ void ReverbPlan::Apply(SampleBuffer& sound, SampleBuffer& scratch, int32_t volum
 
 void ReverbPlan::AddTile(SampleBuffer& sound, const SampleBuffer& scratch, int32_t count,
                          int32_t tile, int32_t end) const {
-  for (int32_t k = 0; k < count; ++k) {
-    const Reflection& r = reflections_[k];
+  int32_t k = 0;
+  while (k < count) {
+    // The delays grow, so when the last of a group starts by the tile, all of them cover it.
+    if (k + kEchoGroup <= count && reflections_[k + kEchoGroup - 1].Delay <= tile &&
+        std::all_of(&reflections_[k], &reflections_[k] + kEchoGroup, [](const Reflection& r) {
+          return r.Gain >= -kSampleMax && r.Gain <= kSampleMax;
+        })) {
+      const int16_t* srcs[kEchoGroup];
+      int32_t gains[kEchoGroup];
+      for (int32_t r = 0; r < kEchoGroup; ++r) {
+        srcs[r] = scratch.Samples + (tile - reflections_[k + r].Delay);
+        gains[r] = reflections_[k + r].Gain;
+      }
+      AddEchoesQuick<kEchoGroup>(sound.Samples + tile, srcs, gains, end - tile);
+      k += kEchoGroup;
+      continue;
+    }
+    const Reflection& r = reflections_[k++];
     const int32_t begin = std::max(tile, r.Delay);
     if (begin >= end) continue;
     AddEchoQuick(sound.Samples + begin, scratch.Samples + (begin - r.Delay), end - begin, r.Gain);

@@ -6,6 +6,10 @@ namespace murmitron {
 
 SampleStorage::SampleStorage() : storage_(kBufferCapacity) { buffer_.Samples = storage_.data(); }
 
+void SampleStorage::Prepare(int32_t count) {
+  if (count > 0) storage_.Prepare(static_cast<size_t>(MinInt(count, kBufferCapacity)));
+}
+
 void SampleStorage::Clear() {
   storage_.Clear();
   buffer_.Count = 0;

@@ -81,6 +81,54 @@ MURMITRON_ALWAYS_INLINE inline int32_t SinesAndCosinesLanes(const double* x, dou
   return i;
 }
 
+template <VectorLevel L>
+MURMITRON_ALWAYS_INLINE inline int32_t CosinesLanes(const double* x, double* c, int32_t count) {
+  constexpr int32_t kLanes = Vec<L>::kDoubles;
+  using Doubles = typename Vec<L>::Doubles;
+  int32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    StoreVector(c + i, Vec<L>::Cos(LoadVector<Doubles>(x + i)));
+  return i;
+}
+
+template <VectorLevel L>
+MURMITRON_ALWAYS_INLINE inline int32_t PowersLanes(const double* x, double d, double* p,
+                                                   int32_t count) {
+  constexpr int32_t kLanes = Vec<L>::kDoubles;
+  using Doubles = typename Vec<L>::Doubles;
+  const Doubles exponent = Doubles{} + d;
+  int32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    StoreVector(p + i, Vec<L>::Exp(exponent * Vec<L>::Log(LoadVector<Doubles>(x + i))));
+  }
+  return i;
+}
+
+MURMITRON_ALWAYS_INLINE inline double CustomWaveValue(const double* table, double span,
+                                                      double multiple, double x) {
+  double position = Frac(multiple * x) * span;
+  position = position >= 0.0 && position <= span ? position : 0.0;
+  return table[static_cast<int32_t>(std::rint(position))];
+}
+
+template <VectorLevel L>
+MURMITRON_ALWAYS_INLINE inline int32_t CustomWaveLanes(const double* table, double span,
+                                                       double multiple, const double* x, double* w,
+                                                       int32_t count) {
+  constexpr int32_t kLanes = Vec<L>::kDoubles;
+  using Doubles = typename Vec<L>::Doubles;
+  const Doubles zero{};
+  const Doubles top = zero + span;
+  int32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    const Doubles periods = multiple * LoadVector<Doubles>(x + i);
+    Doubles position = (periods - Vec<L>::Trunc(periods)) * span;
+    position = position >= zero && position <= top ? position : zero;
+    StoreVector(w + i, Vec<L>::Gather(table, position));
+  }
+  return i;
+}
+
 #ifdef MURMITRON_VECTOR_LEVELS
 VectorLevel DetectLevel() {
   __builtin_cpu_init();
@@ -132,6 +180,32 @@ void SinesAndCosines(const double* x, double* s, double* c, int32_t count) {
       done = SinesAndCosinesLanes<L>(x, s, c, count);
     }
     SinesAndCosinesPlain(x, s, c, done, count);
+  });
+}
+
+void EstimateCosines(const double* x, double* c, int32_t count) {
+  AtActiveLevel([&]<VectorLevel L>() MURMITRON_ALWAYS_INLINE {
+    int32_t done = 0;
+    if constexpr (L != VectorLevel::kPlain) done = CosinesLanes<L>(x, c, count);
+    for (int32_t i = done; i < count; ++i) c[i] = std::cos(x[i]);
+  });
+}
+
+void EstimatePowers(const double* x, double d, double* p, int32_t count) {
+  AtActiveLevel([&]<VectorLevel L>() MURMITRON_ALWAYS_INLINE {
+    int32_t done = 0;
+    if constexpr (L != VectorLevel::kPlain) done = PowersLanes<L>(x, d, p, count);
+    for (int32_t i = done; i < count; ++i) p[i] = std::exp(d * std::log(x[i]));
+  });
+}
+
+void CustomWaveValues(const double* table, double span, double multiple, const double* x, double* w,
+                      int32_t count) {
+  AtActiveLevel([&]<VectorLevel L>() MURMITRON_ALWAYS_INLINE {
+    int32_t done = 0;
+    if constexpr (L != VectorLevel::kPlain)
+      done = CustomWaveLanes<L>(table, span, multiple, x, w, count);
+    for (int32_t i = done; i < count; ++i) w[i] = CustomWaveValue(table, span, multiple, x[i]);
   });
 }
 

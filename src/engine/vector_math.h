@@ -29,4 +29,20 @@ void AccumulateShaped(const double* u, const double* b, double weight, double* s
 // s[i] = sin(x[i]); c, when given, gets cos(x[i]).
 void SinesAndCosines(const double* x, double* s, double* c, int32_t count);
 
+// w[i] = table[k], k the entry nearest (ties to even) to Frac(multiple * x[i]) * span, or entry 0
+// where that lies outside 0..span or is not a number: the custom wave read as CustomWave reads
+// it. span + 1 entries at least.
+void CustomWaveValues(const double* table, double span, double multiple, const double* x, double* w,
+                      int32_t count);
+
+// Quick estimates for stages that must give the C library's scalar results: at a vector level
+// through the vector functions (within a few units in the last place of the exact value, as
+// is the scalar function), at the plain level the scalar functions themselves. A caller keeps
+// an estimate only where it cannot change its rounded result, and asks the scalar function
+// elsewhere.
+// c[i] = cos(x[i]).
+void EstimateCosines(const double* x, double* c, int32_t count);
+// p[i] = exp(d * log(x[i])), for x[i] > 0.
+void EstimatePowers(const double* x, double d, double* p, int32_t count);
+
 }  // namespace murmitron

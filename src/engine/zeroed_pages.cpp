@@ -38,10 +38,21 @@ void GiveBackPages(void* data, size_t bytes) {
   if (::madvise(data, bytes, MADV_DONTNEED) != 0) std::memset(data, 0, bytes);
 }
 
+// The block starts on a large page's boundary: a large page more is reserved, and what lies
+// before and after the aligned block is given back.
 void* Take(size_t bytes) {
   if (kGuardedMemory) return std::calloc(bytes, 1);
-  void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return pages == MAP_FAILED ? nullptr : pages;
+  const size_t reserved = bytes + kLargePageBytes;
+  void* pages =
+      ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<uintptr_t>(pages);
+  const uintptr_t aligned = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t end = (aligned + bytes + page - 1) / page * page;
+  if (aligned > start) ::munmap(pages, aligned - start);
+  if (start + reserved > end) ::munmap(reinterpret_cast<void*>(end), start + reserved - end);
+  return reinterpret_cast<void*>(aligned);
 }
 
 void GiveBack(void* data, size_t bytes) {
@@ -78,11 +89,21 @@ ZeroedPages& ZeroedPages::operator=(ZeroedPages&& other) noexcept {
 void ZeroedPages::Prepare(size_t from, size_t to) {
   to = std::min(to, bytes_);
   if (kGuardedMemory || from >= to) return;
+  char* const base = static_cast<char*>(data_);
+  // The large pages this range is the first to reach and fills at least half of; only whole
+  // ones inside the block. A system without large pages refuses the advice, and small pages
+  // serve as before.
+  const size_t firstLarge = (from + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  size_t endLarge = firstLarge;
+  while (endLarge + kLargePageBytes <= bytes_ && endLarge + kLargePageBytes / 2 <= to) {
+    endLarge += kLargePageBytes;
+  }
+  if (endLarge > firstLarge) ::madvise(base + firstLarge, endLarge - firstLarge, MADV_HUGEPAGE);
   // From the page holding the first byte. A system without this request leaves the pages to
   // their first touch, as without Prepare.
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   from = from / page * page;
-  ::madvise(static_cast<char*>(data_) + from, to - from, MADV_POPULATE_WRITE);
+  ::madvise(base + from, to - from, MADV_POPULATE_WRITE);
 }
 
 void ZeroedPages::Clear() {

@@ -8,6 +8,10 @@
 
 namespace murmitron {
 
+// The size of the system's large pages (x86-64's 2 MB). The block starts at a multiple of it,
+// so a table placed at such an offset can be given them.
+inline constexpr size_t kLargePageBytes = size_t{2} << 20;
+
 class ZeroedPages {
  public:
   // Throws std::bad_alloc when the system refuses the pages.
@@ -20,7 +24,10 @@ class ZeroedPages {
 
   void* Data() const { return data_; }
   // Makes bytes from..to-1 ready to be written, in one request to the system rather than a
-  // fault at the first touch of each page; their content stays.
+  // fault at the first touch of each page; their content stays. A large page that this range
+  // is the first to reach (it starts at or after from) and fills at least half of is taken
+  // whole: one large page instead of 512 small ones, each of which costs a fault (on a virtual
+  // machine, several microseconds). So memory stays within twice what was asked for.
   void Prepare(size_t from, size_t to);
   // All zeros again, as when taken; costs in proportion to the pages written so far, which
   // keep their memory.
@@ -71,10 +78,17 @@ class ZeroedArray {
 
   T* data() const { return static_cast<T*>(pages_.Data()); }
   T& operator[](size_t i) const { return data()[i]; }
+  // The first count values ready to be written (see ZeroedPages::Prepare); only growth costs.
+  void Prepare(size_t count) {
+    if (count <= ready_) return;
+    pages_.Prepare(ready_ * sizeof(T), count * sizeof(T));
+    ready_ = count;
+  }
   void Clear() { pages_.Clear(); }
 
  private:
   ZeroedPages pages_;
+  size_t ready_ = 0;
 };
 
 }  // namespace murmitron

@@ -182,6 +182,7 @@ TEST(ReverbPlanTest, AddsTheSameReflectionsAsTheStraightforwardReverb) {
       {40000, 300, 50, 128, 20000},   // gains beyond 16 bits
       {3000, 2500, 0, 64, 9000},      // longer than the plan holds
       {5000, 100, 10, 100, 3},        // a sound shorter than every delay
+      {32767, 50, 0, 256, 70000},     // every sample value, unfiltered, at gains up to +-32767
   };
   WorkerPair workers;
   ReverbPlan plan(workers);

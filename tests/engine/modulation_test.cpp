@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/note_table.h"
 
 namespace murmitron {
@@ -75,6 +77,76 @@ TEST_F(ModulationTest, EnvelopeRepeatsEveryCycle) {
   }
   EXPECT_EQ(Value(kSourceEnv3, -1, 1000), Value(kSourceEnv3, 250, 1000));
   EXPECT_NE(Value(kSourceEnv3, 100, 1000), Value(kSourceEnv1, 100, 1000));
+}
+
+// Filling a range gives what asking index by index gives, for every source: ranges that start
+// inside a cycle, cross cycle ends, start left of 0 or are empty, with envelopes whose segments
+// are empty, cover the cycle or are damaged.
+TEST_F(ModulationTest, FilledRangesEqualTheValuesOneByOne) {
+  params_.Envelopes[1] = {40, 60, 120, 32768, -2000, 300, 3};
+  params_.Envelopes[2] = {0, 0, 0, 20000, 100, 0, 1};
+  params_.Envelopes[3] = {256, 256, 256, 1000, 0, 512, -5};
+  params_.Lfos[1] = {37, 3000, 100, kLfoSine};
+  params_.Lfos[2] = {900, 2000, -50, kLfoRandom};
+  params_.Noise = {4000, 1500, 20};
+  params_.Graph = &curve_;
+  params_.PatternLength = 5;
+  params_.PatternCount = 2;
+  params_.Steps[1] = {kA4, 1, 0};
+  params_.Steps[2] = {kA5, 0, 1};
+  random_.RandomSeed = 12345;
+  struct Range {
+    int32_t from, to, count;
+  };
+  const Range ranges[] = {{0, 1001, 1000}, {333, 1001, 1000}, {-70, 40, 1000},
+                          {5, 5, 1000},    {0, 3, 0},         {0, 50, 7}};
+  for (int32_t source = kSourceEnv1; source < kModulationSourceCount; ++source) {
+    for (const Range& r : ranges) {
+      SCOPED_TRACE(testing::Message() << "source " << source << " from " << r.from << " to " << r.to
+                                      << " count " << r.count);
+      std::vector<int32_t> filled(static_cast<size_t>(r.to - r.from) + 1, -1);
+      FillModulatorValues(source, params_, random_, r.from, r.to, r.count, filled.data());
+      for (int32_t i = r.from; i < r.to; ++i) {
+        ASSERT_EQ(filled[i - r.from], ModulatorTable[source](params_, random_, i, r.count)) << i;
+      }
+      EXPECT_EQ(filled.back(), -1);
+      EXPECT_EQ(random_.RandomSeed, 12345u);
+    }
+  }
+}
+
+// The envelopes and sine LFOs are filled from quick estimates of their powers and cosines,
+// checked against where the exact value would round differently: over long ranges of shapes,
+// amplitudes, bases and frequencies up to and beyond the controls' ranges, every value must be
+// the exact one.
+TEST_F(ModulationTest, EstimatedSourcesEqualTheExactValues) {
+  const EnvelopeParams envelopes[] = {
+      {0, 0, 180, 32768, 0, 256, 1},      {30, 20, 200, 32768, -32768, 1, 2},
+      {10, 0, 256, 1024, 500, 511, 1},    {10, 0, 256, 32768, 0, 512, 1},
+      {5, 5, 240, 20000, 20000, 513, 3},  {100, 0, 100, 2147483647, -5, 300, 1},
+      {60, 60, 60, 32768, 32767, 100, 7}, {200, 10, 40, 7, 3, 0, 1},
+  };
+  const LfoParams lfos[] = {
+      {100, 1024, 160, kLfoSine},       {1, 32768, -32768, kLfoSine},    {4095, 32768, 0, kLfoSine},
+      {2000000000, 30000, 0, kLfoSine}, {-700, 2147483647, 5, kLfoSine}, {333, 3, 0, 2},
+  };
+  constexpr int32_t kCount = 50000;
+  std::vector<int32_t> filled(kCount + 1);
+  for (const EnvelopeParams& e : envelopes) {
+    params_.Envelopes[1] = e;
+    FillModulatorValues(kSourceEnv1, params_, random_, 0, kCount + 1, kCount, filled.data());
+    for (int32_t i = 0; i <= kCount; ++i) {
+      ASSERT_EQ(filled[i], Value(kSourceEnv1, i, kCount)) << "shape " << e.Shape << " at " << i;
+    }
+  }
+  for (const LfoParams& lfo : lfos) {
+    params_.Lfos[2] = lfo;
+    FillModulatorValues(kSourceLfo2, params_, random_, 0, kCount + 1, kCount, filled.data());
+    for (int32_t i = 0; i <= kCount; ++i) {
+      ASSERT_EQ(filled[i], Value(kSourceLfo2, i, kCount))
+          << "frequency " << lfo.Frequency << " at " << i;
+    }
+  }
 }
 
 TEST_F(ModulationTest, SineLfoStartsAtItsTopAndIsLimited) {

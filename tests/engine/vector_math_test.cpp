@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "engine/oscillator_waves.h"
 #include "vector_levels.h"
 
 namespace murmitron {
@@ -82,6 +84,48 @@ TEST(VectorMathTest, EveryLevelLimitsTheShapingAsThePlainLoop) {
     AccumulateShaped(u.data(), b.data(), 1.0, sum.data(), kCount);
     for (int32_t i = 0; i < kCount; ++i) {
       EXPECT_EQ(sum[i], Shaped(u[i], b[i])) << "index " << i << " at " << static_cast<int>(level);
+    }
+  }
+  SetVectorLevel(SupportedVectorLevel());
+}
+
+// The custom wave read at every level gives the entry CustomWave reads, to the bit: positions
+// on both sides of every entry's rounding boundary (ties go to the even entry), periods below 0,
+// at whole numbers, huge, infinite and not a number, in both spans.
+TEST(CustomWaveValuesTest, ReadsTheEntryTheWaveReads) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  CustomWaveTable table{};
+  for (int32_t k = 0; k < kCustomWaveSize; ++k) table[k] = static_cast<int16_t>(k * 7 - 20000);
+  std::vector<double> entries(kCustomWaveSize);
+  for (int32_t k = 0; k < kCustomWaveSize; ++k) entries[k] = -table[k] / 32768.0;
+  std::vector<double> x;
+  for (const double span : {kCustomWaveSize - 2.0, kCustomWaveSize - 1.0}) {
+    for (int32_t k = 0; k <= 40; ++k) {
+      const double tie = (k + 0.5) / span;
+      for (const double p : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1.0), k / span}) {
+        x.push_back(p);
+        x.push_back(-p);
+        x.push_back(p + 3.0);
+      }
+    }
+  }
+  for (const double p : {0.0, -0.0, 1.0, -7.0, 0.999999999, -0.999999999, 1e300, -1e300, kInfinity,
+                         -kInfinity, std::numeric_limits<double>::quiet_NaN()}) {
+    x.push_back(p);
+  }
+  for (const VectorLevel level : LevelsToTry()) {
+    SetVectorLevel(level);
+    for (const double span : {kCustomWaveSize - 2.0, kCustomWaveSize - 1.0}) {
+      for (const double multiple : {1.0, 3.0}) {
+        std::vector<double> w(x.size() + 1, kBeyond);
+        CustomWaveValues(entries.data(), span, multiple, x.data(), w.data(),
+                         static_cast<int32_t>(x.size()));
+        for (size_t i = 0; i < x.size(); ++i) {
+          ASSERT_EQ(w[i], oscillator_detail::CustomWave(&table, multiple * x[i], span))
+              << "x " << x[i] << " span " << span << " at " << static_cast<int>(level);
+        }
+        EXPECT_EQ(w.back(), kBeyond);
+      }
     }
   }
   SetVectorLevel(SupportedVectorLevel());

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace murmitron {
 namespace {
@@ -33,6 +35,32 @@ TEST(ZeroedPages, ReadsAsZerosAtFirstAndAgainAfterEveryClear) {
     std::fill_n(values.data() + 4096, 8192, -1);
     pages.Clear();
     EXPECT_TRUE(AllZero(values.data()));
+  }
+}
+
+// Blocks around the size of a large page, prepared in steps that start and end inside large
+// pages, across them and at their edges: every byte stays writable and keeps its value, the
+// rest reads as zeros, before and after a clear.
+TEST(ZeroedPages, BlocksAroundLargePagesKeepEveryByte) {
+  constexpr size_t kLarge = kLargePageBytes;
+  for (size_t bytes :
+       {size_t{1}, size_t{4096}, kLarge - 1, kLarge, kLarge + 1, 2 * kLarge + kLarge / 2 + 3}) {
+    SCOPED_TRACE(bytes);
+    ZeroedPages pages(bytes);
+    auto* data = static_cast<unsigned char*>(pages.Data());
+    std::vector<unsigned char> expected(bytes, 0);
+    size_t ready = 0;
+    for (size_t to : {bytes / 3, kLarge / 2, kLarge, kLarge + kLarge / 2, bytes}) {
+      to = std::min(to, bytes);
+      if (to <= ready) continue;
+      pages.Prepare(ready, to);
+      data[ready] = expected[ready] = 1;
+      data[to - 1] = expected[to - 1] = 2;
+      ready = to;
+    }
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), data));
+    pages.Clear();
+    EXPECT_TRUE(std::all_of(data, data + bytes, [](unsigned char v) { return v == 0; }));
   }
 }
 
