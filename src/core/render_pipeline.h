@@ -28,7 +28,6 @@ struct RenderSeed {
   RandomGenerator Start;
   RandomGenerator PreRenderStart;
   bool PreRenderedHere = true;
-  bool operator==(const RenderSeed&) const = default;
 };
 
 // What a render reads. The store also shows the render's progress on RenderProgressBar.

@@ -99,7 +99,8 @@ struct QuickEcho {
   int16_t Flip;       // -1 for a negative gain, else 0
 };
 
-QuickEcho MakeQuickEcho(const int16_t* src, int32_t gain) {
+// Unused where the build has no vector level.
+[[maybe_unused]] QuickEcho MakeQuickEcho(const int16_t* src, int32_t gain) {
   return {src, static_cast<int16_t>(2 * std::abs(gain)), static_cast<int16_t>(gain < 0 ? -1 : 0)};
 }
 
