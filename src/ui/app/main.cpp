@@ -19,6 +19,7 @@
 #include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "audio/system_device_catalog.h"
+#include "files/file_errors.h"
 #include "ui/control_dump.h"
 #include "ui/main_window.h"
 
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
   }
+  murmitron::ReportWritesPastTheSizeLimit();
   QApplication app(argc, argv);
   Options options;
   if (!ParseArguments(QApplication::arguments(), options)) {
