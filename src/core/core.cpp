@@ -11,6 +11,7 @@ MurmitronCore::MurmitronCore(CoreDevices devices)
       }) {
   ResetLabels();
   store_.SetHandler([this](ParamId id) { HandleControl(id); });
+  transport_.OnDeviceLost([this] { midiKeys_.CloseLost(); }, [this] { midiKeys_.Open(); });
 }
 
 MurmitronCore::~MurmitronCore() { Shutdown(); }

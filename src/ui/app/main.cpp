@@ -191,15 +191,16 @@ int main(int argc, char** argv) {
   murmitron::MainWindow window(devices.Devices());
   QStringList errors;
   if (options.DumpFile) window.SetErrorSink([&errors](const QString& text) { errors << text; });
+  // Before the window shows, so that a signal sent once it is seen never ends the program.
+  if (options.SignalDumpFile && !DumpOnSignal(window, *options.SignalDumpFile)) {
+    std::fputs("murmitron: cannot take SIGUSR1 for --dump-on-signal\n", stderr);
+    return kExitFailure;
+  }
   window.Start();
   window.show();
   if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
   if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
   if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
   if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
-  if (options.SignalDumpFile && !DumpOnSignal(window, *options.SignalDumpFile)) {
-    std::fputs("murmitron: cannot take SIGUSR1 for --dump-on-signal\n", stderr);
-    return kExitFailure;
-  }
   return QApplication::exec();
 }
