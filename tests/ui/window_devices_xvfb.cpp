@@ -143,17 +143,22 @@ void WindowDevicesXvfb::WhileTheLoopPlaysEveryEditIsAnsweredAtOnce() {
   const QMap<QString, QString> start = program.Dump();
   QVERIFY(!start.isEmpty());
   const QString length = QStringLiteral("SilenceLengthScrollBar");
-  QStringList stopped, playing;
+  QStringList stopped, playing, idle;
   QMap<QString, QString> shown;
+  // A key that does nothing: what the measuring itself takes.
+  for (int i = 0; i < kMutations; ++i) {
+    idle << QString::number(AnswerAfterKey(program, QStringLiteral("shift")));
+  }
   QVERIFY(TimeEdits(program, stopped, shown));
   QCOMPARE(shown.value(length), start.value(length));
-  QVERIFY(program.Xdo({QStringLiteral("key"), QStringLiteral("F5")}));
+  // The first start opens the output stream: answered before the timing begins.
+  QVERIFY(AnswerAfterKey(program, QStringLiteral("F5")) >= 0);
   QVERIFY(TimeEdits(program, playing, shown));
   std::printf(
       "%s, ms from the key to the answer (randomize page, mutations, undos):\n"
-      "  loop stopped: %s\n  loop playing: %s\n",
-      qPrintable(preset), qPrintable(stopped.join(QStringLiteral(" "))),
-      qPrintable(playing.join(QStringLiteral(" "))));
+      "  a key that does nothing: %s\n  loop stopped: %s\n  loop playing: %s\n",
+      qPrintable(preset), qPrintable(idle.join(QStringLiteral(" "))),
+      qPrintable(stopped.join(QStringLiteral(" "))), qPrintable(playing.join(QStringLiteral(" "))));
   // Every edit taken back: the preset as it opened.
   QCOMPARE(shown.value(length), start.value(length));
   // Still playing: the program's output is there to be connected.
