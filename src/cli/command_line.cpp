@@ -18,6 +18,7 @@ constexpr char kUsageHead[] =
                         [--press NAME]... [--actions FILE]... [--notes K1,K2,...]
                         [--print-controls]
        murmitron-render --import AUDIO [--output PATH] [--force]
+       murmitron-render --describe FILE... [--set NAME=VALUE]... [--press NAME]...
        murmitron-render --list-params
        murmitron-render --help
 
@@ -58,6 +59,10 @@ constexpr char kUsageTail[] =
                       with a sample per key (at most 16)
   --print-controls    after each preset, print every control as NAME=VALUE and every value
                       label as LABELNAME=text
+  --describe          measure each FILE (a preset, rendered as above; an audio file; or a raw
+                      sample file) and print one line of JSON for it: peak, RMS, loudness
+                      (LUFS), true peak, audible length, attack and decay, spectral centroid
+                      and flatness (mean and per frame), the fundamental, its note and glide
   --list-params       print every control: name, kind, minimum, maximum, page step, start
                       value, caption or items, separated by tabs
   --jobs N            render N presets at once (default: one per processor); the files are
@@ -211,13 +216,20 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
   request.Output = values.Output;
   if (values.Import) {
     if (!request.Presets.empty() || values.Format || values.SavePreset || values.Keys ||
-        values.Jobs || !request.Actions.empty() || request.PrintControls) {
+        values.Jobs || !request.Actions.empty() || request.PrintControls || request.Describe) {
       return "--import takes no preset and none of the options that render";
     }
     request.Import = values.Import;
     return "";
   }
   if (request.Presets.empty()) return "no preset given";
+  if (request.Describe) {
+    if (values.Format || values.Output || values.SavePreset || values.Keys || values.Jobs ||
+        request.Force || request.PrintControls) {
+      return "--describe takes files and the options that change a preset only";
+    }
+    return "";
+  }
   if (values.Format) {
     const std::optional<FormatChoice> format = ChooseFormat(*values.Format);
     if (!format) return "unknown format " + *values.Format;
@@ -268,6 +280,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       request.Force = true;
     } else if (arg == "--print-controls") {
       request.PrintControls = true;
+    } else if (arg == "--describe") {
+      request.Describe = true;
     } else {
       parsed.UsageError = ReadValueOption(args, i, values, request);
       if (!parsed.UsageError.empty()) return parsed;
