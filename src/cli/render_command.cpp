@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cli/describe_command.h"
 #include "cli/preset_output.h"
 #include "cli/preset_turns.h"
 #include "cli/report.h"
@@ -183,6 +184,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 int RunRequest(const RenderRequest& request, std::ostream& out, std::ostream& err) {
   Report report(out, err);
   if (request.Import) return ImportAudio(request, report);
+  if (request.Describe) return DescribeFiles(request, out, err);
   if (!TargetsAreFree(request, report)) return kExitFailure;
   const size_t workers = WorkerCount(request);
   if (workers > 1) return RenderOnWorkers(request, workers, out, err);
