@@ -194,6 +194,24 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
        "--import takes no preset and none of the options that render"},
       {{kEmptyPreset, "--format", "flac", "--notes", "60"},
        "--notes writes the formats xi, wav, raw-le, raw-be or sfz, not flac"},
+      {{"--import", "a.wav", "--import", "b.wav"}, "--import is given twice"},
+      // Numbers past any control's range, and names that would not print or go on for ever.
+      {{kEmptyPreset, "--set", "SamplesVolumeBar=2147483648"},
+       "value 2147483648 of SamplesVolumeBar is outside 0..256"},
+      {{kEmptyPreset, "--set", "SamplesVolumeBar=-99999999999"},
+       "value -99999999999 of SamplesVolumeBar is outside 0..256"},
+      {{kEmptyPreset, "--set", std::string("Bo\x01gus\x7f=1")}, "unknown control Bo\\x01gus\\x7f"},
+      {{kEmptyPreset, "--press", std::string(100000, 'n')},
+       "unknown button " + std::string(64, 'n') + "..."},
+      // Files named twice, and targets that are no files, found before anything is written.
+      {{kEmptyPreset, "--output", "x.mrp", "--save-preset", "x.mrp"},
+       "the file x.mrp is named twice"},
+      {{kEmptyPreset, "--output", "./x.mrp", "--save-preset", "x", "--force"},
+       "the file x.mrp is named twice"},
+      {{"--import", "k.wav", "--output", "k.wav", "--force"}, "the file k.wav is named twice"},
+      {{kEmptyPreset, "--output", "."}, ". is a folder"},
+      {{kEmptyPreset, "--output", "/dev/null", "--force"},
+       "/dev/null is not a file that can be written"},
   };
   std::ofstream("bad.txt") << "set MainVolumeBar 9\npress Nope\n";
   for (const auto& c : cases) {

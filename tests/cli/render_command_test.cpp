@@ -178,6 +178,27 @@ TEST_F(Renderer, APresetThatCannotBeWrittenLeavesNoFileBehind) {
   EXPECT_EQ(ReadBytes("old.mrp"), old);
 }
 
+// An action may check another saving format than --format chose; it decides what is written, and
+// an --output name whose extension says otherwise is warned of.
+TEST_F(Renderer, ASavingFormatChangedByAnActionIsWarnedOfUnderAnotherExtension) {
+  const RunOutcome run = RunRenderer(
+      {kTonePreset, "--format", "wav", "--set", "SaveTypeXIRadioButton=1", "--output", "o.wav"});
+  EXPECT_EQ(run.Status, kAllSaved);
+  EXPECT_EQ(run.Out, "o.wav\n");
+  EXPECT_EQ(run.Err,
+            "murmitron-render: warning: o.wav is written as a \".xi\" file: the saving format was "
+            "changed by an action\n");
+  const std::vector<uint8_t> written = ReadBytes("o.wav");
+  ASSERT_GE(written.size(), 21u);
+  EXPECT_EQ(std::string(written.begin(), written.begin() + 21), "Extended Instrument: ");
+  // Where the extension agrees, or no action changed the format, nothing is said.
+  EXPECT_EQ(RunRenderer({kTonePreset, "--format", "wav", "--set", "SaveTypeXIRadioButton=1",
+                         "--output", "o.xi"})
+                .Err,
+            "");
+  EXPECT_EQ(RunRenderer({kTonePreset, "--format", "xi", "--output", "x.wav"}).Err, "");
+}
+
 TEST_F(Renderer, OutputInAMissingFolderFails) {
   const RunOutcome run = RunRenderer({kTonePreset, "--output", "nowhere/new.xi"});
   EXPECT_EQ(run.Status, kNotAllSaved);

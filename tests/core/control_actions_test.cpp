@@ -60,7 +60,7 @@ TEST(ControlActionsTest, SetValuesAreReadPerKindOfControl) {
       {"SamplesVolumeBar", "+5", "value +5 of SamplesVolumeBar is not a whole number"},
       {"SamplesVolumeBar", "", "value  of SamplesVolumeBar is not a whole number"},
       {"SamplesVolumeBar", "99999999999",
-       "value 99999999999 of SamplesVolumeBar is not a whole number"},
+       "value 99999999999 of SamplesVolumeBar is outside 0..256"},
       {"Sample1CheckBox", "2", "value 2 of Sample1CheckBox is outside 0..1"},
       {"Oscillator1RadioButton", "0", "Oscillator1RadioButton takes only 1, a click"},
       {"SampleLengthComboBox", "3", "value 3 of SampleLengthComboBox is outside 0..2"},
