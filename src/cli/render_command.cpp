@@ -140,9 +140,12 @@ std::string TargetProblem(const RenderRequest& request) {
   if (request.Import) named.push_back(*request.Import);
   std::vector<std::filesystem::path> seen;
   for (const std::string& path : named) {
+    // Absolute first: a name that does not exist yet is compared by its whole path too.
     std::error_code unresolved;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, unresolved);
-    if (unresolved) resolved = std::filesystem::absolute(path, unresolved).lexically_normal();
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(path, unresolved).lexically_normal();
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, unresolved);
+    if (unresolved) resolved = absolute;
     if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) {
       return "the file " + ShownInMessage(path) + " is named twice";
     }
