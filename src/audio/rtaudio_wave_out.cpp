@@ -97,6 +97,13 @@ void RtAudioWaveOut::Stop() {
   cursor_.Clear();
   handover_.Reset();
   source_ = nullptr;
+  played_.store(-1, std::memory_order_relaxed);
+}
+
+std::optional<int32_t> RtAudioWaveOut::PlayPosition() const {
+  const int32_t position = played_.load(std::memory_order_relaxed);
+  if (position < 0) return std::nullopt;
+  return position;
 }
 
 void RtAudioWaveOut::UnlockBlock() {
@@ -124,6 +131,7 @@ int RtAudioWaveOut::OnAudio(void* output, void* /*input*/, unsigned int frames,
     }
     done += part;
   }
+  device->played_.store(device->cursor_.Position(), std::memory_order_relaxed);
   return kKeepStreaming;
 }
 

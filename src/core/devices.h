@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ class WaveOutDevice {
   // plays a half-copied buffer: it may hold its reading meanwhile, or take a copy afterwards.
   virtual void LockBlock() {}
   virtual void UnlockBlock() {}
+  // The sample of the block the stream has played up to, as the device last reported it (read
+  // from any thread); nullopt when it plays nothing. For a cursor that follows what is heard.
+  virtual std::optional<int32_t> PlayPosition() const { return std::nullopt; }
 };
 
 // MIDI input: open a device with a callback per short message, delivered on another thread.
