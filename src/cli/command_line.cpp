@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "cli/variations.h"
+#include "core/control_actions.h"
 
 namespace murmitron::cli {
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kUsageHead[] =
     R"(Usage: murmitron-render PRESET.mrp... [--format FORMAT] [--output PATH]
                         [--save-preset PATH] [--force] [--jobs N] [--set NAME=VALUE]...
                         [--press NAME]... [--actions FILE]... [--notes K1,K2,...]
@@ -41,11 +44,15 @@ directory. Each written path is printed on its own line.
                       byte-swap mark, 1 for a radio button, a drop-down list's item index, or a
                       modulation list's selected items as a comma list (0,4). Then "Auto
                       Render" is switched on.
-  --press NAME        click a button: SequencerPlus1Button, SequencerMinus1Button,
-                      SequencerPlus12Button, SequencerMinus12Button, ToGraphButton,
-                      RegenerateButton, WaveFormGraphBox.ResetButton (.InvertButton,
-                      .ReverseButton), EnvelopeGraphBox.ResetButton (...)
-  --actions FILE      the same from a file, one a line: "set NAME VALUE" or "press NAME";
+)";
+
+// The options' descriptions start in this column, and no line is wider than kUsageWidth.
+constexpr size_t kUsageIndent = 22;
+constexpr size_t kUsageWidth = 99;
+constexpr char kPressOption[] = "  --press NAME";
+
+constexpr char kUsageTail[] =
+    R"(  --actions FILE      the same from a file, one a line: "set NAME VALUE" or "press NAME";
                       "#" starts a comment. --set, --press and --actions run in their order.
   --notes K1,K2,...   after the changes, retune to each MIDI key (0..127) as a note-on does and
                       save one sound per key; with --format xi and several keys, one instrument
@@ -66,23 +73,83 @@ Exit status: 0 when every preset was rendered and saved, 1 when a preset could n
 file could not be written, 2 for a usage error.
 )";
 
-struct FormatName {
-  const char* Name;
-  ParamId Button;                    // the "Saving format" button that selects it
-  std::optional<SaveFormat> Export;  // or the export format, with the start's button checked
+// The buttons by name, a curve editor's other buttons by their part after the editor's name: the
+// first editor's in brackets, the next editor's, which has the same ones, as "(...)".
+std::string ButtonList() {
+  std::string list;
+  std::string_view firstBox, box;
+  bool bracketOpen = false;
+  auto closeBracket = [&] {
+    if (bracketOpen) list += ')';
+    bracketOpen = false;
+  };
+  for (std::string_view name : ButtonNames()) {
+    const size_t dot = name.find('.');
+    const std::string_view nameBox = dot == std::string_view::npos ? "" : name.substr(0, dot);
+    if (!nameBox.empty() && nameBox == box) {
+      if (box != firstBox) continue;
+      list += bracketOpen ? ", " : " (";
+      list += name.substr(dot);
+      bracketOpen = true;
+      continue;
+    }
+    closeBracket();
+    if (!list.empty()) list += ", ";
+    list += name;
+    box = nameBox;
+    if (firstBox.empty()) {
+      firstBox = nameBox;
+    } else if (!nameBox.empty()) {
+      list += " (...)";
+    }
+  }
+  closeBracket();
+  return list;
+}
+
+// "--press NAME" and its description, wrapped as the other options' are.
+std::string PressDescription() {
+  std::string text = kPressOption;
+  text.append(kUsageIndent - text.size(), ' ');
+  size_t lineStart = 0;
+  bool lineEmpty = true;
+  std::string words = "click a button: " + ButtonList();
+  size_t at = 0;
+  while (at < words.size()) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    const std::string_view word = std::string_view(words).substr(at, end - at);
+    if (!lineEmpty && text.size() - lineStart + 1 + word.size() > kUsageWidth) {
+      text += '\n';
+      lineStart = text.size();
+      text.append(kUsageIndent, ' ');
+      lineEmpty = true;
+    }
+    if (!lineEmpty) text += ' ';
+    text += word;
+    lineEmpty = false;
+    at = end + 1;
+  }
+  return text + '\n';
+}
+
+// The format named after --format: the "Saving format" button that selects it, or the export
+// format with the start's button checked; "sfz" is WAV files with an instrument beside them.
+struct FormatChoice {
+  ParamId Button;
+  std::optional<SaveFormat> Export;
   bool Sfz = false;
 };
-constexpr FormatName kFormats[] = {
-    {"xi", ParamId::SaveTypeXIRadioButton, std::nullopt},
-    {"wav", ParamId::SaveTypeWAVRadioButton, std::nullopt},
-    {"raw-le", ParamId::SaveTypeIntelPCMRadioButton, std::nullopt},
-    {"raw-be", ParamId::SaveTypeMotorolaPCMRadioButton, std::nullopt},
-    {"sfz", ParamId::SaveTypeWAVRadioButton, std::nullopt, true},
-    {"flac", ParamId::SaveTypeXIRadioButton, SaveFormat::Flac},
-    {"ogg", ParamId::SaveTypeXIRadioButton, SaveFormat::Ogg},
-    {"aiff", ParamId::SaveTypeXIRadioButton, SaveFormat::Aiff},
-    {"wav-loop", ParamId::SaveTypeXIRadioButton, SaveFormat::WavLoop},
-};
+constexpr char kSfzName[] = "sfz";
+
+std::optional<FormatChoice> ChooseFormat(const std::string& name) {
+  if (name == kSfzName) return FormatChoice{*Info(SaveFormat::Wav).Button, std::nullopt, true};
+  for (const SaveFormatInfo& format : kSaveFormats) {
+    if (name != format.CliName) continue;
+    if (format.Button) return FormatChoice{*format.Button, std::nullopt};
+    return FormatChoice{*Info(kStartSaveFormat).Button, format.Format};
+  }
+  return std::nullopt;
+}
 
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
@@ -164,9 +231,8 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
     return "";
   }
   if (values.Format) {
-    const auto format = std::find_if(std::begin(kFormats), std::end(kFormats),
-                                     [&](const FormatName& f) { return *values.Format == f.Name; });
-    if (format == std::end(kFormats)) return "unknown format " + *values.Format;
+    const std::optional<FormatChoice> format = ChooseFormat(*values.Format);
+    if (!format) return "unknown format " + *values.Format;
     request.SaveFormatButton = format->Button;
     request.SfzInstrument = format->Sfz;
     request.ExportFormat = format->Export;
@@ -227,6 +293,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return parsed;
 }
 
-const char* UsageText() { return kUsage; }
+const char* UsageText() {
+  static const std::string text = kUsageHead + PressDescription() + kUsageTail;
+  return text.c_str();
+}
 
 }  // namespace murmitron::cli

@@ -51,8 +51,8 @@ AudioImport MurmitronCore::ImportAudio(int32_t slot, const std::string& source) 
 }
 
 void MurmitronCore::ChooseAndImportAudio(int32_t slot) {
-  if (ChooseFile(FileDialogKind::kImportAudio, importAudioDialogName_)) {
-    ImportAudio(slot, importAudioDialogName_);
+  if (ChooseFile(FileDialogKind::kImportAudio, session_.ImportAudioDialogName)) {
+    ImportAudio(slot, session_.ImportAudioDialogName);
   }
 }
 
@@ -82,13 +82,13 @@ FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat form
 
 void MurmitronCore::ChooseAndExportSound() {
   if (outside_.Window == nullptr) return;
-  std::string name = exportSoundDialogName_;
+  std::string name = session_.ExportSoundDialogName;
   int32_t filter = 0;
   if (!outside_.Window->RunExportDialog(name, filter)) return;
-  constexpr auto kFilterCount = static_cast<int32_t>(std::size(kExportFilters));
+  constexpr auto kFilterCount = static_cast<int32_t>(std::size(kSaveFormats));
   if (filter < 0 || filter >= kFilterCount) filter = 0;
-  exportSoundDialogName_ = name;
-  ShowFileError(ExportSoundAs(name, kExportFilters[filter].Format, /*replace=*/true), name);
+  session_.ExportSoundDialogName = name;
+  ShowFileError(ExportSoundAs(name, kSaveFormats[filter].Format, /*replace=*/true), name);
 }
 
 }  // namespace murmitron

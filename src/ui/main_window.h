@@ -106,8 +106,9 @@ class MainWindow : public QMainWindow, public CoreWindow {
   QWidget* BuildDeviceLists(QWidget* parent);
   QLabel* CreateLabel(LabelId id, QWidget* parent);
   void BuildMenu();
-  // The Edit menu: undo, redo, mutate.
-  QMenu* BuildEditMenu();
+  // The Edit menu's items: undo, redo, mutate; the Help menu's: the manual and the about box.
+  void FillEditMenu(QMenu* edit);
+  void FillHelpMenu(QMenu* help);
   // Audio files dropped on a sample slot's area of the Mixer page load into that slot.
   void InstallSlotDrops();
   // The about box and the help window, made hidden; a manual that cannot be read is reported.
@@ -143,8 +144,6 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void PresetFileUsed(const std::string& path) override;
 
  private:
-  // The menu of the menu bar with this title (without its "&"), or null.
-  QMenu* MenuTitled(const QString& title) const;
   // "Keyboard plays notes" and the octave it plays, in the Play menu.
   void AddKeyboardItems(QMenu* play);
   void PlayKeyboardNote(uint8_t key);

@@ -110,8 +110,8 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Written);
-    for (size_t i = 0; i < std::size(kExportFilters); ++i) {
-      if (kExportFilters[i].Format == c.Format) window.ExportFilterAnswer = int32_t(i);
+    for (size_t i = 0; i < std::size(kSaveFormats); ++i) {
+      if (kSaveFormats[i].Format == c.Format) window.ExportFilterAnswer = int32_t(i);
     }
     window.DialogAnswer = dir_ + "/" + c.Answer;
     core.ChooseAndExportSound();
@@ -128,7 +128,7 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
   EXPECT_EQ(ReadBytes("named.snd")[0], 'R');
   const std::vector<uint8_t> flac = ReadBytes("out.flac");
   window.ExportFilterAnswer = 0;
-  ASSERT_EQ(kExportFilters[0].Format, SaveFormat::Flac);
+  ASSERT_EQ(kSaveFormats[0].Format, SaveFormat::Flac);
   window.DialogAnswer = dir_ + "/out";
   RenderSound(core, {1, 2, 3, 4, 5});
   core.ChooseAndExportSound();
