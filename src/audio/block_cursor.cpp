@@ -50,6 +50,7 @@ bool BlockCursor::ChangeSourceRate(int32_t sourceRate) {
   ratio_ = ratio;
   converting_ = sourceRate != deviceRate_;
   position_ = 0;
+  rendered_ = 0;
   inputStart_ = inputCount_ = 0;
   if (converter_ != nullptr) src_reset(converter_.get());
   return true;
@@ -60,11 +61,20 @@ void BlockCursor::Start(const int16_t* data, int32_t frames, uint32_t repeatCoun
   frames_ = frames;
   playsLeft_ = repeatCount;
   position_ = 0;
+  rendered_ = 0;
   inputStart_ = inputCount_ = 0;
   if (converter_ != nullptr) src_reset(converter_.get());
 }
 
 void BlockCursor::Clear() { data_ = nullptr; }
+
+int32_t BlockCursor::Position() const {
+  if (data_ == nullptr || frames_ <= 0) return -1;
+  // The converter reads ahead of what it has written by a chunk and its filter's length, so
+  // the position comes from the samples written rather than those read.
+  return static_cast<int32_t>(static_cast<int64_t>(static_cast<double>(rendered_) / ratio_) %
+                              frames_);
+}
 
 int16_t BlockCursor::NextSample() {
   if (data_ == nullptr) return 0;
@@ -103,6 +113,7 @@ void BlockCursor::Convert(int16_t* out, int32_t count) {
 }
 
 void BlockCursor::Render(int16_t* out, int32_t count) {
+  rendered_ += count;
   if (converting_) {
     Convert(out, count);
     return;

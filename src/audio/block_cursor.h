@@ -39,6 +39,9 @@ class BlockCursor {
   void Clear();
   bool Finished() const { return data_ == nullptr; }
   int32_t SourceRate() const { return sourceRate_; }
+  // The block's sample the device samples written so far have reached, counted at the
+  // sound's rate (the converter's short delay aside); -1 once the last play is over.
+  int32_t Position() const;
   // Writes the next count device samples. Allocates nothing and takes no lock.
   void Render(int16_t* out, int32_t count);
 
@@ -61,6 +64,7 @@ class BlockCursor {
   double ratio_ = 1.0;  // device samples per sound sample
   int32_t sourceRate_ = 0, deviceRate_ = 0;
   bool converting_ = false;  // the rates differ
+  int64_t rendered_ = 0;  // device samples written since the start
   std::unique_ptr<SRC_STATE, ConverterDeleter> converter_;
   std::array<float, kChunk> input_{};
   int32_t inputStart_ = 0, inputCount_ = 0;  // what the converter has not taken yet

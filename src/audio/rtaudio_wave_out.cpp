@@ -138,6 +138,13 @@ void RtAudioWaveOut::Close() {
   cursor_.Clear();
   handover_.Reset();
   source_ = nullptr;
+  played_.store(-1, std::memory_order_relaxed);
+}
+
+std::optional<int32_t> RtAudioWaveOut::PlayPosition() const {
+  const int32_t position = played_.load(std::memory_order_relaxed);
+  if (position < 0) return std::nullopt;
+  return position;
 }
 
 void RtAudioWaveOut::UnlockBlock() {
@@ -170,6 +177,7 @@ int RtAudioWaveOut::OnAudio(void* output, void* /*input*/, unsigned int frames,
     }
     done += part;
   }
+  device->played_.store(device->cursor_.Position(), std::memory_order_relaxed);
   return kKeepStreaming;
 }
 

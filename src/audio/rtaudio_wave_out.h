@@ -13,8 +13,10 @@
 #include <rtaudio/RtAudio.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "audio/block_cursor.h"
 #include "audio/block_handover.h"
@@ -42,6 +44,8 @@ class RtAudioWaveOut : public WaveOutDevice {
   // The audio thread plays a copy of the block, so the rewrite needs no lock: when it is done,
   // the new samples are copied and handed over, and play on from the position reached.
   void UnlockBlock() override;
+  // Where the last period the stream asked for ended in the block.
+  std::optional<int32_t> PlayPosition() const override;
 
  private:
   bool StreamAlive() const;
@@ -65,6 +69,8 @@ class RtAudioWaveOut : public WaveOutDevice {
   static constexpr unsigned int kMonoScratchFrames = 512;
   std::array<int16_t, kMonoScratchFrames> mono_{};
   unsigned int channels_ = 1;  // set before the stream opens
+  // Written by the audio thread after each period, -1 when nothing plays; read by any thread.
+  std::atomic<int32_t> played_{-1};
 };
 
 }  // namespace murmitron

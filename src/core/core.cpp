@@ -99,6 +99,12 @@ void MurmitronCore::RedrawWaveform() {
   if (outside_.Window != nullptr) outside_.Window->DrawWave();
 }
 
+void MurmitronCore::ShowWaveformRange(int32_t begin, int32_t end) {
+  session_.View.SetVisibleRange(begin, end);
+  session_.View.Update(store_, Sound(), Modulators(), pipeline_.Random());
+  if (outside_.Window != nullptr) outside_.Window->DrawWave();
+}
+
 void MurmitronCore::ResizeWaveform(int32_t width, int32_t height) {
   if (width == session_.View.Width() && height == session_.View.Height()) return;
   session_.View.Resize(width, height);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class WaveOutDevice {
   // The device was open and is lost (its sound server went away): the next Open makes it anew.
   // The other devices of that server are gone with it.
   virtual bool Lost() const { return false; }
+  // The sample of the block the stream has played up to, as the device last reported it (read
+  // from any thread); nullopt when it plays nothing. For a cursor that follows what is heard.
+  virtual std::optional<int32_t> PlayPosition() const { return std::nullopt; }
 };
 
 // MIDI input: open a device with a callback per short message, delivered on another thread.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/devices.h"
 #include "engine/sample_buffer.h"
@@ -22,6 +23,11 @@ class Transport {
   void PlayOnce();
   void Stop();
   bool Playing() const { return playing_; }
+  // Where the device is in the play buffer; nullopt while nothing plays.
+  std::optional<int32_t> PlayPosition() const {
+    if (!playing_ || device_ == nullptr) return std::nullopt;
+    return device_->PlayPosition();
+  }
 
   // The wave-out device a start opens; -1 for the system's default.
   void ChooseDevice(int32_t number) { deviceNumber_ = number; }
