@@ -31,22 +31,29 @@ BlockCursor::BlockCursor() = default;
 BlockCursor::~BlockCursor() = default;
 
 bool BlockCursor::SetRates(int32_t sourceRate, int32_t deviceRate) {
-  sourceRate = std::max(sourceRate, 1);
-  deviceRate = std::max(deviceRate, 1);
-  ratio_ = static_cast<double>(deviceRate) / sourceRate;
-  position_ = 0;
-  inputStart_ = inputCount_ = 0;
-  if (sourceRate == deviceRate) {
-    converter_.reset();
-    return true;
-  }
+  deviceRate_ = std::max(deviceRate, 1);
+  sourceRate_ = 0;
   if (converter_ == nullptr) {
     int error = 0;
     converter_.reset(src_new(kConverterType, kMonoChannels, &error));
-  } else {
-    src_reset(converter_.get());
   }
-  return converter_ != nullptr && src_is_valid_ratio(ratio_);
+  return converter_ != nullptr && ChangeSourceRate(sourceRate);
+}
+
+bool BlockCursor::ChangeSourceRate(int32_t sourceRate) {
+  sourceRate = std::max(sourceRate, 1);
+  const double ratio = static_cast<double>(deviceRate_) / sourceRate;
+  if (sourceRate != deviceRate_ && (converter_ == nullptr || !src_is_valid_ratio(ratio))) {
+    return false;
+  }
+  sourceRate_ = sourceRate;
+  ratio_ = ratio;
+  converting_ = sourceRate != deviceRate_;
+  position_ = 0;
+  rendered_ = 0;
+  inputStart_ = inputCount_ = 0;
+  if (converter_ != nullptr) src_reset(converter_.get());
+  return true;
 }
 
 void BlockCursor::Start(const int16_t* data, int32_t frames, uint32_t repeatCount) {
@@ -107,7 +114,7 @@ void BlockCursor::Convert(int16_t* out, int32_t count) {
 
 void BlockCursor::Render(int16_t* out, int32_t count) {
   rendered_ += count;
-  if (converter_ != nullptr) {
+  if (converting_) {
     Convert(out, count);
     return;
   }

@@ -10,6 +10,7 @@ MurmitronCore::MurmitronCore(CoreDevices devices)
         if (window != nullptr) window->WakeForMidi();
       }) {
   store_.SetHandler([this](ParamId id) { HandleControl(id); });
+  transport_.OnDeviceLost([this] { midiKeys_.CloseLost(); }, [this] { midiKeys_.Open(); });
 }
 
 MurmitronCore::~MurmitronCore() { Shutdown(); }

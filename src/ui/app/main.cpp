@@ -20,6 +20,7 @@
 #include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "audio/system_device_catalog.h"
+#include "files/file_errors.h"
 #include "ui/control_dump.h"
 #include "ui/main_window.h"
 #include "ui/page_layouts.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
   }
+  murmitron::ReportWritesPastTheSizeLimit();
   QApplication app(argc, argv);
   Options options;
   if (!ParseArguments(QApplication::arguments(), options)) {
@@ -226,15 +228,16 @@ int main(int argc, char** argv) {
   murmitron::MainWindow window(devices.Devices());
   QStringList errors;
   if (options.DumpFile) window.SetErrorSink([&errors](const QString& text) { errors << text; });
+  // Before the window shows, so that a signal sent once it is seen never ends the program.
+  if (options.SignalDumpFile && !DumpOnSignal(window, *options.SignalDumpFile)) {
+    std::fputs("murmitron: cannot take SIGUSR1 for --dump-on-signal\n", stderr);
+    return kExitFailure;
+  }
   window.Start();
   window.show();
   if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
   if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
   if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
   if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
-  if (options.SignalDumpFile && !DumpOnSignal(window, *options.SignalDumpFile)) {
-    std::fputs("murmitron: cannot take SIGUSR1 for --dump-on-signal\n", stderr);
-    return kExitFailure;
-  }
   return QApplication::exec();
 }
