@@ -168,9 +168,9 @@ void SoundViews::SoundDrawn() {
     if (marks_.Cursor && *marks_.Cursor >= sound.Count) marks_.Cursor.reset();
     spectrumCache_.reset();
     soundNumber_ = worker_->Submit(sound_);
+    // The core's stretch is told again for a zoomed view: a fresh start of the core forgets it.
     const bool moved = before.Begin() != marks_.Range.Begin() ||
-                       before.End() != marks_.Range.End() ||
-                       before.Fitted() != marks_.Range.Fitted();
+                       before.End() != marks_.Range.End() || !marks_.Range.Fitted();
     if (moved) RangeChanged();
   }
   Redraw();
