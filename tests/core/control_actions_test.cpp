@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/control_listing.h"
+#include "core_probe.h"
 #include "render_counter.h"
 #include "slot_files.h"
 
@@ -193,7 +194,7 @@ TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
   EXPECT_TRUE(core_.Store().Checked(P::AutoRegenerateCheckBox));
   EXPECT_EQ(core_.Store().Get(P::SamplesVolumeBar), 40);
   // The drop-down list ran its handler, as the user's pick does: the custom length is off.
-  EXPECT_FALSE(core_.CustomLengthEnabled());
+  EXPECT_FALSE(CoreProbe::CustomLengthEnabled(core_));
   EXPECT_EQ(core_.Bank().Selected, 1);
   EXPECT_EQ(core_.Bank().Oscillators[1].Active, 1);
 }
@@ -203,7 +204,7 @@ TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
 TEST_F(PerformTest, AByteSwapMarkChangesThroughItsCommand) {
   LoadSlot(core_, kSlot1, {0x0102, 0x0304});
   auto slot = [this] {
-    const SampleBuffer& samples = core_.SampleSlot(kSlot1);
+    const SampleBuffer& samples = CoreProbe::SampleSlot(core_, kSlot1);
     return std::vector<int16_t>(samples.Samples, samples.Samples + samples.Count);
   };
   const std::vector<int16_t> swapped = {0x0201, 0x0403};

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
-#include "scratch_files.h"
 #include "preset_offsets.h"
+#include "scratch_files.h"
 
 namespace murmitron::test {
 
 namespace {
 
-constexpr int32_t kSampleMarkOffsets[kSampleSlotCount] = {kSample1MarkOffset,
-                                                          kSample2MarkOffset};
+constexpr int32_t kSampleMarkOffsets[kSampleSlotCount] = {kSample1MarkOffset, kSample2MarkOffset};
 constexpr ParamId kMarks[kSampleSlotCount] = {ParamId::Byteswapsample1, ParamId::Byteswapsample2};
 
 class RobustnessTest : public ::testing::Test {
@@ -46,7 +46,7 @@ TEST_F(RobustnessTest, AStoredByteSwapMarkOfAMissingSampleIsKeptAsStored) {
       SCOPED_TRACE(::testing::Message() << "slot " << slot + 1 << " mark before " << c.MarkBefore
                                         << " stored " << c.Stored);
       core.Store().Set(kMarks[slot], c.MarkBefore ? 1 : 0);
-      PresetRecord record = core.StartupPreset();  // no sample is found here
+      PresetRecord record = CoreProbe::StartupPreset(core);  // no sample is found here
       record.Bytes[kSampleMarkOffsets[slot]] = c.Stored ? 1 : 0;
       WriteBytes("marked.mrp", {record.Bytes.begin(), record.Bytes.end()});
 
@@ -68,7 +68,7 @@ TEST_F(RobustnessTest, AStoredEmptySampleFileIsLoadedWhereItIs) {
   const std::string stored = std::filesystem::absolute("samples/quiet.smp").string();
   WriteBytes(stored, {});
   core.LoadSample(kSlot2, stored);
-  ASSERT_EQ(core.StoredSampleName(kSlot2), stored);
+  ASSERT_EQ(CoreProbe::StoredSampleName(core, kSlot2), stored);
   ASSERT_FALSE(core.SavePreset("quiet").has_value());
   const std::vector<uint8_t> saved = ReadBytes("quiet.mrp");
 
@@ -76,8 +76,8 @@ TEST_F(RobustnessTest, AStoredEmptySampleFileIsLoadedWhereItIs) {
     SCOPED_TRACE(sameNameHere ? "a file of the same name here" : "no file of the same name here");
     if (sameNameHere) WriteBytes("quiet.smp", {1, 0, 2, 0});
     ASSERT_FALSE(core.OpenPreset("quiet").has_value());
-    EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
-    EXPECT_EQ(core.StoredSampleName(kSlot2), stored);
+    EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot2).Count, 0);
+    EXPECT_EQ(CoreProbe::StoredSampleName(core, kSlot2), stored);
     EXPECT_EQ(core.Label(LabelId::Sample2Name), "quiet.smp");
     EXPECT_EQ(Capture(), saved);
   }

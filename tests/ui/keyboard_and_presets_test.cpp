@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "core_probe.h"
 #include "engine/note_table.h"
 #include "recording_window.h"
 #include "ui/computer_keyboard.h"
@@ -460,10 +461,10 @@ void KeyboardAndPresetsTest::APresetDroppedOnTheWindowOpens() {
   QWidget* mixer = qobject_cast<QScrollArea*>(window->Tabs()->widget(0))->widget();
   const QWidget* slot = window->findChild<QWidget*>(Name(ParamId::Sample1CheckBox));
   QVERIFY(slot != nullptr);
-  const std::string sample = window->Core().StoredSampleName(kSlot1);
+  const std::string sample = CoreProbe::StoredSampleName(window->Core(), kSlot1);
   QVERIFY(Drop(mixer, second, slot->mapTo(mixer, slot->rect().center())));
   QTRY_COMPARE(store.Get(ParamId::Env1AttackBar), 32);
-  QCOMPARE(window->Core().StoredSampleName(kSlot1), sample);
+  QCOMPARE(CoreProbe::StoredSampleName(window->Core(), kSlot1), sample);
 
   // Anything else dropped elsewhere is not taken.
   QFile other(folder_->filePath(QStringLiteral("notes.txt")));
