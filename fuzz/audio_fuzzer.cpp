@@ -54,8 +54,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ::unlink(result.Name.c_str());
   return 0;
 }
-
-// LeakSanitizer: the Vorbis decoder, fed a damaged Ogg header through the audio library, loses
-// the block of its codec setup that vorbis_info_init allocated; it is the system library's, and
-// a few kilobytes per refused file.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }

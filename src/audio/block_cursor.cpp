@@ -31,22 +31,29 @@ BlockCursor::BlockCursor() = default;
 BlockCursor::~BlockCursor() = default;
 
 bool BlockCursor::SetRates(int32_t sourceRate, int32_t deviceRate) {
-  sourceRate = std::max(sourceRate, 1);
-  deviceRate = std::max(deviceRate, 1);
-  ratio_ = static_cast<double>(deviceRate) / sourceRate;
-  position_ = 0;
-  inputStart_ = inputCount_ = 0;
-  if (sourceRate == deviceRate) {
-    converter_.reset();
-    return true;
-  }
+  deviceRate_ = std::max(deviceRate, 1);
+  sourceRate_ = 0;
   if (converter_ == nullptr) {
     int error = 0;
     converter_.reset(src_new(kConverterType, kMonoChannels, &error));
-  } else {
-    src_reset(converter_.get());
   }
-  return converter_ != nullptr && src_is_valid_ratio(ratio_);
+  return converter_ != nullptr && ChangeSourceRate(sourceRate);
+}
+
+bool BlockCursor::ChangeSourceRate(int32_t sourceRate) {
+  sourceRate = std::max(sourceRate, 1);
+  const double ratio = static_cast<double>(deviceRate_) / sourceRate;
+  if (sourceRate != deviceRate_ && (converter_ == nullptr || !src_is_valid_ratio(ratio))) {
+    return false;
+  }
+  sourceRate_ = sourceRate;
+  ratio_ = ratio;
+  converting_ = sourceRate != deviceRate_;
+  position_ = 0;
+  rendered_ = 0;
+  inputStart_ = inputCount_ = 0;
+  if (converter_ != nullptr) src_reset(converter_.get());
+  return true;
 }
 
 void BlockCursor::Start(const int16_t* data, int32_t frames, uint32_t repeatCount) {
@@ -54,11 +61,20 @@ void BlockCursor::Start(const int16_t* data, int32_t frames, uint32_t repeatCoun
   frames_ = frames;
   playsLeft_ = repeatCount;
   position_ = 0;
+  rendered_ = 0;
   inputStart_ = inputCount_ = 0;
   if (converter_ != nullptr) src_reset(converter_.get());
 }
 
 void BlockCursor::Clear() { data_ = nullptr; }
+
+int32_t BlockCursor::Position() const {
+  if (data_ == nullptr || frames_ <= 0) return -1;
+  // The converter reads ahead of what it has written by a chunk and its filter's length, so
+  // the position comes from the samples written rather than those read.
+  return static_cast<int32_t>(static_cast<int64_t>(static_cast<double>(rendered_) / ratio_) %
+                              frames_);
+}
 
 int16_t BlockCursor::NextSample() {
   if (data_ == nullptr) return 0;
@@ -97,7 +113,8 @@ void BlockCursor::Convert(int16_t* out, int32_t count) {
 }
 
 void BlockCursor::Render(int16_t* out, int32_t count) {
-  if (converter_ != nullptr) {
+  rendered_ += count;
+  if (converting_) {
     Convert(out, count);
     return;
   }

@@ -20,6 +20,8 @@ class BlockHandover {
     uint32_t Repeats = 0;
     // Play from the start; otherwise the new samples go on from the position reached.
     bool Restart = false;
+    // The rate to play a restart at, in samples per second; 0 keeps the rate playing.
+    int32_t Rate = 0;
   };
 
   // Makes the three copies, each as large as the largest block.
@@ -27,7 +29,9 @@ class BlockHandover {
 
   // Writer: copies frames samples (at most the largest block) and publishes them. A block that
   // does not restart still restarts when it replaces a restart the reader has not seen yet.
-  void Publish(const int16_t* samples, int32_t frames, uint32_t repeats, bool restart);
+  // A restart carries the rate it plays at (0: the rate playing).
+  void Publish(const int16_t* samples, int32_t frames, uint32_t repeats, bool restart,
+               int32_t rate = 0);
   // Reader: the newest block published since the last call, if any.
   std::optional<Block> Take();
   // Forgets everything published; only while neither side runs.
@@ -46,6 +50,7 @@ class BlockHandover {
   std::atomic<uint32_t> middle_{1};  // the published one, with kFresh
   uint32_t front_ = 2;               // the reader's
   bool restartUnseen_ = false;       // the writer's: its last restart may not have been taken
+  int32_t unseenRate_ = 0;           // the writer's: that restart's rate
 };
 
 }  // namespace murmitron

@@ -1,7 +1,9 @@
 #include "audio/rtaudio_wave_out.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "audio/system_apis.h"
 #include "engine/sample_buffer.h"
@@ -14,6 +16,9 @@ constexpr unsigned int kMonoChannels = 1;
 // A few milliseconds at usual rates; systems with a period of their own (JACK) use that.
 constexpr unsigned int kBufferFrames = 512;
 constexpr int kKeepStreaming = 0;
+// How long a lost stream's own closing may take, and how often it is looked at meanwhile.
+constexpr std::chrono::seconds kLostStreamClosing{2};
+constexpr std::chrono::milliseconds kLostStreamPoll{10};
 
 bool SupportsRate(const RtAudio::DeviceInfo& info, int32_t rate) {
   return std::find(info.sampleRates.begin(), info.sampleRates.end(),
@@ -31,11 +36,32 @@ int32_t NativeRate(const RtAudio::DeviceInfo& info) {
 
 RtAudioWaveOut::RtAudioWaveOut(RtAudio::Api api) : api_(api) {}
 
-RtAudioWaveOut::~RtAudioWaveOut() { Stop(); }
+RtAudioWaveOut::~RtAudioWaveOut() { Close(); }
+
+bool RtAudioWaveOut::StreamAlive() const {
+  // A server that went away closes the stream from a thread of RtAudio's own.
+  try {
+    return audio_ != nullptr && audio_->isStreamOpen() && audio_->isStreamRunning();
+  } catch (...) {
+    return false;
+  }
+}
 
 bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*/) {
   Stop();
   if (device < kDefaultDevice || rate <= 0) return false;
+  if (!StreamAlive() || device != openDevice_) {
+    Close();
+    if (!OpenStream(device, rate)) {
+      Close();
+      return false;
+    }
+  }
+  rate_ = rate;
+  return true;
+}
+
+bool RtAudioWaveOut::OpenStream(int32_t device, int32_t rate) {
   try {
     auto audio = std::make_unique<RtAudio>(api_);
     audio->showWarnings(false);
@@ -64,39 +90,61 @@ bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*
                       &frames, &RtAudioWaveOut::OnAudio, this, &options);
     if (!audio->isStreamOpen()) return false;
     audio_ = std::move(audio);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool RtAudioWaveOut::Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) {
-  if (audio_ == nullptr || data == nullptr || bytes < kBytesPerSample) return false;
-  source_ = data;
-  sourceFrames_ = bytes / kBytesPerSample;
-  repeats_ = repeatCount;
-  handover_.Publish(source_, sourceFrames_, repeats_, /*restart=*/true);
-  try {
-    if (!audio_->isStreamRunning()) audio_->startStream();
+    openDevice_ = device;
+    // Running from here on, silent until a block arrives, so a start costs nothing but the copy.
+    audio_->startStream();
     return audio_->isStreamRunning();
   } catch (...) {
     return false;
   }
 }
 
+bool RtAudioWaveOut::Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) {
+  if (!StreamAlive() || data == nullptr || bytes < kBytesPerSample) return false;
+  source_ = data;
+  sourceFrames_ = bytes / kBytesPerSample;
+  repeats_ = repeatCount;
+  handover_.Publish(source_, sourceFrames_, repeats_, /*restart=*/true, rate_);
+  return true;
+}
+
 void RtAudioWaveOut::Stop() {
+  // An empty block: the stream plays silence and never reads the caller's block again.
+  if (source_ != nullptr && audio_ != nullptr) {
+    handover_.Publish(nullptr, 0, 0, /*restart=*/true, rate_);
+  }
+  source_ = nullptr;
+}
+
+void RtAudioWaveOut::Close() {
   if (audio_ != nullptr) {
     try {
-      if (audio_->isStreamRunning()) audio_->abortStream();
+      if (audio_->isStreamRunning()) {
+        audio_->abortStream();
+      } else {
+        // A stream that is open but no longer runs was lost with its server, and a thread of
+        // RtAudio's own is closing it: the object must outlive that thread's work.
+        const auto deadline = std::chrono::steady_clock::now() + kLostStreamClosing;
+        while (audio_->isStreamOpen() && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(kLostStreamPoll);
+        }
+      }
       if (audio_->isStreamOpen()) audio_->closeStream();
     } catch (...) {
     }
     audio_.reset();
   }
-  // The stream is gone, so nothing reads the block any more: it goes back to its owner.
+  // The stream is gone, so nothing reads the copies any more.
   cursor_.Clear();
   handover_.Reset();
   source_ = nullptr;
+  played_.store(-1, std::memory_order_relaxed);
+}
+
+std::optional<int32_t> RtAudioWaveOut::PlayPosition() const {
+  const int32_t position = played_.load(std::memory_order_relaxed);
+  if (position < 0) return std::nullopt;
+  return position;
 }
 
 void RtAudioWaveOut::UnlockBlock() {
@@ -110,6 +158,11 @@ int RtAudioWaveOut::OnAudio(void* output, void* /*input*/, unsigned int frames,
   const unsigned int channels = device->channels_;
   if (const std::optional<BlockHandover::Block> block = device->handover_.Take()) {
     if (block->Restart) {
+      // A rate the converter cannot make leaves the one playing; the frequency bar's range
+      // never asks for such a rate.
+      if (block->Rate > 0 && block->Rate != device->cursor_.SourceRate()) {
+        device->cursor_.ChangeSourceRate(block->Rate);
+      }
       device->cursor_.Start(block->Samples, block->Frames, block->Repeats);
     } else {
       device->cursor_.Rebind(block->Samples);
@@ -124,6 +177,7 @@ int RtAudioWaveOut::OnAudio(void* output, void* /*input*/, unsigned int frames,
     }
     done += part;
   }
+  device->played_.store(device->cursor_.Position(), std::memory_order_relaxed);
   return kKeepStreaming;
 }
 

@@ -65,6 +65,16 @@ void RtMidiInput::Close() {
   handler_ = nullptr;
 }
 
+void RtMidiInput::CloseLost() {
+  if (midi_ == nullptr) return;
+  started_.store(false, std::memory_order_release);
+  // Never destroyed, and still reachable, so that no leak is reported for it: one small object
+  // per lost server.
+  static auto* const kLostClients = new std::vector<std::unique_ptr<RtMidiIn>>();
+  kLostClients->push_back(std::move(midi_));
+  handler_ = nullptr;
+}
+
 void RtMidiInput::OnMessage(double /*timeStamp*/, std::vector<unsigned char>* message, void* self) {
   auto* input = static_cast<RtMidiInput*>(self);
   if (message == nullptr || message->empty() || message->size() > kShortMessageBytes) return;

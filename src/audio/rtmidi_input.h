@@ -26,6 +26,9 @@ class RtMidiInput : public MidiInDevice {
   // Messages start reaching the handler from here on.
   bool Start() override;
   void Close() override;
+  // The JACK library takes its client's state down with a lost server, and closing the port
+  // of such a client crashes inside it: the client is kept aside, unused, instead.
+  void CloseLost() override;
 
  private:
   static void OnMessage(double timeStamp, std::vector<unsigned char>* message, void* self);

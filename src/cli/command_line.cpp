@@ -196,7 +196,7 @@ std::string ReadValueOption(const std::vector<std::string>& args, size_t& i, Spe
   const auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
                                    [&](const ValueOption& o) { return name == o.Name; });
   if (option == std::end(kValueOptions) && !IsActionOption(name)) {
-    return "unknown option " + name;
+    return "unknown option " + ShownInMessage(name);
   }
   std::string value;
   if (equals != std::string::npos) {
@@ -206,6 +206,8 @@ std::string ReadValueOption(const std::vector<std::string>& args, size_t& i, Spe
   }
   if (value.empty()) return name + " needs a value";
   if (option == std::end(kValueOptions)) return AddActions(name, value, request);
+  // One run imports one file: a second would be dropped without a word.
+  if (option->Field == &SpelledValues::Import && values.Import) return "--import is given twice";
   values.*(option->Field) = value;
   return "";
 }
@@ -232,7 +234,7 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
   }
   if (values.Format) {
     const std::optional<FormatChoice> format = ChooseFormat(*values.Format);
-    if (!format) return "unknown format " + *values.Format;
+    if (!format) return "unknown format " + ShownInMessage(*values.Format);
     request.SaveFormatButton = format->Button;
     request.SfzInstrument = format->Sfz;
     request.ExportFormat = format->Export;
@@ -248,7 +250,7 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
     request.Jobs = JobsNumber(*values.Jobs);
     if (request.Jobs == 0) {
       return "--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not " +
-             *values.Jobs;
+             ShownInMessage(*values.Jobs);
     }
   }
   request.SavePreset = values.SavePreset;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "cli/render_command.h"
+#include "files/file_errors.h"
 
 int main(int argc, char** argv) {
+  murmitron::ReportWritesPastTheSizeLimit();
   try {
     return murmitron::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                           std::cout, std::cerr);

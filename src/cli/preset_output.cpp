@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "cli/keyed_sounds.h"
 #include "cli/render_command.h"
@@ -53,6 +54,27 @@ int SavePresetAs(MurmitronCore& core, const std::string& path, bool force, Repor
   return kExitOk;
 }
 
+bool EndsWith(const std::string& name, const std::string& tail) {
+  if (name.size() < tail.size()) return false;
+  return std::equal(tail.begin(), tail.end(), name.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+// An action that checked another saving format still decides what is written, also under an
+// --output name whose extension says otherwise; the user hears of it.
+void WarnOfAnotherSavingFormat(MurmitronCore& core, const RenderRequest& request, SaveFormat chosen,
+                               Report& report) {
+  const SaveFormat format = core.CheckedSaveFormat();
+  if (!request.Output || request.ExportFormat || !request.Keys.empty() || format == chosen) return;
+  const std::string extension = SoundExtension(format);
+  if (EndsWith(*request.Output, extension)) return;
+  report.Note("warning: " + ShownInMessage(*request.Output) + " is written as a \"" + extension +
+              "\" file: the saving format was changed by an action");
+}
+
 }  // namespace
 
 std::optional<std::string> WriteOutput(const std::optional<std::string>& path,
@@ -92,7 +114,9 @@ std::vector<std::string> NamedTargets(const RenderRequest& request) {
 }
 
 int FinishPreset(MurmitronCore& core, const RenderRequest& request, Report& report) {
+  const SaveFormat chosen = core.CheckedSaveFormat();
   PerformActionsThenRender(core, request.Actions);
+  WarnOfAnotherSavingFormat(core, request, chosen, report);
   int status = request.Keys.empty() ? SaveSound(core, request, report)
                                     : SaveKeyedSounds(core, request, report);
   if (request.SavePreset) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "cli/preset_output.h"
 #include "cli/preset_turns.h"
 #include "cli/report.h"
+#include "core/control_actions.h"
 #include "core/control_listing.h"
 #include "core/murmitron_core.h"
 #include "files/audio_import.h"
@@ -114,7 +116,9 @@ int ImportAudio(const RenderRequest& request, Report& report) {
                                  ? ImportAudioFileAs(source, *request.Output, request.Force, taken)
                                  : ImportAudioFile(source, "");
   if (result.Error) {
-    if (!result.Decoded) {
+    if (result.NoAudio) {
+      report.Problem(result.Error->Text);
+    } else if (!result.Decoded) {
       report.FileProblem(source, *result.Error);
     } else {
       report.WriteFailure(request.Output ? *request.Output : CurrentDirectoryName(), *result.Error,
@@ -125,6 +129,32 @@ int ImportAudio(const RenderRequest& request, Report& report) {
   report.Written(request.Output ? *request.Output : result.Name);
   report.Note(ImportReport(source, result));
   return kExitOk;
+}
+
+// A usage error in the files the request names, found before anything is read or written: a file
+// named twice (the second write would fail or destroy the first), or a target that is no file
+// at all (a folder, a device). Empty when there is none.
+std::string TargetProblem(const RenderRequest& request) {
+  const std::vector<std::string> targets = NamedTargets(request);
+  std::vector<std::string> named = targets;
+  if (request.Import) named.push_back(*request.Import);
+  std::vector<std::filesystem::path> seen;
+  for (const std::string& path : named) {
+    std::error_code unresolved;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, unresolved);
+    if (unresolved) resolved = std::filesystem::absolute(path, unresolved).lexically_normal();
+    if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) {
+      return "the file " + ShownInMessage(path) + " is named twice";
+    }
+    seen.push_back(resolved);
+  }
+  for (const std::string& path : targets) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) continue;
+    return ShownInMessage(path) +
+           (S_ISDIR(status.st_mode) ? " is a folder" : " is not a file that can be written");
+  }
+  return "";
 }
 
 }  // namespace
@@ -143,6 +173,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (parsed.ListControls) {
     report.Lines(ListControls());
     return kExitOk;
+  }
+  if (const std::string problem = TargetProblem(parsed.Request); !problem.empty()) {
+    report.UsageError(problem);
+    return kExitUsage;
   }
   return RunRequest(parsed.Request, out, err);
 }

@@ -25,6 +25,11 @@ void Report::FileProblem(const std::string& path, const FileError& error) {
   err_ << kProgramName << ": " << path << ": " << error.Text << ".\n";
 }
 
+void Report::Problem(const std::string& text) {
+  TakeTurn();
+  err_ << kProgramName << ": " << text << ".\n";
+}
+
 void Report::Existing(const std::string& path) {
   TakeTurn();
   err_ << kProgramName << ": " << path << ": the file exists; --force replaces it.\n";

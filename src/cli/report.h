@@ -29,6 +29,8 @@ class Report {
   void Lines(const std::string& text);
   // The program's error text with its full stop.
   void FileProblem(const std::string& path, const FileError& error);
+  // A problem that names its file itself, with its full stop.
+  void Problem(const std::string& text);
   void Existing(const std::string& path);
   // A remark on what was done, on the error stream so that the output stays a list of paths.
   void Note(const std::string& text);

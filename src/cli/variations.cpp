@@ -52,7 +52,7 @@ std::string AddActions(const std::string& option, const std::string& value,
     read = ReadPressAction(value);
   } else {
     const size_t equals = value.find('=');
-    if (equals == std::string::npos) return "--set needs NAME=VALUE, not " + value;
+    if (equals == std::string::npos) return "--set needs NAME=VALUE, not " + ShownInMessage(value);
     read = ReadSetAction(std::string_view(value).substr(0, equals),
                          std::string_view(value).substr(equals + 1));
   }
@@ -69,10 +69,10 @@ std::string ReadKeys(const std::string& value, RenderRequest& request) {
     const std::string spelled(rest.substr(0, comma));
     const std::optional<int32_t> key = ReadNumber(spelled);
     if (!key || *key < kLowestKey || *key > kHighestKey) {
-      return "key " + spelled + " is not a MIDI key 0..127";
+      return "key " + ShownInMessage(spelled) + " is not a MIDI key 0..127";
     }
     if (std::find(request.Keys.begin(), request.Keys.end(), *key) != request.Keys.end()) {
-      return "key " + spelled + " is given twice";
+      return "key " + ShownInMessage(spelled) + " is given twice";
     }
     request.Keys.push_back(*key);
     if (comma == std::string_view::npos) return "";

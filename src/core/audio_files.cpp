@@ -39,7 +39,9 @@ bool HasExtension(const std::string& name, const char* extension) {
 AudioImport MurmitronCore::ImportAudio(int32_t slot, const std::string& source) {
   AudioImport result = ImportAudioFile(source, kCurrentDirectory);
   if (result.Error) {
-    result.Error->Text = "Cannot import " + BareFileName(source) + ": " + result.Error->Text;
+    if (!result.NoAudio) {
+      result.Error->Text = "Cannot import " + BareFileName(source) + ": " + result.Error->Text;
+    }
     ShowFileError(result.Error, source);
     return result;
   }

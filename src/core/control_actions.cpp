@@ -46,6 +46,13 @@ void SetByteSwapMark(MurmitronCore& core, ParamId mark, int32_t value) {
 
 ReadAction Refused(std::string problem) { return {std::nullopt, std::move(problem)}; }
 
+// A whole number in writing, whether or not it fits a control's values.
+bool LooksWhole(std::string_view text) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string RangeText(int32_t first, int32_t last) {
   return std::to_string(first) + ".." + std::to_string(last);
 }
@@ -54,7 +61,7 @@ std::string RangeText(int32_t first, int32_t last) {
 ReadAction SetTo(ParamId id, std::string_view spelled) {
   const ParamInfo& info = Info(id);
   const std::string name(info.Name);
-  const std::string value(spelled);
+  const std::string value = ShownInMessage(spelled);
   if (info.Kind == ParamKind::kModList) {
     const auto items = ReadNumberList(spelled, 0, kModulationSourceCount - 1);
     if (!items) {
@@ -66,6 +73,10 @@ ReadAction SetTo(ParamId id, std::string_view spelled) {
     return {ControlAction{.Control = id, .Value = bits}, ""};
   }
   const std::optional<int32_t> number = ReadNumber(spelled);
+  if (!number && LooksWhole(spelled)) {
+    return Refused("value " + value + " of " + name + " is outside " +
+                   RangeText(info.Min, info.Max));
+  }
   if (!number) return Refused("value " + value + " of " + name + " is not a whole number");
   // A click checks a radio button; nothing the user does unchecks one.
   if (info.Kind == ParamKind::kRadioButton && *number != 1) {
@@ -77,6 +88,9 @@ ReadAction SetTo(ParamId id, std::string_view spelled) {
   }
   return {ControlAction{.Control = id, .Value = *number}, ""};
 }
+
+// The most of a name or value a message repeats.
+constexpr size_t kLongestEcho = 64;
 
 constexpr char kBlanks[] = " \t\r\v\f";
 
@@ -101,6 +115,21 @@ ReadAction ReadLine(const std::vector<std::string_view>& words) {
 
 }  // namespace
 
+std::string ShownInMessage(std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : text.substr(0, kLongestEcho)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  if (text.size() > kLongestEcho) shown += "...";
+  return shown;
+}
+
 std::optional<int32_t> ReadNumber(std::string_view text) {
   int32_t number = 0;
   const char* end = text.data() + text.size();
@@ -124,7 +153,7 @@ std::optional<std::vector<int32_t>> ReadNumberList(std::string_view text, int32_
 
 ReadAction ReadSetAction(std::string_view name, std::string_view value) {
   const std::optional<ParamId> id = FindParam(name);
-  if (!id) return Refused("unknown control " + std::string(name));
+  if (!id) return Refused("unknown control " + ShownInMessage(name));
   if (!UserSettable(*id)) return Refused(std::string(name) + " cannot be set");
   return SetTo(*id, value);
 }
@@ -136,7 +165,7 @@ ReadAction ReadPressAction(std::string_view name) {
               ""};
     }
   }
-  return Refused("unknown button " + std::string(name));
+  return Refused("unknown button " + ShownInMessage(name));
 }
 
 ReadScript ReadActionScript(std::string_view text) {

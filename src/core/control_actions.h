@@ -48,6 +48,9 @@ struct ReadScript {
 };
 ReadScript ReadActionScript(std::string_view text);
 
+// A name or value from a command line or a file as a message repeats it: bytes that would not
+// print shown as escapes (\x00), and cut after 64 bytes with "...".
+std::string ShownInMessage(std::string_view text);
 // A comma list of whole numbers, each within first..last; nothing for anything else.
 std::optional<std::vector<int32_t>> ReadNumberList(std::string_view text, int32_t first,
                                                    int32_t last);

@@ -10,6 +10,7 @@ MurmitronCore::MurmitronCore(CoreDevices devices)
         if (window != nullptr) window->WakeForMidi();
       }) {
   store_.SetHandler([this](ParamId id) { HandleControl(id); });
+  transport_.OnDeviceLost([this] { midiKeys_.CloseLost(); }, [this] { midiKeys_.Open(); });
 }
 
 MurmitronCore::~MurmitronCore() { Shutdown(); }
@@ -98,6 +99,12 @@ void MurmitronCore::RenderAll() {
 void MurmitronCore::RedrawWaveform() {
   CopyParameters();
   session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
+  if (outside_.Window != nullptr) outside_.Window->DrawWave();
+}
+
+void MurmitronCore::ShowWaveformRange(int32_t begin, int32_t end) {
+  view_.SetVisibleRange(begin, end);
+  view_.Update(store_, Sound(), Modulators(), pipeline_.Random());
   if (outside_.Window != nullptr) outside_.Window->DrawWave();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,18 @@ class WaveOutDevice {
   // The block stays valid, and is rewritten only between LockBlock and UnlockBlock, until Stop.
   // False when the device refused it.
   virtual bool Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) = 0;
-  // Stops at once and gives the block back, then closes the device.
+  // Stops at once and gives the block back. The device may stay open, silent, for the next start.
   virtual void Stop() = 0;
   // Around the core's rewrite of the block a running device is playing, so that the device never
   // plays a half-copied buffer: it may hold its reading meanwhile, or take a copy afterwards.
   virtual void LockBlock() {}
   virtual void UnlockBlock() {}
+  // The device was open and is lost (its sound server went away): the next Open makes it anew.
+  // The other devices of that server are gone with it.
+  virtual bool Lost() const { return false; }
+  // The sample of the block the stream has played up to, as the device last reported it (read
+  // from any thread); nullopt when it plays nothing. For a cursor that follows what is heard.
+  virtual std::optional<int32_t> PlayPosition() const { return std::nullopt; }
 };
 
 // MIDI input: open a device with a callback per short message, delivered on another thread.
@@ -57,6 +64,9 @@ class MidiInDevice {
   virtual bool Open(int32_t device, MessageHandler handler) = 0;
   virtual bool Start() = 0;
   virtual void Close() = 0;
+  // Closes an input whose sound server went away (the wave-out device was lost with it): its
+  // client is past closing and is only let go.
+  virtual void CloseLost() { Close(); }
 };
 
 // The names of the system's devices, for the Options page.

@@ -29,6 +29,12 @@ void MidiKeys::Close() {
   open_ = false;
 }
 
+void MidiKeys::CloseLost() {
+  if (!open_) return;
+  device_->CloseLost();
+  open_ = false;
+}
+
 void MidiKeys::Receive(uint8_t status, uint8_t data1, uint8_t /*data2*/) {
   // Velocity is not looked at: a note-on with velocity 0 retunes like any other.
   if ((status & kStatusKindMask) != kNoteOn || data1 > kHighestKey) return;

@@ -23,6 +23,8 @@ class MidiKeys {
   // off.
   void Open();
   void Close();
+  // Closes an input lost with its sound server (MidiInDevice::CloseLost).
+  void CloseLost();
 
   // On the MIDI thread: queues the key of a note-on; anything else is ignored.
   void Receive(uint8_t status, uint8_t data1, uint8_t data2);

@@ -129,6 +129,9 @@ class MurmitronCore : private RenderProgress {
   void PlayOnce();
   void Stop();
   bool Playing() const { return transport_.Playing(); }
+  // The sample of the play buffer the device has reached, as its stream reports it; nullopt
+  // while nothing plays.
+  std::optional<int32_t> PlayPosition() const { return transport_.PlayPosition(); }
   const int16_t* PlayBuffer() const { return transport_.PlayBuffer(); }
   int32_t PlayLength() const { return transport_.PlayLength(); }
   const DeviceLists& Devices() const { return session_.Devices; }
@@ -200,6 +203,9 @@ class MurmitronCore : private RenderProgress {
   // The view's drawing surface took a new size: the polyline is computed again for it, from the
   // sound and the modulators as the last render or redraw left them.
   void ResizeWaveform(int32_t width, int32_t height);
+  // Draws samples [begin, end) of the sound across the view from now on (the whole sound when
+  // end <= begin), recomputing the polyline.
+  void ShowWaveformRange(int32_t begin, int32_t end);
 
  private:
   // Tests read the render's records, the slots' samples and the start-up preset through it.

@@ -23,7 +23,11 @@ void Transport::Start(bool once) {
   Stop();
   const int32_t length = PlayLength();
   if (length < kMinPlayLength || device_ == nullptr) return;
-  if (!device_->Open(deviceNumber_, Rate(), /*allowSynchronous=*/!once)) return;
+  const bool lost = device_->Lost();
+  if (lost && lost_) lost_();
+  const bool opened = device_->Open(deviceNumber_, Rate(), /*allowSynchronous=*/!once);
+  if (lost && recovered_) recovered_();
+  if (!opened) return;
   const bool submitted =
       device_->Submit(PlayBuffer(), kBytesPerSample * length - kUnplayedTailBytes,
                       once ? kPlayOnceRepeat : kEndlessRepeat);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "core/devices.h"
 #include "engine/sample_buffer.h"
@@ -21,9 +23,21 @@ class Transport {
   void PlayOnce();
   void Stop();
   bool Playing() const { return playing_; }
+  // Where the device is in the play buffer; nullopt while nothing plays.
+  std::optional<int32_t> PlayPosition() const {
+    if (!playing_ || device_ == nullptr) return std::nullopt;
+    return device_->PlayPosition();
+  }
 
   // The wave-out device a start opens; -1 for the system's default.
   void ChooseDevice(int32_t number) { deviceNumber_ = number; }
+  // Called around a start that finds the device lost and makes it anew: `lost` before, so that
+  // the MIDI input of the same sound server is closed first, `recovered` after, so that it
+  // comes back with the audio.
+  void OnDeviceLost(std::function<void()> lost, std::function<void()> recovered) {
+    lost_ = std::move(lost);
+    recovered_ = std::move(recovered);
+  }
 
   // Copies the sound into the play buffer. When its length changed, a running loop stops and
   // starts again with the new length; when it did not, the device, still playing, never sees a
@@ -46,6 +60,7 @@ class Transport {
   SampleStorage play_;
   bool playing_ = false;
   int32_t deviceNumber_ = kDefaultDevice;
+  std::function<void()> lost_, recovered_;
 };
 
 }  // namespace murmitron

@@ -39,20 +39,36 @@ int32_t SampleAt(const SampleBuffer& sound, int64_t index) {
   return index >= 0 && index < sound.Count ? sound.Samples[index] : 0;
 }
 
+// The stretch of the sound shown, and where it lies in the whole: the curves drawn over the
+// width are drawn over a width that many times wider.
+struct Stretch {
+  SampleBuffer Visible;
+  int64_t Begin = 0;
+  int64_t Whole = 0;
+};
+
+Stretch VisibleStretch(const SampleBuffer& sound, int32_t begin, int32_t end) {
+  const int32_t from = std::clamp(begin, 0, sound.Count);
+  const int32_t to = std::clamp(end, from, sound.Count);
+  if (to <= from) return {sound, 0, sound.Count};
+  return {{to - from, sound.Samples + from}, from, sound.Count};
+}
+
 // Values of a column for the checked view.
 class ViewValues {
  public:
-  ViewValues(const ParameterStore& store, const SampleBuffer& sound,
-             const ModulatorParams& modulators, RandomGenerator& random, const ViewChoice& choice,
-             int32_t width)
-      : sound_(sound),
+  ViewValues(const ParameterStore& store, const Stretch& stretch, const ModulatorParams& modulators,
+             RandomGenerator& random, const ViewChoice& choice, int32_t width)
+      : sound_(stretch.Visible),
         modulators_(modulators),
         random_(random),
         choice_(choice),
-        n_(sound.Count),
+        n_(stretch.Visible.Count),
         width_(width),
-        zoomStart_((n_ - kZoomStride * width) * store.Get(ParamId::ViewTrackBar) /
-                   kTrackBarTravel) {}
+        zoomStart_((n_ - kZoomStride * width) * store.Get(ParamId::ViewTrackBar) / kTrackBarTravel),
+        stretchBegin_(stretch.Begin),
+        curveWidth_(n_ > 0 ? width * stretch.Whole / n_ : width),
+        curveStart_(stretch.Whole > 0 ? stretch.Begin * curveWidth_ / stretch.Whole : 0) {}
 
   int64_t At(int32_t column) const {
     const int64_t samplePosition = column * n_ / width_;
@@ -62,16 +78,17 @@ class ViewValues {
       case ViewKind::kFull:
         return SampleAt(sound_, samplePosition);
       case ViewKind::kOverWidth:
-        return Source(column);
+        return Source(curveStart_ + column, curveWidth_);
       case ViewKind::kAtSamplePositions:
-        return Source(static_cast<int32_t>(samplePosition));
+        return Source(stretchBegin_ + samplePosition, width_);
     }
     return 0;
   }
 
  private:
-  int64_t Source(int32_t index) const {
-    return ModulatorTable[choice_.Source](modulators_, random_, index, width_);
+  int64_t Source(int64_t index, int64_t total) const {
+    return ModulatorTable[choice_.Source](modulators_, random_, static_cast<int32_t>(index),
+                                          static_cast<int32_t>(total));
   }
 
   const SampleBuffer& sound_;
@@ -81,6 +98,9 @@ class ViewValues {
   int64_t n_;
   int32_t width_;
   int64_t zoomStart_;
+  int64_t stretchBegin_;
+  int64_t curveWidth_;  // the width the whole sound would take at this zoom
+  int64_t curveStart_;  // the stretch's first column in that width
 };
 
 // The pixel row of a value: the 16-bit range spans the height, +32767 near the top. The Seq
@@ -97,12 +117,18 @@ void WaveformView::Resize(int32_t width, int32_t height) {
   polyline_.reserve(static_cast<size_t>(width_) + 1);
 }
 
+void WaveformView::SetVisibleRange(int32_t begin, int32_t end) {
+  rangeBegin_ = begin;
+  rangeEnd_ = end;
+}
+
 void WaveformView::Update(const ParameterStore& store, const SampleBuffer& sound,
                           const ModulatorParams& modulators, RandomGenerator random) {
   polyline_.clear();
   for (const ViewChoice& choice : kViewChoices) {
     if (!store.Checked(choice.Button)) continue;
-    const ViewValues values(store, sound, modulators, random, choice, width_);
+    const Stretch stretch = VisibleStretch(sound, rangeBegin_, rangeEnd_);
+    const ViewValues values(store, stretch, modulators, random, choice, width_);
     for (int32_t i = 0; i <= width_; ++i) polyline_.push_back({i, ViewRow(values.At(i), height_)});
     break;
   }

@@ -30,6 +30,12 @@ class WaveformView {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
 
+  // The stretch of the sound drawn, samples [begin, end), as the whole sound is drawn: the
+  // zoomed window and the full view within it, the envelopes over the width as they run over
+  // that stretch, the LFOs at its sample positions. The whole sound when end <= begin, as at
+  // the start; held to the sound's length at every update.
+  void SetVisibleRange(int32_t begin, int32_t end);
+
   // Recomputes the polyline for the view choice checked in the store. The random sources only
   // read the generator, so they get a copy of it.
   void Update(const ParameterStore& store, const SampleBuffer& sound,
@@ -41,6 +47,8 @@ class WaveformView {
   std::vector<WavePoint> polyline_;
   int32_t width_ = kWaveViewWidth;
   int32_t height_ = kWaveViewHeight;
+  int32_t rangeBegin_ = 0;
+  int32_t rangeEnd_ = 0;
 };
 
 }  // namespace murmitron

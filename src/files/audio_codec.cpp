@@ -64,9 +64,12 @@ struct SndFileCloser {
 };
 using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
 
-// Errors name the file's problem in the library's words after a short text of ours.
+// Errors name the file's problem in the library's words after a short text of ours. The full
+// stop the library may end with goes: every message gets its one full stop where it is shown.
 FileError CodecError(const std::string& what, SNDFILE* file) {
-  return {kInvalidFilename, what + ": " + sf_strerror(file)};
+  std::string words = sf_strerror(file);
+  while (!words.empty() && (words.back() == '.' || words.back() == ' ')) words.pop_back();
+  return {kInvalidFilename, what + ": " + words};
 }
 
 // The converter accepts ratios up to 256 either way.

@@ -21,6 +21,11 @@ FileResult DecodeForImport(const std::string& source, AudioImport& result,
                            std::vector<uint8_t>& content) {
   DecodedAudio audio;
   if (FileResult error = DecodeAudioFile(source, audio)) return error;
+  if (audio.Samples.empty()) {
+    // A file cut short or a header alone: an empty raw file would be worth nothing.
+    result.NoAudio = true;
+    return FileError{kInvalidFilename, "No audio in " + BareFileName(source)};
+  }
   const SampleBuffer samples{static_cast<int32_t>(audio.Samples.size()), audio.Samples.data()};
   content = EncodeSound(SaveFormat::IntelPcm, samples);
   result.Count = samples.Count;
@@ -50,13 +55,7 @@ AudioImport ImportAudioFileAs(const std::string& source, const std::string& path
   std::vector<uint8_t> content;
   result.Error = DecodeForImport(source, result, content);
   if (result.Error) return result;
-  if (replace) {
-    result.Error = ReplaceFile(path, content);
-  } else {
-    FileDescriptor file;
-    result.Error = CreateNewFile(path, file, taken);
-    if (!result.Error) result.Error = FillNewFile(path, file, content);
-  }
+  result.Error = WriteFileAt(path, content, replace, taken);
   if (!result.Error) result.Name = BareFileName(path);
   return result;
 }

@@ -15,6 +15,7 @@ struct AudioImport {
   std::string Name;  // the raw file written, without the folder; empty when none was
   FileResult Error;
   bool Decoded = false;  // the source was read: an error is about the file written
+  bool NoAudio = false;  // the source held no samples at all: Error says "No audio in NAME"
   int32_t Count = 0;     // samples written
   int64_t ClippedSamples = 0;
   bool Cut = false;
@@ -25,8 +26,8 @@ struct AudioImport {
 std::string ImportedSampleName(const std::string& source, int32_t n);
 
 // Decodes `source` and writes it in `directory` (the current one when empty) under the first free
-// ImportedSampleName; an existing file is never overwritten. A file that cannot be decoded
-// writes nothing.
+// ImportedSampleName; an existing file is never overwritten. A file that cannot be decoded, or
+// that yields no samples (a cut file, a header alone), writes nothing.
 AudioImport ImportAudioFile(const std::string& source, const std::string& directory);
 // The same into the file `path` itself; an existing file is refused (with `taken` set) unless
 // `replace`, and then replaced only once the new content is complete.

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,41 +156,108 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Gives the complete temporary file the name `target`, but only while nothing bears that name.
+FileResult RenameNoReplace(const std::string& temporary, const std::string& target, bool& taken) {
+  taken = false;
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return std::nullopt;
+  }
+  // File systems without the no-replace rename still refuse a link over a taken name.
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (::link(temporary.c_str(), target.c_str()) == 0) {
+      ::unlink(temporary.c_str());
+      return std::nullopt;
+    }
+  }
+  taken = errno == EEXIST;
+  return FileErrorFromErrno(errno);
+}
+
+// A written file under a passing name: a file that is cut (a full disk, a size limit, a killed
+// process) never bears a name of the user's, and a failure leaves nothing behind.
+class TemporaryFile {
+ public:
+  ~TemporaryFile() {
+    if (!name_.empty()) ::unlink(name_.c_str());
+  }
+
+  // Creates, fills and syncs a new file in `folder` (the current one when empty), with the
+  // given access rights when `rights` is set.
+  FileResult Write(const std::string& folder, const std::vector<uint8_t>& content,
+                   std::optional<mode_t> rights) {
+    const std::string prefix = folder.empty() ? "" : folder.back() == '/' ? folder : folder + "/";
+    for (int32_t attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+      const std::string name = prefix + ".murmitron-save-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(attempt) + ".tmp";
+      FileDescriptor file;
+      bool taken = false;
+      if (FileResult error = CreateNewFile(name, file, taken)) {
+        if (taken) continue;
+        return error;
+      }
+      name_ = name;
+      if (rights) ::fchmod(file.Get(), *rights & kPermissionBits);
+      if (FileResult error = WriteAll(file.Get(), content.data(), content.size())) return error;
+      return SyncAndClose(file);
+    }
+    return FileErrorFromErrno(EEXIST);
+  }
+
+  const std::string& Name() const { return name_; }
+  // The file went under its own name: nothing to remove any more.
+  void Placed(const std::string& folder) {
+    name_.clear();
+    SyncFolder(folder);
+  }
+
+ private:
+  std::string name_;
+};
+
 }  // namespace
 
-// Fills a file created a moment ago. A half-written sound is worth nothing, and the file is our
-// own, so a failure removes it again.
 FileResult WriteFirstFreeFile(const std::string& directory,
                               const std::function<std::string(int32_t)>& nameFor,
                               const std::vector<uint8_t>& content, std::string& written) {
   written.clear();
   const std::string prefix =
       directory.empty() || directory.back() == '/' ? directory : directory + "/";
+  TemporaryFile temporary;
+  if (FileResult error = temporary.Write(directory, content, std::nullopt)) return error;
   for (int32_t n = 0; n < std::numeric_limits<int32_t>::max(); ++n) {
     const std::string name = nameFor(n);
-    const std::string path = prefix + name;
-    FileDescriptor file;
     bool taken = false;
-    if (FileResult error = CreateNewFile(path, file, taken)) {
+    if (FileResult error = RenameNoReplace(temporary.Name(), prefix + name, taken)) {
       if (taken) continue;
       return error;
     }
-    if (FileResult error = FillNewFile(path, file, content)) return error;
+    temporary.Placed(directory);
     written = name;
     return std::nullopt;
   }
   return FileErrorFromCode(kFileAccessDenied);
 }
 
-FileResult FillNewFile(const std::string& path, FileDescriptor& file,
-                       const std::vector<uint8_t>& content) {
-  FileResult error = WriteAll(file.Get(), content.data(), content.size());
-  if (!error) error = SyncAndClose(file);
-  if (error) {
-    file.Reset(-1);
-    ::unlink(path.c_str());
+FileResult WriteNewFile(const std::string& path, const std::vector<uint8_t>& content, bool& taken) {
+  taken = false;
+  // A name that is taken already is refused before anything is written.
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0) {
+    taken = true;
+    return FileErrorFromErrno(EEXIST);
   }
-  return error;
+  const std::string folder = FolderOf(path);
+  TemporaryFile temporary;
+  if (FileResult error = temporary.Write(folder, content, std::nullopt)) return error;
+  if (FileResult error = RenameNoReplace(temporary.Name(), path, taken)) return error;
+  temporary.Placed(folder);
+  return std::nullopt;
 }
 
 FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& content) {
@@ -201,31 +271,19 @@ FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& cont
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
     return FileErrorFromErrno(errno);
   }
-  for (int32_t attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    // Beside the target, so that the rename cannot cross file systems.
-    const std::string temporary =
-        std::filesystem::path(target)
-            .replace_filename(".murmitron-save-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(attempt) + ".tmp")
-            .string();
-    FileDescriptor file;
-    bool taken = false;
-    if (FileResult error = CreateNewFile(temporary, file, taken)) {
-      if (taken) continue;
-      return error;
-    }
-    if (exists) ::fchmod(file.Get(), existing.st_mode & kPermissionBits);
-    if (FileResult error = FillNewFile(temporary, file, content)) return error;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-      const FileError error = FileErrorFromErrno(errno);
-      ::unlink(temporary.c_str());
-      return error;
-    }
-    SyncFolder(std::filesystem::path(target).parent_path().string());
-    return std::nullopt;
+  // Beside the target, so that the rename cannot cross file systems.
+  const std::string folder = FolderOf(target);
+  TemporaryFile temporary;
+  if (FileResult error = temporary.Write(
+          folder, content, exists ? std::optional<mode_t>(existing.st_mode) : std::nullopt)) {
+    return error;
   }
-  return FileErrorFromErrno(EEXIST);
+  if (::rename(temporary.Name().c_str(), target.c_str()) != 0) return FileErrorFromErrno(errno);
+  temporary.Placed(folder);
+  return std::nullopt;
 }
+
+void ReportWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string CurrentDirectoryName() {
   std::error_code error;

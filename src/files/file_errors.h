@@ -64,21 +64,29 @@ FileResult WriteAll(int fd, const void* data, size_t size);
 // Forces the data onto the disk and closes, so that a late failure is still reported.
 FileResult SyncAndClose(FileDescriptor& file);
 
-// Fills a file created a moment ago with content, syncs and closes it. A half-written file is
-// worth nothing and the file is our own, so a failure removes it again.
-FileResult FillNewFile(const std::string& path, FileDescriptor& file,
-                       const std::vector<uint8_t>& content);
+// Every file the programs write is written whole under a temporary name beside its place, synced,
+// and only then given its name, so that a full disk, a size limit or a killed process never
+// leaves a cut file under a user's name; a failure removes the temporary file again.
+//
 // Writes content into a new file in `directory` (the current one when empty) under the first
-// name nameFor(0), nameFor(1), ... that is free: an existing file is never opened for writing,
-// also when it appears between two attempts. `written` receives the name, without the folder.
+// name nameFor(0), nameFor(1), ... that is free: an existing file is never written over, also
+// when it appears between two attempts. `written` receives the name, without the folder.
 FileResult WriteFirstFreeFile(const std::string& directory,
                               const std::function<std::string(int32_t)>& nameFor,
                               const std::vector<uint8_t>& content, std::string& written);
-// Writes content under path so that a failure never destroys a file already there: a new file
-// beside it, synced, then renamed over it, keeping the old file's access rights. A folder,
-// another kind of file or a file we may not write is refused. Through a symbolic link the file
-// it points to is replaced, not the link.
+// Writes content under path, which must not exist: when the name is taken, whatever the existing
+// file's access rights, it fails with "File access denied" and sets `taken`.
+FileResult WriteNewFile(const std::string& path, const std::vector<uint8_t>& content, bool& taken);
+// Writes content under path so that a failure never destroys a file already there: the new file
+// is renamed over the old one, keeping the old file's access rights. A folder, another kind of
+// file or a file we may not write is refused. Through a symbolic link the file it points to is
+// replaced, not the link.
 FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& content);
+
+// Past the file size limit (ulimit -f) the system kills a process that writes on; with this, the
+// write fails with EFBIG instead and is reported like any other failed write. Call it once at
+// the start of a program.
+void ReportWritesPastTheSizeLimit();
 
 // The current directory's full name, for messages; "." when it cannot be told.
 std::string CurrentDirectoryName();

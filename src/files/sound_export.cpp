@@ -261,9 +261,7 @@ FileResult WriteFileAt(const std::string& path, const std::vector<uint8_t>& cont
                        bool& taken) {
   taken = false;
   if (replace) return ReplaceFile(path, content);
-  FileDescriptor file;
-  if (FileResult error = CreateNewFile(path, file, taken)) return error;
-  return FillNewFile(path, file, content);
+  return WriteNewFile(path, content, taken);
 }
 
 }  // namespace murmitron

@@ -18,7 +18,8 @@
 #include <stdexcept>
 
 #include "ui/compact_style.h"
-#include "ui/wave_view.h"
+#include "ui/sample_pictures.h"
+#include "ui/sound_views.h"
 
 namespace murmitron {
 namespace {
@@ -100,6 +101,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   BuildPages();
   BuildMenu();
   InstallSlotDrops();
+  InstallSamplePictures(core_, *soundViews_, this);
   InstallPresetDrops();
   CompactStyle::Apply(this);
   statusTimer_.setSingleShot(true);
@@ -270,9 +272,9 @@ QWidget* MainWindow::BuildWaveGroup(QWidget* client) {
     row->addWidget(widgets_.Create(id, group));
   }
   column->addLayout(row);
-  waveView_ = new WaveView(core_, group);
-  waveView_->setObjectName(QStringLiteral("WavePaintBox"));
-  column->addWidget(waveView_, 1);
+  soundViews_ = new SoundViews(core_, group);
+  soundViews_->ShareHeightOf(this, kWindowHeight);
+  column->addWidget(soundViews_, 1);
   return group;
 }
 
@@ -327,7 +329,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- CoreWindow ----
 
 void MainWindow::DrawWave() {
-  if (bound_) waveView_->update();
+  if (bound_) soundViews_->SoundDrawn();
 }
 
 void MainWindow::LabelChanged(int32_t label) {

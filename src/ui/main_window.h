@@ -27,6 +27,7 @@ class QTabWidget;
 namespace murmitron {
 class AboutBox;
 class ComputerKeyboard;
+class SoundViews;
 class HelpForm;
 }  // namespace murmitron
 
@@ -127,7 +128,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   bool bound_ = true;  // false once teardown has begun
   ParamWidgets widgets_;
   QTabWidget* tabs_ = nullptr;
-  QWidget* waveView_ = nullptr;
+  SoundViews* soundViews_ = nullptr;
   QLabel* statusLine_ = nullptr;
   QTimer statusTimer_;
   AboutBox* aboutBox_ = nullptr;

@@ -12,6 +12,8 @@ const QColor kCentreLineColour(0, 255, 0);
 // Small enough for any window the pages fit in; the layout gives it the room there is.
 constexpr int kMinimumWidth = 200;
 constexpr int kMinimumHeight = 40;
+// ViewTrackBar's travel, over which the zoomed window crosses the stretch.
+constexpr int64_t kTrackBarTravel = 256;
 
 }  // namespace
 
@@ -49,6 +51,32 @@ void WaveView::paintEvent(QPaintEvent* /*event*/) {
   for (const WavePoint& point : points) line << QPoint(point.X, point.Y);
   painter.setPen(Qt::black);
   painter.drawPolyline(line);
+  if (marks_ != nullptr) {
+    PaintTimeMarks(
+        painter, *marks_, rect(), [this](double sample) { return XOfSample(sample); },
+        /*loopEnd=*/false);
+  }
+}
+
+double WaveView::ZoomStart() const {
+  // As the core computes it: the track bar moves a window of two samples a column across the
+  // stretch.
+  const int64_t span = marks_->Range.Span();
+  const int64_t position = core_.Store().Get(ParamId::ViewTrackBar);
+  return marks_->Range.Begin() +
+         static_cast<double>(((span - 2 * width()) * position) / kTrackBarTravel);
+}
+
+double WaveView::SampleAtX(double x) const {
+  if (marks_ == nullptr) return 0.0;
+  if (core_.Store().Checked(ParamId::DrawWaveRadioButton)) return ZoomStart() + 2.0 * x;
+  return marks_->Range.SampleAt(x, width());
+}
+
+double WaveView::XOfSample(double sample) const {
+  if (marks_ == nullptr) return 0.0;
+  if (core_.Store().Checked(ParamId::DrawWaveRadioButton)) return (sample - ZoomStart()) / 2.0;
+  return marks_->Range.XOf(sample, width());
 }
 
 }  // namespace murmitron

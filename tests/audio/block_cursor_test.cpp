@@ -100,24 +100,46 @@ TEST(BlockCursorTest, AtAnotherRateTheLoopIsBandLimitedSeamIncluded) {
   RecordProperty("ImagesAfterDb", std::to_string(imagesAfter));
 }
 
-TEST(BlockCursorTest, LoopsLastTheirExactShareOfDeviceSamples) {
-  // One cycle of a sine in 70 samples at 7000 Hz lasts exactly 441 samples at 44100 Hz: the
-  // rising zero crossings keep that spacing loop after loop, without drift.
-  const auto block = Block(SineBlock(70, 1, 20000));
-  BlockCursor cursor;
-  ASSERT_TRUE(cursor.SetRates(7000, 44100));
-  cursor.Start(block.get(), 70, kEndlessRepeat);
-  const std::vector<int16_t> heard = Render(cursor, 441 * 12);
+// Where the rendered samples rise through zero, to a fraction of a sample.
+std::vector<double> RisingZeros(const std::vector<int16_t>& heard) {
   std::vector<double> crossings;
   for (size_t i = 1; i < heard.size(); ++i) {
     if (heard[i - 1] < 0 && heard[i] >= 0) {
       crossings.push_back(double(i - 1) + double(-heard[i - 1]) / (heard[i] - heard[i - 1]));
     }
   }
-  ASSERT_GE(crossings.size(), 10u);
-  for (size_t k = 1; k < crossings.size(); ++k) {
-    EXPECT_NEAR(crossings[k] - crossings[k - 1], 441.0, 0.05) << "loop " << k;
+  return crossings;
+}
+
+TEST(BlockCursorTest, LoopsLastTheirExactShareOfDeviceSamples) {
+  // One cycle of a sine in 70 samples at 7000 Hz lasts exactly 441 samples at 44100 Hz: the
+  // rising zero crossings keep that spacing loop after loop, without drift. The rate is set
+  // before the device starts, or changed while it plays at the device's own rate and then at
+  // another (as a running stream is handed a new rate).
+  const auto block = Block(SineBlock(70, 1, 20000));
+  for (const std::vector<int32_t>& rates :
+       {std::vector<int32_t>{7000}, std::vector<int32_t>{44100, 22050, 7000}}) {
+    SCOPED_TRACE(rates.size());
+    BlockCursor cursor;
+    ASSERT_TRUE(cursor.SetRates(rates[0], 44100));
+    for (const int32_t rate : rates) {
+      ASSERT_TRUE(cursor.ChangeSourceRate(rate));
+      EXPECT_EQ(cursor.SourceRate(), rate);
+      cursor.Start(block.get(), 70, kEndlessRepeat);
+      Render(cursor, 1000);
+    }
+    cursor.Start(block.get(), 70, kEndlessRepeat);
+    const std::vector<double> crossings = RisingZeros(Render(cursor, 441 * 12));
+    ASSERT_GE(crossings.size(), 10u);
+    for (size_t k = 1; k < crossings.size(); ++k) {
+      EXPECT_NEAR(crossings[k] - crossings[k - 1], 441.0, 0.05) << "loop " << k;
+    }
   }
+  // A ratio the converter cannot make leaves the rate playing.
+  BlockCursor cursor;
+  ASSERT_TRUE(cursor.SetRates(44100, 44100));
+  EXPECT_FALSE(cursor.ChangeSourceRate(100));
+  EXPECT_EQ(cursor.SourceRate(), 44100);
 }
 
 TEST(BlockCursorTest, PlayedOnceAtAnotherRateTheSoundEndsInSilence) {

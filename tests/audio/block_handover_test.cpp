@@ -26,13 +26,15 @@ TEST(BlockHandoverTest, TheReaderGetsTheNewestCopyAndNoRestartIsLost) {
   EXPECT_TRUE(taken->Restart);
   EXPECT_FALSE(handover.Take());
 
-  // A refresh over a restart not taken yet still restarts; once taken, refreshes do not.
-  handover.Publish(source.data(), 3, 7, /*restart=*/true);
+  // A refresh over a restart not taken yet still restarts, at that restart's rate; once taken,
+  // refreshes do not.
+  handover.Publish(source.data(), 3, 7, /*restart=*/true, /*rate=*/22050);
   source[1] = 8;
   handover.Publish(source.data(), 3, 7, /*restart=*/false);
   taken = handover.Take();
   ASSERT_TRUE(taken);
   EXPECT_TRUE(taken->Restart);
+  EXPECT_EQ(taken->Rate, 22050);
   EXPECT_EQ(taken->Samples[1], 8);
   handover.Publish(source.data(), 3, 7, /*restart=*/false);
   taken = handover.Take();

@@ -1,7 +1,9 @@
 #include "jack_server.h"
 
+#include <fcntl.h>
 #include <jack/jack.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,17 +21,19 @@ constexpr std::chrono::milliseconds kPollInterval{20};
 constexpr std::chrono::seconds kShutdownGrace{5};
 constexpr int kExecFailed = 127;
 constexpr char kServerName[] = "murmitron-test";
-constexpr char kPeriodFrames[] = "256";
+// Every test server of the machine, whichever build or checkout runs it, takes this lock first.
+constexpr char kMachineLock[] = "/tmp/murmitron-test-jack.lock";
 // How long the server waits for a slow client before it gives up on the period.
 constexpr char kClientTimeoutMs[] = "5000";
 
 // The server's command line: the dummy driver at the test rate with short periods. In
 // synchronous mode every client finishes its period before the next begins, so a client slowed
 // down (by a sanitizer, by a busy machine) delays the sound rather than tearing it.
-void RunJackd(const std::string& name) {
+void RunJackd(const std::string& name, int periodFrames) {
   const std::string rate = std::to_string(JackServer::kRate);
+  const std::string period = std::to_string(periodFrames);
   execlp("jackd", "jackd", "--no-realtime", "--sync", "--timeout", kClientTimeoutMs, "--name",
-         name.c_str(), "-d", "dummy", "-r", rate.c_str(), "-p", kPeriodFrames,
+         name.c_str(), "-d", "dummy", "-r", rate.c_str(), "-p", period.c_str(),
          static_cast<char*>(nullptr));
 }
 
@@ -50,7 +54,10 @@ jack_client_t* OpenClient(const char* name) {
 
 }  // namespace
 
-JackServer::JackServer() {
+JackServer::JackServer(int periodFrames) {
+  // Test runs of other build folders use the same server name: one server at a time.
+  lock_ = open(kMachineLock, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (lock_ >= 0) flock(lock_, LOCK_EX);
   // One name for every test server: JACK keeps a handful of registered servers per machine and
   // frees a dead one's entry only when a server of the same name starts again, so servers
   // killed with their test would otherwise lock later runs out. The tests' resource lock keeps
@@ -66,19 +73,21 @@ JackServer::JackServer() {
     if (getppid() != parent) _exit(kExecFailed);
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     if (freopen("/dev/null", "w", stdout) == nullptr) _exit(kExecFailed);
-    RunJackd(name);
+    RunJackd(name, periodFrames);
     _exit(kExecFailed);
   }
   ready_ = pid_ > 0 && WaitUntilReady();
 }
 
 JackServer::~JackServer() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  if (!Reaped(pid_, kShutdownGrace)) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    if (!Reaped(pid_, kShutdownGrace)) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
   }
+  if (lock_ >= 0) close(lock_);
 }
 
 bool JackServer::WaitUntilReady() {

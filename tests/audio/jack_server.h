@@ -20,8 +20,10 @@ inline constexpr std::chrono::seconds kHangGuard{20};
 class JackServer {
  public:
   static constexpr int kRate = 44100;
+  static constexpr int kShortPeriod = 256;
 
-  JackServer();
+  // The period is the server's block of frames; the tests' default keeps latency short.
+  explicit JackServer(int periodFrames = kShortPeriod);
   ~JackServer();
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
@@ -34,6 +36,7 @@ class JackServer {
 
   pid_t pid_ = -1;
   bool ready_ = false;
+  int lock_ = -1;
 };
 
 // Connects the first port matching sourcePattern (an output) to the first matching

@@ -1,5 +1,5 @@
 // MIDI input through a real JACK server: a JACK MIDI keyboard of the test's own plays into the
-// program's input port, and the core retunes as the keys arrive.
+// program's input port, and the core retunes as the keys arrive, also after the server restarts.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
@@ -9,9 +9,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "core/murmitron_core.h"
 #include "jack_server.h"
@@ -53,6 +56,20 @@ class WakeCounter : public CoreWindow {
   int32_t wakes_ = 0;
 };
 
+// Connects the keyboard to the program's input and plays probe keys until one arrives: a new
+// connection takes effect at a period boundary, and until a probe gets through, keys could be
+// lost on the way.
+void ConnectAndProbe(RtMidiOut& keyboard, WakeCounter& window) {
+  ASSERT_TRUE(ConnectPorts(kKeyboardPorts, kProgramPorts, JACK_DEFAULT_MIDI_TYPE));
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+  const int32_t seen = window.Wakes();
+  Message probe = {0x90, kProbeKey, 1};
+  do {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no probe arrived";
+    keyboard.sendMessage(&probe);
+  } while (!window.WaitBeyond(seen, kProbeInterval));
+}
+
 TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
   // Without an ALSA sequencer the input has to find JACK by itself.
   RtMidiInput midi(access("/dev/snd/seq", F_OK) == 0 ? RtMidi::UNIX_JACK : RtMidi::UNSPECIFIED);
@@ -68,15 +85,7 @@ TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
 
   RtMidiOut keyboard(RtMidi::UNIX_JACK, kKeyboardClient);
   keyboard.openVirtualPort("keys");
-  ASSERT_TRUE(ConnectPorts(kKeyboardPorts, kProgramPorts, JACK_DEFAULT_MIDI_TYPE));
-  // A new connection takes effect at a period boundary; until a probe gets through, keys
-  // could be lost on the way.
-  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
-  Message probe = {0x90, kProbeKey, 1};
-  do {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no probe arrived";
-    keyboard.sendMessage(&probe);
-  } while (!window.WaitBeyond(0, kProbeInterval));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndProbe(keyboard, window));
 
   const std::vector<Message> kPlayed = {
       {0x90, 60, 100}, {0xB0, 1, 64}, {0x80, 60, 0}, {0x99, 69, 100},
@@ -102,6 +111,48 @@ TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
   // Nothing but the note-ons woke the window (the last wake may trail its key).
   ASSERT_TRUE(window.WaitBeyond(static_cast<int32_t>(retunes.size()) - 1, kHangGuard));
   EXPECT_EQ(window.Wakes(), static_cast<int32_t>(retunes.size()));
+  core.Shutdown();
+}
+
+// The sound server stops and starts again (as when it is restarted): the next Play makes the
+// audio output anew, and the MIDI input comes back with it, with no choice made again.
+TEST(MidiAfterServerRestartTest, TheMidiInputComesBackWithTheAudio) {
+  auto server = std::make_unique<JackServer>();
+  ASSERT_TRUE(server->Ready());
+  RtAudioWaveOut wave(RtAudio::UNIX_JACK);
+  RtMidiInput midi(access("/dev/snd/seq", F_OK) == 0 ? RtMidi::UNIX_JACK : RtMidi::UNSPECIFIED);
+  WakeCounter window;
+  MurmitronCore core{{.WaveOut = &wave, .MidiIn = &midi, .Window = &window}};
+  core.Start();
+  core.Store().UserSet(ParamId::Oscillator1CheckBox, 1);
+  core.Play();
+  ASSERT_TRUE(core.Playing());
+
+  server.reset();
+  server = std::make_unique<JackServer>();
+  ASSERT_TRUE(server->Ready());
+  // The loss reaches the program on a thread of the audio library's; Play finds it then.
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+  while (!wave.Lost()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the loss never arrived";
+    std::this_thread::sleep_for(kProbeInterval);
+  }
+  core.Play();
+  ASSERT_TRUE(core.Playing());
+  ASSERT_FALSE(wave.Lost());
+
+  RtMidiOut keyboard(RtMidi::UNIX_JACK, kKeyboardClient);
+  keyboard.openVirtualPort("keys");
+  ASSERT_NO_FATAL_FAILURE(ConnectAndProbe(keyboard, window));
+  Message note = {0x90, 69, 100};
+  keyboard.sendMessage(&note);
+  const int32_t a440 = NoteFrequency(69 + 1);
+  const auto heard = std::chrono::steady_clock::now() + kHangGuard;
+  while (core.Bank().Oscillators[0].Frequency != a440) {
+    ASSERT_LT(std::chrono::steady_clock::now(), heard) << "the note never arrived";
+    std::this_thread::sleep_for(kProbeInterval);
+    core.ProcessMidiKeys();
+  }
   core.Shutdown();
 }
 

@@ -87,5 +87,38 @@ TEST_F(RendererAudio, AnUndecodableImportIsNamedAndWritesNothing) {
   EXPECT_EQ(FolderEntries("."), before);
 }
 
+// Files that hold nothing to import: a FLAC file cut after its first 44 bytes, a WAV header
+// alone that claims 4 GB of samples, an Ogg file cut in half.
+TEST_F(RendererAudio, AnImportWithoutSamplesSaysNoAudioAndWritesNothing) {
+  std::vector<int16_t> tone(20000);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>((i % 100) * 300 - 15000);
+  const SampleBuffer sound{static_cast<int32_t>(tone.size()), tone.data()};
+  Bytes flac, ogg;
+  ASSERT_FALSE(EncodeSoundFile(SaveFormat::Flac, sound, flac));
+  ASSERT_FALSE(EncodeSoundFile(SaveFormat::Ogg, sound, ogg));
+  flac.resize(44);
+  ogg.resize(ogg.size() / 2);
+  Bytes header = EncodeSound(SaveFormat::Wav, {0, nullptr});
+  for (const size_t size_at : {4, 40}) {
+    for (size_t i = 0; i < 4; ++i) header[size_at + i] = 0xFF;
+  }
+  const std::pair<const char*, Bytes> kFiles[] = {
+      {"cut.flac", flac}, {"header.wav", header}, {"half.ogg", ogg}};
+  for (const auto& [name, bytes] : kFiles) WriteBytes(name, bytes);
+  const std::vector<std::string> before = FolderEntries(".");
+  for (const auto& [name, bytes] : kFiles) {
+    SCOPED_TRACE(name);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--import", name},
+          std::vector<std::string>{"--import", name, "--output", "out.smp"}}) {
+      const RunOutcome run = RunRenderer(args);
+      EXPECT_EQ(run.Status, kNotAllSaved);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "murmitron-render: No audio in " + std::string(name) + ".\n");
+      EXPECT_EQ(FolderEntries("."), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace murmitron::test

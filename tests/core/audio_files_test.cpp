@@ -74,6 +74,14 @@ TEST_F(AudioFilesTest, AFileThatCannotBeDecodedChangesNothingAndIsNamed) {
   ASSERT_EQ(window.Errors.size(), 1u);
   EXPECT_TRUE(window.Errors[0].starts_with("Cannot import broken.flac: ")) << window.Errors[0];
   EXPECT_TRUE(window.Notes.empty());
+
+  // A header alone decodes to nothing: said so, and no empty raw file is written or loaded.
+  WriteBytes("empty.wav", EncodeSound(SaveFormat::Wav, {0, nullptr}));
+  const std::vector<std::string> withHeader = FolderEntries(".");
+  EXPECT_TRUE(core.ImportAudio(kSlot1, "empty.wav").Error);
+  EXPECT_EQ(Slot(kSlot1), (std::vector<int16_t>{5, 6, 7}));
+  EXPECT_EQ(FolderEntries("."), withHeader);
+  EXPECT_EQ(window.Errors, (std::vector<std::string>{window.Errors[0], "No audio in empty.wav"}));
 }
 
 TEST_F(AudioFilesTest, ADropImportsAudioAndLoadsRawFilesRaw) {

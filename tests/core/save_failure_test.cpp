@@ -2,8 +2,6 @@
 // a folder that is a file) and under unusual names: every failure reaches the error box with the
 // program's text, and every file already there stays byte for byte as it was.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "core/murmitron_core.h"
 #include "core_probe.h"
 #include "fakes.h"
+#include "full_disk.h"
 #include "scratch_files.h"
 
 namespace murmitron::test {
@@ -26,40 +25,6 @@ namespace murmitron::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using Folder = std::map<std::string, std::vector<uint8_t>>;
-
-// Small enough to fill in a moment, large enough for the files a test puts there first.
-constexpr char kSmallDiskOptions[] = "size=16k";
-
-Folder Contents(const std::string& dir) {
-  Folder folder;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    folder[entry.path().filename().string()] =
-        entry.is_regular_file() ? ReadBytes(entry.path().string()) : std::vector<uint8_t>{};
-  }
-  return folder;
-}
-
-// Mounts a small empty file system over dir in a mount namespace of the child's own, and fills
-// it up to the last byte. Needs root (or the right to mount); the mount goes with the child.
-bool MountFullDisk(const std::string& dir) {
-  if (::unshare(CLONE_NEWNS) != 0) return false;
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, kSmallDiskOptions) == 0;
-}
-
-void FillDisk(const std::string& file) {
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) return;
-  const std::vector<char> block(512, 'f');
-  // Unbuffered, so each write reaches the file system and the last one fails there.
-  std::setvbuf(out, nullptr, _IONBF, 0);
-  while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
-  }
-  while (std::fputc('f', out) != EOF) {
-  }
-  std::fclose(out);
-}
 
 class SaveFailureTest : public ::testing::Test {
  protected:
@@ -96,38 +61,38 @@ class SaveFailureTest : public ::testing::Test {
 
 TEST_F(SaveFailureTest, WithoutWriteAccessEverySaveIsRefusedAndNothingChanges) {
   WriteOldFiles(dir_);
-  const Folder before = Contents(dir_);
+  const FolderBytes before = FolderContents(dir_);
   for (const auto& [name, bytes] : before) ::chmod(Path(name).c_str(), 0444);
   ::chmod(dir_.c_str(), 0555);
 
   // Over the old preset, as a new preset, and as the sound's first free name Snd1.xi.
   RunAsOrdinaryUser([&] { EXPECT_EQ(SaveEverything(dir_), Lines(3, "File access denied")); });
   ::chmod(dir_.c_str(), 0700);
-  EXPECT_EQ(Contents(dir_), before);
+  EXPECT_EQ(FolderContents(dir_), before);
 }
 
 TEST_F(SaveFailureTest, OnAFullDiskEverySaveSaysDiskFullAndNothingChanges) {
   const std::string disk = Path("disk");
   ASSERT_EQ(::mkdir(disk.c_str(), 0700), 0);
   RunInChildProcess([&] {
-    if (!MountFullDisk(disk)) GTEST_SKIP() << "cannot mount a small disk here";
+    if (!MountSmallDisk(disk)) GTEST_SKIP() << "cannot mount a small disk here";
     // The mount hides what the folder held; the current directory has to be entered again.
     std::filesystem::current_path(disk);
     WriteOldFiles(disk);
     FillDisk(disk + "/filler");
-    const Folder before = Contents(disk);
+    const FolderBytes before = FolderContents(disk);
     EXPECT_EQ(SaveEverything(disk), Lines(3, "Disk full"));
-    EXPECT_EQ(Contents(disk), before) << "the disk's files changed";
+    EXPECT_EQ(FolderContents(disk), before) << "the disk's files changed";
   });
 }
 
 TEST_F(SaveFailureTest, AFolderThatIsAFileIsAnInvalidName) {
   WriteOldFiles(dir_);
-  const Folder before = Contents(dir_);
+  const FolderBytes before = FolderContents(dir_);
   window.DialogAnswer = Path("old.mrp/new");
   core.ChooseAndSavePreset();
   EXPECT_EQ(window.Errors, Lines{"Invalid filename"});
-  EXPECT_EQ(Contents(dir_), before);
+  EXPECT_EQ(FolderContents(dir_), before);
 }
 
 TEST_F(SaveFailureTest, UnusualNamesSaveAndOpenAgain) {

@@ -1,6 +1,7 @@
 // Recording stand-ins for the devices and the window, for tests of the logic around them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,11 @@ class FakeWaveOut : public WaveOutDevice {
   }
   void LockBlock() override { ++Locks; }
   void UnlockBlock() override { ++Unlocks; }
+  // What the device reports as played while it is open.
+  std::optional<int32_t> Position;
+  std::optional<int32_t> PlayPosition() const override {
+    return IsOpen ? Position : std::nullopt;
+  }
 };
 
 class FakeMidiIn : public MidiInDevice {

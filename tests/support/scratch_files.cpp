@@ -80,6 +80,15 @@ std::vector<std::string> FolderEntries(const std::string& dir) {
   return names;
 }
 
+FolderBytes FolderContents(const std::string& dir) {
+  FolderBytes folder;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    folder[entry.path().filename().string()] =
+        entry.is_regular_file() ? ReadBytes(entry.path().string()) : std::vector<uint8_t>{};
+  }
+  return folder;
+}
+
 int32_t Int32At(const uint8_t* bytes) {
   uint32_t u = 0;
   for (int32_t i = 0; i < 4; ++i) u |= uint32_t{bytes[i]} << (8 * i);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& dir);
+// Every entry of a folder with its bytes (a folder's entry with none).
+using FolderBytes = std::map<std::string, std::vector<uint8_t>>;
+FolderBytes FolderContents(const std::string& dir);
 // The little-endian 32-bit integer at bytes, as the program's files hold them.
 int32_t Int32At(const uint8_t* bytes);
 

@@ -2,8 +2,6 @@
 // on its command line, its window shows that preset. What the window shows is read back through
 // --dump-controls and compared with what a headless core shows after opening the same preset.
 // Exits with kSkipped when xvfb-run is not installed.
-#include <signal.h>
-
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -19,16 +17,16 @@
 
 #include "core/murmitron_core.h"
 #include "engine/note_table.h"
+#include "running_program.h"
 #include "ui/qt_text.h"
 
 using namespace murmitron;
+using namespace murmitron::test;
 
 namespace {
 
 constexpr int kSkipped = MURMITRON_SKIP_CODE;
-constexpr int kProgramTimeoutMs = 60000;
 const QString kPresetName = QStringLiteral("my preset.mrp");
-const QString kDumpName = QStringLiteral("shown controls.txt");
 
 // Changes that reach every kind of control and the oscillator bank, each away from its start.
 struct Change {
@@ -42,43 +40,6 @@ constexpr Change kChanges[] = {
     {ParamId::PatternLengthComboBox, 1}, {ParamId::Sample1CheckBox, 1},
     {ParamId::LFO2RandomRadioButton, 1},
 };
-
-// "name=value" lines as a map; the value is everything after the first "=", blanks included.
-QMap<QString, QString> ReadDump(const QString& path) {
-  QMap<QString, QString> entries;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return entries;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals > 0) entries.insert(line.left(equals), line.mid(equals + 1));
-  }
-  return entries;
-}
-
-}  // namespace
-
-namespace {
-
-// A widget's place from the dump: its rectangle and the page it stands on (-1: around the pages).
-struct Placed {
-  QRect Rect;
-  int Page = -1;
-};
-
-QMap<QString, Placed> Places(const QMap<QString, QString>& dump) {
-  QMap<QString, Placed> places;
-  const QString suffix = QStringLiteral(".geometry");
-  for (auto entry = dump.begin(); entry != dump.end(); ++entry) {
-    if (!entry.key().endsWith(suffix)) continue;
-    const QString name = entry.key().chopped(suffix.size());
-    const QStringList numbers = entry.value().split(QLatin1Char(','));
-    if (numbers.size() != 4) continue;
-    places[name] = {
-        QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt()),
-        dump.value(name + QStringLiteral(".page")).toInt()};
-  }
-  return places;
-}
 
 bool IsHarmonic(ParamId id) {
   return Index(id) >= Index(ParamId::Harmonic1Bar) && Index(id) <= Index(ParamId::Harmonic16Bar);
@@ -217,81 +178,6 @@ void WindowStartXvfb::EveryPageHoldsItsControlsAtTwoSizes() {
   for (const QString& problem : problems) qWarning("%s", qPrintable(problem));
   QVERIFY2(problems.isEmpty(), "the layout has faults: see the warnings");
 }
-
-namespace {
-
-// Runs xdotool on the display; its output, or nothing when it failed.
-std::optional<QString> Xdo(const QProcessEnvironment& environment, const QStringList& arguments) {
-  QProcess xdo;
-  xdo.setProcessEnvironment(environment);
-  xdo.start(QStringLiteral("xdotool"), arguments);
-  if (!xdo.waitForFinished(kProgramTimeoutMs) || xdo.exitCode() != 0) return std::nullopt;
-  return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
-}
-
-// The program running on an X server of its own, its window focused, dumping its controls on
-// request; stopped with the server when it goes.
-class RunningProgram {
- public:
-  explicit RunningProgram(const QString& work) : dumpPath_(QDir(work).filePath(kDumpName)) {
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
-    if (!server_.waitForReadyRead(kProgramTimeoutMs)) return;
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment_.insert(QStringLiteral("DISPLAY"),
-                        QLatin1Char(':') + QString::fromUtf8(server_.readLine()).trimmed());
-    program_.setWorkingDirectory(work);
-    program_.setProcessEnvironment(environment_);
-    program_.setProcessChannelMode(QProcess::ForwardedChannels);
-    program_.start(QStringLiteral(MURMITRON_PROGRAM),
-                   {QStringLiteral("--dump-on-signal"), dumpPath_});
-    if (!program_.waitForStarted()) return;
-    const std::optional<QString> window = Xdo(QStringList{
-        QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-        QStringLiteral("--name"), QStringLiteral("^Murmitron$")});
-    if (!window || window->isEmpty()) return;
-    if (Xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})) {
-      window_ = *window;
-    }
-  }
-  ~RunningProgram() {
-    program_.kill();
-    program_.waitForFinished();
-    server_.terminate();
-    server_.waitForFinished();
-  }
-
-  // The window's id, empty when the program did not come up.
-  const QString& Window() const { return window_; }
-  std::optional<QString> Xdo(const QStringList& arguments) const {
-    return ::Xdo(environment_, arguments);
-  }
-  // What the controls show now; empty when the program did not answer.
-  QMap<QString, QString> Dump() {
-    QFile::remove(dumpPath_);
-    kill(static_cast<pid_t>(program_.processId()), SIGUSR1);
-    if (!QTest::qWaitFor([&] { return QFile::exists(dumpPath_); }, kProgramTimeoutMs)) return {};
-    return ReadDump(dumpPath_);
-  }
-
- private:
-  QString dumpPath_;
-  QProcessEnvironment environment_;
-  QProcess server_, program_;
-  QString window_;
-};
-
-bool CanDrive() {
-  for (const char* tool : {"Xvfb", "xdotool"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 // The running program driven with real clicks and key presses: a bar moved with the mouse and the
 // arrow keys, then Ctrl+Z. The controls then read as they did before the bar moved.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -19,8 +20,11 @@
 #include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "audio/system_device_catalog.h"
+#include "files/file_errors.h"
 #include "ui/control_dump.h"
 #include "ui/main_window.h"
+#include "ui/page_layouts.h"
+#include "ui/sound_views.h"
 
 namespace {
 
@@ -98,6 +102,40 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
   return true;
 }
 
+// Writes one picture of the window per view of the sound (on the start page), the spectrogram
+// once its worker has delivered it and with the cursor set, to show the marks.
+int SaveSoundViewScreenshots(murmitron::MainWindow& window, const QString& folder) {
+  using Kind = murmitron::SoundViews::Kind;
+  constexpr int kSpectrogramWaitMilliseconds = 10000;
+  constexpr double kCursorShare = 0.4;
+  auto* views = window.findChild<murmitron::SoundViews*>();
+  if (views == nullptr) return kExitFailure;
+  window.Tabs()->setCurrentIndex(murmitron::kStartPage);
+  QElapsedTimer waited;
+  waited.start();
+  while (views->SpectrogramNumber() != views->SoundNumber() &&
+         waited.elapsed() < kSpectrogramWaitMilliseconds) {
+    QApplication::processEvents(QEventLoop::AllEvents, kSpectrogramWaitMilliseconds);
+  }
+  const struct {
+    Kind View;
+    const char* Name;
+  } kViews[] = {{Kind::kWaveform, "view-waveform.png"},
+                {Kind::kSpectrum, "view-spectrum.png"},
+                {Kind::kSpectrogram, "view-spectrogram.png"}};
+  for (const auto& view : kViews) {
+    views->Show(view.View);
+    if (view.View == Kind::kSpectrogram) {
+      views->SetCursor(kCursorShare * static_cast<double>(views->Sound().size()));
+    }
+    QApplication::processEvents();
+    if (!window.grab().save(QDir(folder).filePath(QString::fromLatin1(view.Name)))) {
+      return kExitFailure;
+    }
+  }
+  return kExitOk;
+}
+
 // Writes one picture of the window per page into folder, for the documentation.
 int SaveScreenshots(murmitron::MainWindow& window, const QString& folder) {
   QDir().mkpath(folder);
@@ -111,7 +149,7 @@ int SaveScreenshots(murmitron::MainWindow& window, const QString& folder) {
       return kExitFailure;
     }
   }
-  return kExitOk;
+  return SaveSoundViewScreenshots(window, folder);
 }
 
 // Dumps the controls as soon as the window is on the screen, then ends the program.
@@ -177,6 +215,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
   }
+  murmitron::ReportWritesPastTheSizeLimit();
   QApplication app(argc, argv);
   Options options;
   if (!ParseArguments(QApplication::arguments(), options)) {
@@ -189,15 +228,16 @@ int main(int argc, char** argv) {
   murmitron::MainWindow window(devices.Devices());
   QStringList errors;
   if (options.DumpFile) window.SetErrorSink([&errors](const QString& text) { errors << text; });
-  window.Start();
-  window.show();
-  if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
-  if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
-  if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
-  if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
+  // Before the window shows, so that a signal sent once it is seen never ends the program.
   if (options.SignalDumpFile && !DumpOnSignal(window, *options.SignalDumpFile)) {
     std::fputs("murmitron: cannot take SIGUSR1 for --dump-on-signal\n", stderr);
     return kExitFailure;
   }
+  window.Start();
+  window.show();
+  if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
+  if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
+  if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
+  if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
   return QApplication::exec();
 }
