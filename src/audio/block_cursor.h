@@ -64,7 +64,6 @@ class BlockCursor {
   double ratio_ = 1.0;  // device samples per sound sample
   int32_t sourceRate_ = 0, deviceRate_ = 0;
   bool converting_ = false;  // the rates differ
-  double ratio_ = 1.0;    // device samples per sound sample
   int64_t rendered_ = 0;  // device samples written since the start
   std::unique_ptr<SRC_STATE, ConverterDeleter> converter_;
   std::array<float, kChunk> input_{};

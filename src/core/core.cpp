@@ -103,8 +103,8 @@ void MurmitronCore::RedrawWaveform() {
 }
 
 void MurmitronCore::ShowWaveformRange(int32_t begin, int32_t end) {
-  view_.SetVisibleRange(begin, end);
-  view_.Update(store_, Sound(), Modulators(), pipeline_.Random());
+  session_.View.SetVisibleRange(begin, end);
+  session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
   if (outside_.Window != nullptr) outside_.Window->DrawWave();
 }
 

@@ -170,6 +170,9 @@ class MurmitronCore : private RenderProgress {
   const RenderSeed& SoundSeed() const { return pipeline_.Seed(); }
 
   // ---- Sample slots and saving the sound (samples.cpp) ----
+  // What each slot holds, and the name of the file it was read from (cut as a preset stores it).
+  const SampleBuffer& SampleSlot(int32_t slot) const { return slots_.Samples(slot); }
+  const std::string& StoredSampleName(int32_t slot) const { return slots_.StoredName(slot); }
   // Loads a raw sample file into a slot; no message, no render.
   void LoadSample(int32_t slot, const std::string& name);
   // "Open Sample 1" (F10) and "Open Sample 2" (F12): a file dialog, then load and render.

@@ -204,7 +204,7 @@ TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
 TEST_F(PerformTest, AByteSwapMarkChangesThroughItsCommand) {
   LoadSlot(core_, kSlot1, {0x0102, 0x0304});
   auto slot = [this] {
-    const SampleBuffer& samples = CoreProbe::SampleSlot(core_, kSlot1);
+    const SampleBuffer& samples = core_.SampleSlot(kSlot1);
     return std::vector<int16_t>(samples.Samples, samples.Samples + samples.Count);
   };
   const std::vector<int16_t> swapped = {0x0201, 0x0403};

@@ -57,9 +57,8 @@ Snapshot Take(MurmitronCore& core) {
   PresetRecord record;
   record = core.CapturePreset();
   s.Record = Bytes(record, 0, kEnd);
-  s.Slot1.assign(
-      CoreProbe::SampleSlot(core, kSlot1).Samples,
-      CoreProbe::SampleSlot(core, kSlot1).Samples + CoreProbe::SampleSlot(core, kSlot1).Count);
+  s.Slot1.assign(core.SampleSlot(kSlot1).Samples,
+                 core.SampleSlot(kSlot1).Samples + core.SampleSlot(kSlot1).Count);
   s.Selected = core.Bank().Selected;
   s.PlayLength = core.PlayLength();
   return s;
@@ -100,7 +99,7 @@ class PresetsTest : public ::testing::Test {
 };
 
 TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
-  ASSERT_EQ(CoreProbe::SampleSlot(core, kSlot1).Count, 2);
+  ASSERT_EQ(core.SampleSlot(kSlot1).Count, 2);
   const Snapshot before = Take(core);
 
   ASSERT_FALSE(core.SavePreset("start").has_value());
@@ -139,7 +138,7 @@ TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
   EXPECT_EQ(Bytes(after, 104, kEnd), Bytes(CoreProbe::StartupPreset(core), 104, kEnd));
   EXPECT_EQ(core.Store().Get(ParamId::Env3IterationsBar), 22);
   EXPECT_EQ(core.Label(LabelId::LFO1FrequencyLabel), "Frequency: 6.3Hz");
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Count, 2) << "the start-up sample is back";
+  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 2) << "the start-up sample is back";
   EXPECT_EQ(core.Label(LabelId::Sample1Name), "16tone3.smp");
 }
 
@@ -188,12 +187,12 @@ TEST_F(PresetsTest, AStoredSampleNotFoundIsLookedForUnderItsBareName) {
     WriteRecord("moved.mrp", record);
 
     ASSERT_FALSE(core.OpenPreset("moved").has_value());
-    EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Count, 3);
+    EXPECT_EQ(core.SampleSlot(kSlot1).Count, 3);
     EXPECT_EQ(core.Label(LabelId::Sample1Name), "bass.smp");
-    EXPECT_EQ(CoreProbe::StoredSampleName(core, kSlot1), "bass.smp");
-    EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot2).Count, 0);
+    EXPECT_EQ(core.StoredSampleName(kSlot1), "bass.smp");
+    EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
     EXPECT_EQ(core.Label(LabelId::Sample2Name), "");
-    EXPECT_EQ(CoreProbe::StoredSampleName(core, kSlot2), "");
+    EXPECT_EQ(core.StoredSampleName(kSlot2), "");
   }
   EXPECT_TRUE(window.Errors.empty()) << "a missing sample is no error";
 }
@@ -204,8 +203,8 @@ TEST_F(PresetsTest, AStoredByteSwapMarkSwapsTheReloadedSample) {
   WriteRecord("swapped.mrp", record);
 
   ASSERT_FALSE(core.OpenPreset("swapped").has_value());
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[0], 0x3412);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[1], 0x0100);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x3412);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], 0x0100);
   EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample1));
 
   ASSERT_FALSE(core.SavePreset("swapped-again").has_value());
@@ -383,8 +382,8 @@ TEST_F(PresetsTest, NewPresetRestoresTheStartupRecordButNotTheChoices) {
   PresetRecord now;
   now = core.CapturePreset();
   EXPECT_EQ(Bytes(now, 0, kEnd), Bytes(CoreProbe::StartupPreset(core), 0, kEnd));
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[0], 0x1234) << "reloaded unswapped";
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot2).Count, 0);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234) << "reloaded unswapped";
+  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
   EXPECT_EQ(core.Bank().Selected, 4);
   EXPECT_TRUE(core.Store().Checked(ParamId::SaveTypeWAVRadioButton));
   EXPECT_EQ(core.Store().RenderSuppress(), 0);

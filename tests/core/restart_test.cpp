@@ -124,9 +124,8 @@ TEST(RestartTest, ARestartedCoreIsAFreshOne) {
   ExpectSameCurve(a.Curve(CurveId::kWaveForm), b.Curve(CurveId::kWaveForm), "waveform curve");
   ExpectSameCurve(a.Curve(CurveId::kEnvelope), b.Curve(CurveId::kEnvelope), "envelope curve");
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-    EXPECT_EQ(SamplesOf(CoreProbe::SampleSlot(a, slot)), SamplesOf(CoreProbe::SampleSlot(b, slot)))
-        << slot;
-    EXPECT_EQ(CoreProbe::StoredSampleName(a, slot), CoreProbe::StoredSampleName(b, slot)) << slot;
+    EXPECT_EQ(SamplesOf(a.SampleSlot(slot)), SamplesOf(b.SampleSlot(slot))) << slot;
+    EXPECT_EQ(a.StoredSampleName(slot), b.StoredSampleName(slot)) << slot;
   }
   EXPECT_EQ(CoreProbe::Random(a).RandomSeed, CoreProbe::Random(b).RandomSeed);
   EXPECT_EQ(SamplesOf(a.Sound()), SamplesOf(b.Sound()));

@@ -70,15 +70,15 @@ TEST_F(SamplesTest, LoadingSetsCountStoredNameLabelAndMark) {
     core.Store().Set(ParamId::Byteswapsample1, 1);
 
     core.LoadSample(kSlot1, c.Name);
-    EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Count, c.Count);
-    EXPECT_EQ(CoreProbe::StoredSampleName(core, kSlot1), c.Stored);
+    EXPECT_EQ(core.SampleSlot(kSlot1).Count, c.Count);
+    EXPECT_EQ(core.StoredSampleName(kSlot1), c.Stored);
     EXPECT_EQ(core.Label(LabelId::Sample1Name), c.Label);
     EXPECT_EQ(core.Store().Checked(ParamId::Byteswapsample1), !c.MarkCleared);
   }
   core.LoadSample(kSlot1, "seven.smp");
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[2], 3);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[2], 3);
   core.LoadSample(kSlot1, "riff.wav");
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[0], 18770) << "\"RI\" read as a number";
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 18770) << "\"RI\" read as a number";
 }
 
 TEST_F(SamplesTest, SlotsAreIndependentCopies) {
@@ -88,12 +88,12 @@ TEST_F(SamplesTest, SlotsAreIndependentCopies) {
   core.LoadSample(kSlot2, "a.smp");
   core.ByteSwapSample(kSlot2);
 
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[0], 1);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot2).Samples[0], 0x0100);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 1);
+  EXPECT_EQ(core.SampleSlot(kSlot2).Samples[0], 0x0100);
   EXPECT_FALSE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample2));
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "a.smp");
-  EXPECT_EQ(CoreProbe::StoredSampleName(core, kSlot2), "a.smp");
+  EXPECT_EQ(core.StoredSampleName(kSlot2), "a.smp");
 }
 
 TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
@@ -102,8 +102,8 @@ TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
   const int32_t drawsBefore = window.Draws;
 
   core.ByteSwapSample(kSlot1);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[0], 0x3412);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[1], static_cast<int16_t>(0xFF7F));
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x3412);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], static_cast<int16_t>(0xFF7F));
   EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_GT(window.Draws, drawsBefore) << "the command renders";
   EXPECT_FALSE(CoreProbe::OscillatorsStale(core)) << "set for the render, which used it up";
@@ -111,8 +111,8 @@ TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
   // With "Auto Render" off the flag waits for the next render: oscillators may play the slot.
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
   core.ByteSwapSample(kSlot1);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[0], 0x1234);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Samples[1], 0x7FFF);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], 0x7FFF);
   EXPECT_FALSE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_TRUE(CoreProbe::OscillatorsStale(core));
 }
@@ -125,12 +125,12 @@ TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
 
   window.DialogAnswer = "";
   core.ChooseAndLoadSample(kSlot2);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot2).Count, 0) << "cancelled";
+  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0) << "cancelled";
   EXPECT_EQ(window.Dialogs.back().second, "");
 
   window.DialogAnswer = chosen;
   core.ChooseAndLoadSample(kSlot2);
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot2).Count, 4);
+  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 4);
   EXPECT_EQ(core.PlayLength(), 4) << "rendered with the new length";
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "x.smp");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_ + "/chosen"));
@@ -141,7 +141,7 @@ TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
   ASSERT_EQ(window.Dialogs.size(), 3u);
   EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kOpenSample);
   EXPECT_EQ(window.Dialogs[2].second, chosen) << "one dialog remembers the last name";
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Count, 4);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 4);
 }
 
 TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {

@@ -15,7 +15,6 @@
 
 #include "child_process.h"
 #include "core/murmitron_core.h"
-#include "core_probe.h"
 #include "fakes.h"
 #include "full_disk.h"
 #include "scratch_files.h"
@@ -133,7 +132,7 @@ TEST_F(SaveFailureTest, ALongSamplePathIsStoredCutAndFoundByItsCutName) {
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   WriteBytes(folder + "/" + file, {1, 0, 2, 0});
   core.LoadSample(kSlot1, folder + "/" + file);
-  ASSERT_EQ(CoreProbe::SampleSlot(core, kSlot1).Count, 2);
+  ASSERT_EQ(core.SampleSlot(kSlot1).Count, 2);
   ASSERT_FALSE(core.SavePreset("long").has_value());
 
   // Opened from another folder, where the cut path names no file.
@@ -143,8 +142,8 @@ TEST_F(SaveFailureTest, ALongSamplePathIsStoredCutAndFoundByItsCutName) {
   std::filesystem::current_path(Path("elsewhere"));
   WriteBytes(cutName, {9, 0, 9, 0, 9, 0});
   ASSERT_FALSE(core.OpenPreset(dir_ + "/long").has_value());
-  EXPECT_EQ(CoreProbe::SampleSlot(core, kSlot1).Count, 3);
-  EXPECT_EQ(CoreProbe::StoredSampleName(core, kSlot1), cutName);
+  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 3);
+  EXPECT_EQ(core.StoredSampleName(kSlot1), cutName);
   EXPECT_EQ(core.Label(LabelId::Sample1Name), cutName);
 }
 

@@ -183,8 +183,8 @@ TEST_F(StartupTest, StartupRecordHoldsTheStartValuesAndTheDefaultSamplesThatExis
     EXPECT_EQ(fresh.Store().Get(ParamId::Note1ComboBox), 0);
     EXPECT_EQ(RecordName(record, kSample1NameOffset), present ? "16tone3.smp" : "");
     EXPECT_EQ(RecordName(record, kSample2NameOffset), present ? "16tone2.smp" : "");
-    EXPECT_EQ(CoreProbe::SampleSlot(fresh, kSlot1).Count, present ? 2 : 0);
-    EXPECT_EQ(CoreProbe::SampleSlot(fresh, kSlot2).Count, present ? 1 : 0);
+    EXPECT_EQ(fresh.SampleSlot(kSlot1).Count, present ? 2 : 0);
+    EXPECT_EQ(fresh.SampleSlot(kSlot2).Count, present ? 1 : 0);
     EXPECT_EQ(fresh.Label(LabelId::Sample1Name), present ? "16tone3.smp" : "");
     EXPECT_EQ(fresh.Label(LabelId::Sample2Name), present ? "16tone2.smp" : "");
     EXPECT_EQ(fresh.Store().RenderSuppress(), 0);

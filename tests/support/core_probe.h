@@ -1,6 +1,6 @@
-// What only tests read or do inside a core: the render's records and generator, the slots'
-// samples, the parameter copy and the selections without their handlers. A friend of
-// MurmitronCore, so the program itself cannot reach these.
+// What only tests read or do inside a core: the render's records and generator, the parameter
+// copy and the selections without their handlers. A friend of MurmitronCore, so the program
+// itself cannot reach these.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,6 @@ namespace murmitron {
 
 class CoreProbe {
  public:
-  static const SampleBuffer& SampleSlot(const MurmitronCore& core, int32_t slot) {
-    return core.slots_.Samples(slot);
-  }
-  static const std::string& StoredSampleName(const MurmitronCore& core, int32_t slot) {
-    return core.slots_.StoredName(slot);
-  }
   static const ModulatorParams& Modulators(const MurmitronCore& core) {
     return core.pipeline_.Modulators();
   }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "core_probe.h"
 #include "preset_controls.h"
 
 namespace murmitron {
@@ -52,8 +51,8 @@ std::string BuildHeavyPreset(MurmitronCore& core, const std::string& folder) {
     core.LoadSample(kSlot1, sample1);
     core.LoadSample(kSlot2, sample2);
   }
-  if (CoreProbe::SampleSlot(core, kSlot1).Count != kHeavySampleSlotLength ||
-      CoreProbe::SampleSlot(core, kSlot2).Count != kHeavySampleSlotLength) {
+  if (core.SampleSlot(kSlot1).Count != kHeavySampleSlotLength ||
+      core.SampleSlot(kSlot2).Count != kHeavySampleSlotLength) {
     return "the heavy preset's samples did not load";
   }
 

@@ -320,12 +320,12 @@ void EditHistoryTest::ASampleFileGoneMeanwhileMakesNoStep() {
   QCOMPARE(Stack().count(), 2);
   QVERIFY(QFile::remove(QString::fromStdString(path)));
   Undo();
-  QVERIFY(CoreProbe::StoredSampleName(core, kSlot1).empty());
+  QVERIFY(core.StoredSampleName(kSlot1).empty());
   SetBar(ParamId::Env3AttackBar, 50);
   QCOMPARE(Stack().count(), 2);
   Undo();
   QCOMPARE(Widget<QScrollBar>(ParamId::Env3AttackBar)->value(), Info(ParamId::Env3AttackBar).Start);
-  QVERIFY(CoreProbe::StoredSampleName(core, kSlot1).empty());
+  QVERIFY(core.StoredSampleName(kSlot1).empty());
 }
 
 void EditHistoryTest::MutateMovesThePageShownInOneStep_data() {

@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-#include "core_probe.h"
 #include "engine/note_table.h"
 #include "recording_window.h"
 #include "ui/computer_keyboard.h"
@@ -461,10 +460,10 @@ void KeyboardAndPresetsTest::APresetDroppedOnTheWindowOpens() {
   QWidget* mixer = qobject_cast<QScrollArea*>(window->Tabs()->widget(0))->widget();
   const QWidget* slot = window->findChild<QWidget*>(Name(ParamId::Sample1CheckBox));
   QVERIFY(slot != nullptr);
-  const std::string sample = CoreProbe::StoredSampleName(window->Core(), kSlot1);
+  const std::string sample = window->Core().StoredSampleName(kSlot1);
   QVERIFY(Drop(mixer, second, slot->mapTo(mixer, slot->rect().center())));
   QTRY_COMPARE(store.Get(ParamId::Env1AttackBar), 32);
-  QCOMPARE(CoreProbe::StoredSampleName(window->Core(), kSlot1), sample);
+  QCOMPARE(window->Core().StoredSampleName(kSlot1), sample);
 
   // Anything else dropped elsewhere is not taken.
   QFile other(folder_->filePath(QStringLiteral("notes.txt")));
