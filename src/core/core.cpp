@@ -33,7 +33,8 @@ void MurmitronCore::SetLabel(LabelId id, std::string text) {
 }
 
 RenderInputs MurmitronCore::Inputs() {
-  return {store_, session_.Bank, session_.Patterns, waveFormCurve_.Curve(), envelopeCurve_.Curve(), slots_};
+  return {store_, session_.Bank, session_.Patterns, waveFormCurve_.Curve(), envelopeCurve_.Curve(),
+          slots_};
 }
 
 // The copy also stores the step controls into the current pattern and the editing controls into
@@ -70,7 +71,9 @@ void MurmitronCore::Render() {
   store_.Set(ParamId::RenderingRadioButton, 0);
 }
 
-void MurmitronCore::StageReached(RenderStage stage) { store_.Set(ParamId::RenderProgressBar, stage); }
+void MurmitronCore::StageReached(RenderStage stage) {
+  store_.Set(ParamId::RenderProgressBar, stage);
+}
 
 void MurmitronCore::ChangeRenderingLater(const std::function<void()>& change) {
   struct Scope {
@@ -95,20 +98,20 @@ void MurmitronCore::RenderAll() {
 
 void MurmitronCore::RedrawWaveform() {
   CopyParameters();
-  session_.View.Update(store_, Sound(), Modulators(), pipeline_.Random());
+  session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
   if (outside_.Window != nullptr) outside_.Window->DrawWave();
 }
 
 void MurmitronCore::ShowWaveformRange(int32_t begin, int32_t end) {
   session_.View.SetVisibleRange(begin, end);
-  session_.View.Update(store_, Sound(), Modulators(), pipeline_.Random());
+  session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
   if (outside_.Window != nullptr) outside_.Window->DrawWave();
 }
 
 void MurmitronCore::ResizeWaveform(int32_t width, int32_t height) {
   if (width == session_.View.Width() && height == session_.View.Height()) return;
   session_.View.Resize(width, height);
-  session_.View.Update(store_, Sound(), Modulators(), pipeline_.Random());
+  session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
   if (outside_.Window != nullptr) outside_.Window->DrawWave();
 }
 

@@ -105,17 +105,7 @@ class MurmitronCore : private RenderProgress {
   bool RenderIsPending() const { return session_.RenderPending; }
   // The filtered oscillators or the noise changed: the next render renders them again.
   void MarkOscillatorsStale() { pipeline_.MarkOscillatorsStale(); }
-  bool OscillatorsStale() const { return pipeline_.OscillatorsStale(); }
   const SampleBuffer& Sound() const { return pipeline_.Sound(); }
-  const ModulatorParams& Modulators() const { return pipeline_.Modulators(); }
-  const CustomWaveTable& CustomWave() const { return pipeline_.CustomWave(); }
-  // The shared random generator, as the last render left it.
-  const RandomGenerator& Random() const { return pipeline_.Random(); }
-  // Puts it back to its state at start-up, so that the renders that follow draw the numbers
-  // they would after a fresh start.
-  void ResetRandom() { pipeline_.ResetRandom(); }
-  // The parameter copy alone: the engine's records from the controls (the render runs it).
-  void CopyParameters();
   // Renders through the straightforward arithmetic from now on (for checks of the quick one).
   void UseStraightforwardArithmetic(bool straightforward) {
     pipeline_.UseStraightforwardArithmetic(straightforward);
@@ -125,18 +115,10 @@ class MurmitronCore : private RenderProgress {
   const std::string& Label(LabelId id) const { return session_.Labels[static_cast<size_t>(id)]; }
   // SineGeneratorFrequencyBar received the input focus: its label and the sound catch up.
   void RefreshOscillatorFrequency();
-  // Whether the custom length's bar and label take input: the length choice turns them off
-  // unless it is "Custom".
-  bool CustomLengthEnabled() const { return session_.CustomLengthEnabled; }
 
   // ---- Oscillator bank and sequencer (sequencer.cpp) ----
-  // The editing controls into the selected oscillator, and the selected oscillator into them.
+  // The editing controls into the selected oscillator.
   void StoreOscillatorControls();
-  void ShowSelectedOscillator();
-  // Shows oscillator n (0..9) in the editing controls; renders nothing.
-  void SelectOscillator(int32_t n);
-  // Shows pattern n (0..1) in the step controls; renders nothing.
-  void SelectPattern(int32_t n);
   // Moves every step of both patterns by semitones ("+1", "-1", "+12", "-12").
   void Transpose(int32_t semitones);
   // "ToGraph": the sequence as the graphic envelope's curve.
@@ -166,11 +148,6 @@ class MurmitronCore : private RenderProgress {
   PresetRecord CapturePreset();
   // Applies a record; renders nothing (the caller renders once afterwards).
   void ApplyPreset(const PresetRecord& record);
-  // Applies a record, its samples loaded from the given names; renders nothing and leaves
-  // playback alone.
-  void ApplySettings(const PresetRecord& record,
-                     const std::array<std::string, kSampleSlotCount>& sampleNames);
-  const PresetRecord& StartupPreset() const { return session_.StartupPreset; }
   void NewPreset();
   // "Open preset..." (F3) and "Save preset..." (F2): a file dialog, then the file; an error
   // goes to the error box.
@@ -193,6 +170,7 @@ class MurmitronCore : private RenderProgress {
   const RenderSeed& SoundSeed() const { return pipeline_.Seed(); }
 
   // ---- Sample slots and saving the sound (samples.cpp) ----
+  // What each slot holds, and the name of the file it was read from (cut as a preset stores it).
   const SampleBuffer& SampleSlot(int32_t slot) const { return slots_.Samples(slot); }
   const std::string& StoredSampleName(int32_t slot) const { return slots_.StoredName(slot); }
   // Loads a raw sample file into a slot; no message, no render.
@@ -224,8 +202,6 @@ class MurmitronCore : private RenderProgress {
   FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace);
 
   // ---- Waveform view ----
-  // Recomputes the polyline and asks the window to draw it.
-  void RedrawWaveform();
   const std::vector<WavePoint>& WavePolyline() const { return session_.View.Polyline(); }
   // The view's drawing surface took a new size: the polyline is computed again for it, from the
   // sound and the modulators as the last render or redraw left them.
@@ -235,11 +211,27 @@ class MurmitronCore : private RenderProgress {
   void ShowWaveformRange(int32_t begin, int32_t end);
 
  private:
+  // Tests read the render's records, the slots' samples and the start-up preset through it.
+  friend class CoreProbe;
+
   const DrawnCurve& DrawnCurveOf(CurveId id) const {
     return id == CurveId::kWaveForm ? waveFormCurve_ : envelopeCurve_;
   }
   RenderInputs Inputs();
   void SetLabel(LabelId id, std::string text);
+  // The parameter copy alone: the engine's records from the controls (the render runs it).
+  void CopyParameters();
+  // Recomputes the waveform view's polyline and asks the window to draw it.
+  void RedrawWaveform();
+  // The selected oscillator into the editing controls; oscillator n (0..9) or pattern n (0..1)
+  // shown, rendering nothing.
+  void ShowSelectedOscillator();
+  void SelectOscillator(int32_t n);
+  void SelectPattern(int32_t n);
+  // Applies a record, its samples loaded from the given names; renders nothing and leaves
+  // playback alone.
+  void ApplySettings(const PresetRecord& record,
+                     const std::array<std::string, kSampleSlotCount>& sampleNames);
   // The render's progress, as the window's progress bar shows it.
   void StageReached(RenderStage stage) override;
 

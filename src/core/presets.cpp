@@ -40,8 +40,8 @@ void MurmitronCore::ShowFileError(const FileResult& result, const std::string& f
 
 PresetRecord MurmitronCore::CapturePreset() {
   PresetRecord record;
-  GetPreset({store_, session_.Bank, session_.Patterns, waveFormCurve_.Curve(), envelopeCurve_.Curve(),
-             slots_.StoredName(kSlot1), slots_.StoredName(kSlot2)},
+  GetPreset({store_, session_.Bank, session_.Patterns, waveFormCurve_.Curve(),
+             envelopeCurve_.Curve(), slots_.StoredName(kSlot1), slots_.StoredName(kSlot2)},
             record);
   return record;
 }
@@ -68,7 +68,8 @@ void MurmitronCore::ApplySettings(const PresetRecord& record,
   {
     // Every control set below would render on its own; the caller renders once afterwards.
     RenderSuppressor suppress(store_);
-    ApplyPresetControls(record, {store_, session_.Bank, session_.Patterns, waveFormCurve_, envelopeCurve_});
+    ApplyPresetControls(record,
+                        {store_, session_.Bank, session_.Patterns, waveFormCurve_, envelopeCurve_});
     for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) ReloadSample(slot, sampleNames[slot]);
     // A successful load has cleared the mark, so the swap leaves it set again. A failed load
     // leaves the mark of whatever the slot held before, and swapping would toggle that: the

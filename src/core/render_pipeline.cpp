@@ -11,7 +11,6 @@
 namespace murmitron {
 namespace {
 
-
 // The items of SampleLengthComboBox.
 enum SampleLengthItem : int32_t {
   kLengthSample1 = 0,
@@ -20,14 +19,14 @@ enum SampleLengthItem : int32_t {
 };
 
 // Control positions in engine units.
-constexpr int32_t kCustomLengthUnit = 1024;      // SilenceLengthScrollBar, samples
-constexpr int32_t kNoiseAmplitudeUnit = 128;     // NoiseVolumeBar
+constexpr int32_t kCustomLengthUnit = 1024;   // SilenceLengthScrollBar, samples
+constexpr int32_t kNoiseAmplitudeUnit = 128;  // NoiseVolumeBar
 constexpr int32_t kOverdriveUnit = kFullGain / kOverdriveStepsPerGain;  // Pre/PostOverdrive
-constexpr int32_t kResonanceFrequencyUnit = kResonanceStep;               // ResonanceFrequencyBar
-constexpr int32_t kFeedBackVolumeUnit = 128;     // FeedBackVolumeScrollBar
-constexpr int32_t kFeedBackDelayUnit = kDelayStepSamples;           // FeedBackDelayScrollBar
-constexpr int32_t kWrapOverdriveUnit = kFullGain / kWrapStepsPerGain;  // WrapOverdriveScrollBar
-constexpr int32_t kSampleStepUnit = 32;          // SampleFrequencyScrollBar, position units
+constexpr int32_t kResonanceFrequencyUnit = kResonanceStep;             // ResonanceFrequencyBar
+constexpr int32_t kFeedBackVolumeUnit = 128;                            // FeedBackVolumeScrollBar
+constexpr int32_t kFeedBackDelayUnit = kDelayStepSamples;               // FeedBackDelayScrollBar
+constexpr int32_t kWrapOverdriveUnit = kFullGain / kWrapStepsPerGain;   // WrapOverdriveScrollBar
+constexpr int32_t kSampleStepUnit = 32;  // SampleFrequencyScrollBar, position units
 // The two passes of the window filter keep 255/256 of their part.
 constexpr int32_t kWindowPassWeight = 255;
 // The volume stage moves the gain by 256 out of 32768 at most.

@@ -51,7 +51,7 @@ void MurmitronCore::FillDeviceLists() {
   DeviceCatalog* catalog = outside_.Catalog;
   if (catalog == nullptr) return;
   session_.Devices = {RowsOf(catalog->WaveOutDevices()), RowsOf(catalog->WaveInDevices()),
-                  RowsOf(catalog->MidiOutDevices()), RowsOf(catalog->MidiInDevices())};
+                      RowsOf(catalog->MidiOutDevices()), RowsOf(catalog->MidiInDevices())};
 }
 
 void MurmitronCore::Start() {

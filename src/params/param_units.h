@@ -48,7 +48,7 @@ constexpr NumberFormat ResonanceHz(int32_t decimals) {
 }
 
 // The scales that both the render and the texts for people depend on.
-inline constexpr int32_t kFullGain = 256;  // the render's gains count 1/256
+inline constexpr int32_t kFullGain = 256;              // the render's gains count 1/256
 inline constexpr int32_t kOverdriveStepsPerGain = 16;  // Pre/PostOverdriveScrollBar
 inline constexpr int32_t kWrapStepsPerGain = 32;       // WrapOverdriveScrollBar
 inline constexpr int32_t kDelayStepSamples = 16;       // FeedBackDelayScrollBar

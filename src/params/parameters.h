@@ -69,10 +69,10 @@ struct ParamInfo {
 };
 
 inline constexpr std::array<ParamInfo, kParamCount> kParamInfo = {{
-#define MURMITRON_PARAM_INFO(name, kind, min, max, page, start, creation, group, caption, role, \
-                             unit, title)                                                        \
-  {#name,    ParamKind::kind, min,   max,       page,           start,                           \
-   creation, ParamGroup::group, caption, ParamRole::role, ParamUnit::unit, title},
+#define MURMITRON_PARAM_INFO(name, kind, min, max, page, start, creation, group, caption, role,    \
+                             unit, title)                                                          \
+  {#name,           ParamKind::kind, min,  max, page, start, creation, ParamGroup::group, caption, \
+   ParamRole::role, ParamUnit::unit, title},
     MURMITRON_PARAMETERS(MURMITRON_PARAM_INFO)
 #undef MURMITRON_PARAM_INFO
 }};

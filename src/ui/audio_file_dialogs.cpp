@@ -26,7 +26,8 @@ constexpr std::array<LabelId, kSampleSlotCount> kSlotNames = {LabelId::Sample1Na
 
 bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
   QStringList filters;
-  for (const SaveFormatInfo& entry : kSaveFormats) filters << QString::fromLatin1(entry.ExportFilter);
+  for (const SaveFormatInfo& entry : kSaveFormats)
+    filters << QString::fromLatin1(entry.ExportFilter);
   QString selected = filters.value(filter);
   const QString chosen = QFileDialog::getSaveFileName(
       this, tr("Export sound as"), QString::fromStdString(fileName), filters.join(";;"), &selected);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/control_listing.h"
+#include "core_probe.h"
 #include "render_counter.h"
 #include "slot_files.h"
 
@@ -193,7 +194,7 @@ TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
   EXPECT_TRUE(core_.Store().Checked(P::AutoRegenerateCheckBox));
   EXPECT_EQ(core_.Store().Get(P::SamplesVolumeBar), 40);
   // The drop-down list ran its handler, as the user's pick does: the custom length is off.
-  EXPECT_FALSE(core_.CustomLengthEnabled());
+  EXPECT_FALSE(CoreProbe::CustomLengthEnabled(core_));
   EXPECT_EQ(core_.Bank().Selected, 1);
   EXPECT_EQ(core_.Bank().Oscillators[1].Active, 1);
 }

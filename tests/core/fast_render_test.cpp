@@ -12,6 +12,7 @@
 
 #include "allocation_counter.h"
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "reference_presets.h"
 #include "scratch_files.h"
 
@@ -57,7 +58,7 @@ void ExpectSameSound(const Build& build) {
   }
   EXPECT_LE(worst, 1);
   EXPECT_GT(loud, expected->PlayLength() / 10) << "the patch should make a sound";
-  EXPECT_EQ(actual->Random().RandomSeed, expected->Random().RandomSeed);
+  EXPECT_EQ(CoreProbe::Random(*actual).RandomSeed, CoreProbe::Random(*expected).RandomSeed);
 }
 
 TEST(FastRenderTest, HeavyPresetSoundsAsTheStraightforwardRender) {
@@ -91,8 +92,8 @@ TEST(FastRenderTest, SavedReferencePresetsOpenToTheBuiltSound) {
     const FileResult result = opened.OpenPreset(heavy ? "heavy.mrp" : "typical.mrp");
     ASSERT_FALSE(result) << result->Text;
     // Both from the same generator state: the noise and the reverb draw from it.
-    opened.ResetRandom();
-    built.ResetRandom();
+    CoreProbe::ResetRandom(opened);
+    CoreProbe::ResetRandom(built);
     built.RenderAll();
     opened.RenderAll();
     ASSERT_EQ(opened.PlayLength(), built.PlayLength());

@@ -6,6 +6,7 @@
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "fakes.h"
 
 namespace murmitron::test {
@@ -32,8 +33,8 @@ class Rig {
     core.Play();
     core.Store().AddObserver([this](ParamId id) {
       if (id != P::RenderingRadioButton || !core.Store().Checked(id)) return;
-      starts.push_back({watched ? core.Label(*watched) : std::string(), core.OscillatorsStale(),
-                        SelectedRecord()});
+      starts.push_back({watched ? core.Label(*watched) : std::string(),
+                        CoreProbe::OscillatorsStale(core), SelectedRecord()});
     });
   }
   int32_t Opens() const { return static_cast<int32_t>(waveOut.Opens.size()); }
@@ -191,7 +192,7 @@ TEST(HandlersTest, HeldBackRendersStillUpdateLabelsAndFlags) {
   EXPECT_EQ(rig.window.Draws, draws);
   EXPECT_EQ(rig.core.Label(L::SilenceLengthLabel), "Length: 0.454s, 20K    ");
   EXPECT_EQ(rig.core.Label(L::Env1AmplitudeLabel), "Amplitude: 50.0  ");
-  EXPECT_TRUE(rig.core.OscillatorsStale());
+  EXPECT_TRUE(CoreProbe::OscillatorsStale(rig.core));
   EXPECT_EQ(rig.core.Bank().Oscillators[0].Shape, 1024);
   EXPECT_EQ(rig.Opens() - opens, 1);
 }
@@ -206,11 +207,11 @@ TEST(HandlersTest, WithAutoRenderOffHandlersRedrawAndKeepTheFlag) {
   EXPECT_TRUE(rig.starts.empty());
   EXPECT_EQ(rig.window.Draws, draws + 1);
   EXPECT_EQ(rig.core.Label(L::NoiseVolumeLabel), "Volume: 25.0    ");
-  EXPECT_TRUE(rig.core.OscillatorsStale());
+  EXPECT_TRUE(CoreProbe::OscillatorsStale(rig.core));
 
   rig.core.Store().UserSet(P::AutoRegenerateCheckBox, 1);
   EXPECT_EQ(rig.starts.size(), 1u);
-  EXPECT_FALSE(rig.core.OscillatorsStale());
+  EXPECT_FALSE(CoreProbe::OscillatorsStale(rig.core));
 }
 
 TEST(HandlersTest, FocusOnTheFrequencyBarRendersAgain) {
@@ -225,16 +226,16 @@ TEST(HandlersTest, FocusOnTheFrequencyBarRendersAgain) {
 
 TEST(HandlersTest, LengthChoiceEnablesTheSilenceLengthBarOnlyForCustom) {
   Rig rig;
-  EXPECT_TRUE(rig.core.CustomLengthEnabled());
+  EXPECT_TRUE(CoreProbe::CustomLengthEnabled(rig.core));
   rig.core.Store().UserSet(P::SampleLengthComboBox, 0);
-  EXPECT_FALSE(rig.core.CustomLengthEnabled());
+  EXPECT_FALSE(CoreProbe::CustomLengthEnabled(rig.core));
   // An empty slot 1 gives an empty sound, which does not play.
   EXPECT_EQ(rig.core.PlayLength(), 0);
   EXPECT_FALSE(rig.core.Playing());
   rig.core.Store().UserSet(P::SampleLengthComboBox, 1);
-  EXPECT_FALSE(rig.core.CustomLengthEnabled());
+  EXPECT_FALSE(CoreProbe::CustomLengthEnabled(rig.core));
   rig.core.Store().UserSet(P::SampleLengthComboBox, 2);
-  EXPECT_TRUE(rig.core.CustomLengthEnabled());
+  EXPECT_TRUE(CoreProbe::CustomLengthEnabled(rig.core));
   EXPECT_EQ(rig.core.PlayLength(), 10240);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "render_counter.h"
 
@@ -65,7 +66,7 @@ TEST_F(MidiTest, NoteOnRetunesAllTenOscillatorsOnTheInterfaceThread) {
   EXPECT_EQ(core.Bank().Oscillators[3].RelativeFrequency, 2000);
   EXPECT_EQ(core.Store().Get(ParamId::SineGeneratorFrequencyBar), 440);
   EXPECT_EQ(renders, 1);
-  EXPECT_FALSE(core.OscillatorsStale());
+  EXPECT_FALSE(CoreProbe::OscillatorsStale(core));
 
   core.ProcessMidiKeys();
   EXPECT_EQ(renders, 1);

@@ -2,6 +2,7 @@
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "render_counter.h"
 
 namespace murmitron::test {
@@ -72,7 +73,7 @@ TEST_F(OscillatorSwitchTest, ShowsEveryFieldOfTheChosenRecord) {
   EXPECT_EQ(core_.Label(LabelId::SineGeneratorFrequencyLabel),
             "Frequency: 1000Hz (B-6+12)        ");
   EXPECT_EQ(core_.Label(LabelId::SineGeneratorPhaseLabel), "Phase: 90\u00B0   ");
-  EXPECT_TRUE(core_.OscillatorsStale());
+  EXPECT_TRUE(CoreProbe::OscillatorsStale(core_));
   EXPECT_EQ(renders_, 0);
   // The record shown is not overwritten by the controls that still showed #1.
   EXPECT_EQ(p.Frequency, 1000);
@@ -89,8 +90,8 @@ TEST_F(OscillatorSwitchTest, ActiveBoxesBelongToTheirOwnOscillator) {
 
 TEST_F(OscillatorSwitchTest, AnOscillatorNumberOutsideTheBankChangesNothing) {
   core_.Store().Set(P::SineGeneratorShapeBar, 700);
-  core_.SelectOscillator(10);
-  core_.SelectOscillator(-1);
+  CoreProbe::SelectOscillator(core_, 10);
+  CoreProbe::SelectOscillator(core_, -1);
   EXPECT_EQ(core_.Bank().Selected, 0);
   EXPECT_EQ(core_.Store().Get(P::SineGeneratorShapeBar), 700);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 
 namespace murmitron {
 namespace {
@@ -49,33 +50,33 @@ TEST_F(ParameterCopyTest, ControlsReachTheSourcesInEngineUnits) {
       {ParamId::NumberOfPatternsComboBox, 1, [](auto& m) { return m.PatternCount; }, 2},
   };
   for (const Case& c : cases) Set(c.control, c.position);
-  core.CopyParameters();
+  CoreProbe::CopyParameters(core);
   for (const Case& c : cases) {
     SCOPED_TRACE(Info(c.control).Name);
-    EXPECT_EQ(c.field(core.Modulators()), c.expected);
+    EXPECT_EQ(c.field(CoreProbe::Modulators(core)), c.expected);
   }
   // Untouched neighbours keep their own controls' values.
-  EXPECT_EQ(core.Modulators().Envelopes[1].Amplitude, 32768);
-  EXPECT_EQ(core.Modulators().Envelopes[2].Attack, 0);
-  EXPECT_EQ(core.Modulators().Lfos[2].Frequency, 32);
-  EXPECT_EQ(core.Modulators().Graph, &core.Curve(CurveId::kEnvelope));
+  EXPECT_EQ(CoreProbe::Modulators(core).Envelopes[1].Amplitude, 32768);
+  EXPECT_EQ(CoreProbe::Modulators(core).Envelopes[2].Attack, 0);
+  EXPECT_EQ(CoreProbe::Modulators(core).Lfos[2].Frequency, 32);
+  EXPECT_EQ(CoreProbe::Modulators(core).Graph, &core.Curve(CurveId::kEnvelope));
 }
 
 TEST_F(ParameterCopyTest, LfoKindStaysWhileNeitherButtonIsChecked) {
   // As created, neither LFO 2 button is checked; here the random one was, and is no longer.
   Set(ParamId::LFO2RandomRadioButton, 1);
-  core.CopyParameters();
+  CoreProbe::CopyParameters(core);
   Set(ParamId::LFO2RandomRadioButton, 0);
   ASSERT_FALSE(core.Store().Checked(ParamId::LFO2SineRadioButton));
-  core.CopyParameters();
-  EXPECT_EQ(core.Modulators().Lfos[2].Kind, kLfoRandom);
-  EXPECT_EQ(core.Modulators().Lfos[1].Kind, kLfoSine);
+  CoreProbe::CopyParameters(core);
+  EXPECT_EQ(CoreProbe::Modulators(core).Lfos[2].Kind, kLfoRandom);
+  EXPECT_EQ(CoreProbe::Modulators(core).Lfos[1].Kind, kLfoSine);
 
   Set(ParamId::LFO2SineRadioButton, 1);
   Set(ParamId::LFO1RandomRadioButton, 1);
-  core.CopyParameters();
-  EXPECT_EQ(core.Modulators().Lfos[2].Kind, kLfoSine);
-  EXPECT_EQ(core.Modulators().Lfos[1].Kind, kLfoRandom);
+  CoreProbe::CopyParameters(core);
+  EXPECT_EQ(CoreProbe::Modulators(core).Lfos[2].Kind, kLfoSine);
+  EXPECT_EQ(CoreProbe::Modulators(core).Lfos[1].Kind, kLfoRandom);
 }
 
 TEST_F(ParameterCopyTest, CustomWaveSamplesTheWaveformCurveInSixteenBits) {
@@ -84,19 +85,19 @@ TEST_F(ParameterCopyTest, CustomWaveSamplesTheWaveformCurveInSixteenBits) {
   curve.AppendPoint(0, 0);
   curve.AppendPoint(16384, 32767);
   curve.RequestRepaint();
-  core.CopyParameters();
-  EXPECT_EQ(core.CustomWave()[0], 0);
-  EXPECT_EQ(core.CustomWave()[512], 16383);
-  EXPECT_EQ(core.CustomWave()[1024], 32767);
+  CoreProbe::CopyParameters(core);
+  EXPECT_EQ(CoreProbe::CustomWave(core)[0], 0);
+  EXPECT_EQ(CoreProbe::CustomWave(core)[512], 16383);
+  EXPECT_EQ(CoreProbe::CustomWave(core)[1024], 32767);
 
   // The sequencer's copy writes values beyond 16 bits.
   curve.Clear();
   curve.AppendPoint(0, 32768);
   curve.AppendPoint(16384, 32768);
   curve.RequestRepaint();
-  core.CopyParameters();
-  EXPECT_EQ(core.CustomWave()[0], -32768);
-  EXPECT_EQ(core.CustomWave()[1024], -32768);
+  CoreProbe::CopyParameters(core);
+  EXPECT_EQ(CoreProbe::CustomWave(core)[0], -32768);
+  EXPECT_EQ(CoreProbe::CustomWave(core)[1024], -32768);
 }
 
 TEST_F(ParameterCopyTest, BothPatternsReachTheStepsWithTheShownOneStoredFirst) {
@@ -105,21 +106,21 @@ TEST_F(ParameterCopyTest, BothPatternsReachTheStepsWithTheShownOneStoredFirst) {
   ASSERT_EQ(core.Patterns().Current, 1);
   Set(ParamId::Note3ComboBox, 70);
   Set(ParamId::Note3PortamentoCheckBox, 1);
-  core.CopyParameters();
-  EXPECT_EQ(core.Modulators().Steps[5].Note, 12);
-  EXPECT_EQ(core.Modulators().Steps[16 + 2].Note, 70);
-  EXPECT_EQ(core.Modulators().Steps[16 + 2].Portamento, 1);
+  CoreProbe::CopyParameters(core);
+  EXPECT_EQ(CoreProbe::Modulators(core).Steps[5].Note, 12);
+  EXPECT_EQ(CoreProbe::Modulators(core).Steps[16 + 2].Note, 70);
+  EXPECT_EQ(CoreProbe::Modulators(core).Steps[16 + 2].Portamento, 1);
   EXPECT_EQ(core.Patterns().Patterns[1][2].Note, 70);
 }
 
 TEST_F(ParameterCopyTest, SelectedOscillatorTakesTheEditingControlsUnlessSuppressed) {
   Set(ParamId::SineGeneratorFrequencyBar, 1234);
-  core.CopyParameters();
+  CoreProbe::CopyParameters(core);
   EXPECT_EQ(core.Bank().Oscillators[0].Frequency, 1234);
 
   Set(ParamId::SineGeneratorFrequencyBar, 99);
   RenderSuppressor quiet(core.Store());
-  core.CopyParameters();
+  CoreProbe::CopyParameters(core);
   EXPECT_EQ(core.Bank().Oscillators[0].Frequency, 1234);
 }
 

@@ -10,9 +10,10 @@
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "fakes.h"
-#include "scratch_files.h"
 #include "preset_offsets.h"
+#include "scratch_files.h"
 
 namespace murmitron::test {
 
@@ -85,7 +86,7 @@ class PresetsTest : public ::testing::Test {
 
   // A preset that differs from the start-up one in the sound's length (20 K samples).
   PresetRecord LongPreset() {
-    PresetRecord record = core.StartupPreset();
+    PresetRecord record = CoreProbe::StartupPreset(core);
     PutInt32(record, kSilenceLengthOffset, 20);
     return record;
   }
@@ -104,7 +105,7 @@ TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
   ASSERT_FALSE(core.SavePreset("start").has_value());
   const std::vector<uint8_t> file = ReadBytes("start.mrp");
   ASSERT_EQ(file.size(), 3967u);
-  EXPECT_EQ(file, Bytes(core.StartupPreset(), 0, kEnd));
+  EXPECT_EQ(file, Bytes(CoreProbe::StartupPreset(core), 0, kEnd));
   const std::pair<int32_t, int32_t> kReserved[] = {{0, 8}, {105, 108}, {121, 124}, {136, 140}};
   for (const auto& [from, to] : kReserved) {
     for (int32_t i = from; i < to; ++i) EXPECT_EQ(file[i], 0) << "reserved byte " << i;
@@ -123,7 +124,7 @@ TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
   core.Store().UserSet(ParamId::LFO1RandomRadioButton, 1);
   SetOscillator(core, 5, {{ParamId::SineGeneratorVolumeBar, 1}});
 
-  PresetRecord source = core.StartupPreset();
+  PresetRecord source = CoreProbe::StartupPreset(core);
   for (int32_t i = 0; i < 21; ++i) PutInt32(source, kEnv1AttackOffset + 4 * i, 2 + i);
   PutInt32(source, kLfo1FrequencyOffset, 100);
   PutInt32(source, kLfo1FrequencyOffset + 4, -50);
@@ -134,7 +135,7 @@ TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
   PresetRecord after;
   after = core.CapturePreset();
   EXPECT_EQ(Bytes(after, 0, 104), Bytes(source, 0, 104));
-  EXPECT_EQ(Bytes(after, 104, kEnd), Bytes(core.StartupPreset(), 104, kEnd));
+  EXPECT_EQ(Bytes(after, 104, kEnd), Bytes(CoreProbe::StartupPreset(core), 104, kEnd));
   EXPECT_EQ(core.Store().Get(ParamId::Env3IterationsBar), 22);
   EXPECT_EQ(core.Label(LabelId::LFO1FrequencyLabel), "Frequency: 6.3Hz");
   EXPECT_EQ(core.SampleSlot(kSlot1).Count, 2) << "the start-up sample is back";
@@ -159,7 +160,7 @@ TEST_F(PresetsTest, DamagedValuesAreClampedOrIgnoredAndSavedAsShown) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(Info(c.Control).Name) + " " + std::to_string(c.Stored));
     core.Store().UserSet(ParamId::LFO1RandomRadioButton, 1);
-    PresetRecord record = core.StartupPreset();
+    PresetRecord record = CoreProbe::StartupPreset(core);
     if (c.Int32) {
       PutInt32(record, c.Offset, c.Stored);
     } else {
@@ -180,7 +181,7 @@ TEST_F(PresetsTest, AStoredSampleNotFoundIsLookedForUnderItsBareName) {
   WriteBytes("bass.smp", {7, 0, 8, 0, 9, 0});
   for (const std::string stored : {"C:\\old\\bass.smp", "/gone/dir/bass.smp"}) {
     SCOPED_TRACE(stored);
-    PresetRecord record = core.StartupPreset();
+    PresetRecord record = CoreProbe::StartupPreset(core);
     PutName(record, kSample1NameOffset, stored);
     PutName(record, kSample2NameOffset, "/gone/dir/nothing.smp");
     WriteRecord("moved.mrp", record);
@@ -197,7 +198,7 @@ TEST_F(PresetsTest, AStoredSampleNotFoundIsLookedForUnderItsBareName) {
 }
 
 TEST_F(PresetsTest, AStoredByteSwapMarkSwapsTheReloadedSample) {
-  PresetRecord record = core.StartupPreset();
+  PresetRecord record = CoreProbe::StartupPreset(core);
   record.Bytes[kSample1MarkOffset] = 1;
   WriteRecord("swapped.mrp", record);
 
@@ -214,7 +215,7 @@ TEST_F(PresetsTest, OpenRendersOnlyThroughAutoRenderNewAlwaysRenders) {
   WriteRecord("long.mrp", LongPreset());
   core.ApplyPreset(LongPreset());
   EXPECT_EQ(core.PlayLength(), 10240) << "an apply alone renders nothing";
-  core.ApplyPreset(core.StartupPreset());
+  core.ApplyPreset(CoreProbe::StartupPreset(core));
 
   ASSERT_FALSE(core.OpenPreset("long").has_value());
   EXPECT_EQ(core.PlayLength(), 20480);
@@ -252,7 +253,7 @@ TEST_F(PresetsTest, OpenCommandGoesToThePresetsFolderAndSetsTheSaveName) {
   const std::string folder = dir_ + "/presets";
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   WriteBytes(folder + "/kick.smp", {1, 0});
-  PresetRecord record = core.StartupPreset();
+  PresetRecord record = CoreProbe::StartupPreset(core);
   PutName(record, kSample1NameOffset, "/elsewhere/kick.smp");
   WriteRecord(folder + "/bass.mrp", record);
 
@@ -285,7 +286,7 @@ TEST_F(PresetsTest, APresetThatCannotBeReadChangesNothing) {
   EXPECT_EQ(window.Draws, drawsBefore) << "not even a redraw";
   EXPECT_TRUE(core.Store().Checked(ParamId::AutoRegenerateCheckBox));
   EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndSavePreset(); }), "kept");
-  EXPECT_FALSE(core.OscillatorsStale());
+  EXPECT_FALSE(CoreProbe::OscillatorsStale(core));
 }
 
 TEST_F(PresetsTest, AStepNoteChangedWithAutoRenderOffIsSaved) {
@@ -297,14 +298,14 @@ TEST_F(PresetsTest, AStepNoteChangedWithAutoRenderOffIsSaved) {
 }
 
 TEST_F(PresetsTest, OpeningShowsTheSelectedOscillatorsStoredValues) {
-  core.SelectOscillator(6);
+  CoreProbe::SelectOscillator(core, 6);
   core.Store().UserSet(ParamId::Harmonic1Bar, 77);
   core.Store().UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceLfo1);
-  core.SelectOscillator(2);
+  CoreProbe::SelectOscillator(core, 2);
   core.Store().UserSet(ParamId::Harmonic1Bar, 33);
   ASSERT_FALSE(core.SavePreset("bank").has_value());
 
-  core.SelectOscillator(6);
+  CoreProbe::SelectOscillator(core, 6);
   core.Store().UserSet(ParamId::Harmonic1Bar, 11);
   core.Store().UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNone);
   ASSERT_FALSE(core.OpenPreset("bank").has_value());
@@ -372,7 +373,7 @@ TEST_F(PresetsTest, NewPresetRestoresTheStartupRecordButNotTheChoices) {
   core.Store().UserSet(ParamId::Env2AttackBar, 99);
   core.Store().UserSet(ParamId::Note3ComboBox, 12);
   core.Store().UserSet(ParamId::SaveTypeWAVRadioButton, 1);
-  core.SelectOscillator(4);
+  CoreProbe::SelectOscillator(core, 4);
   core.Store().UserSet(ParamId::Oscillator5CheckBox, 1);
   core.ByteSwapSample(kSlot1);
   core.LoadSample(kSlot2, "16tone3.smp");
@@ -380,7 +381,7 @@ TEST_F(PresetsTest, NewPresetRestoresTheStartupRecordButNotTheChoices) {
   core.NewPreset();
   PresetRecord now;
   now = core.CapturePreset();
-  EXPECT_EQ(Bytes(now, 0, kEnd), Bytes(core.StartupPreset(), 0, kEnd));
+  EXPECT_EQ(Bytes(now, 0, kEnd), Bytes(CoreProbe::StartupPreset(core), 0, kEnd));
   EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234) << "reloaded unswapped";
   EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
   EXPECT_EQ(core.Bank().Selected, 4);

@@ -8,6 +8,7 @@
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "engine/filters.h"
 #include "fakes.h"
 #include "slot_files.h"
@@ -235,8 +236,8 @@ TEST_F(RenderTest, EachSelectedCutOffSourceFiltersOnceMoreInListOrder) {
   SampleBuffer reference{static_cast<int32_t>(expected.size()), expected.data()};
   ApplyCutOff(reference, 100, ModulationInput{});
   const std::vector<int16_t> constantOnly = expected;
-  RandomGenerator random = core.Random();
-  ApplyCutOff(reference, 0, ModulationInput{Lfo1Value, &core.Modulators(), &random});
+  RandomGenerator random = CoreProbe::Random(core);
+  ApplyCutOff(reference, 0, ModulationInput{Lfo1Value, &CoreProbe::Modulators(core), &random});
   EXPECT_EQ(Sound(), expected);
   EXPECT_NE(Sound(), constantOnly);
 }
@@ -245,11 +246,11 @@ TEST_F(RenderTest, AnEmptySoundStillDrawsTheReverbsRandomNumbers) {
   Configure({{ParamId::SampleLengthComboBox, 0},
              {ParamId::ReverbActiveCheckBox, 1},
              {ParamId::NoiseVolumeBar, 100}});
-  RandomGenerator expected = core.Random();
+  RandomGenerator expected = CoreProbe::Random(core);
   // 200 ms: 8820 samples, 442 reflections of two draws each. The noise has no sample to go to.
   for (int32_t draw = 0; draw < 2 * 442; ++draw) RandomInt(expected, 2);
   core.RenderAll();
-  EXPECT_EQ(core.Random().RandomSeed, expected.RandomSeed);
+  EXPECT_EQ(CoreProbe::Random(core).RandomSeed, expected.RandomSeed);
   EXPECT_EQ(core.PlayLength(), 0);
   EXPECT_FALSE(core.Store().Checked(ParamId::PeakCheckButton));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "golden_presets.h"
 #include "scratch_files.h"
@@ -38,8 +39,8 @@ struct WindowedCore {
 void UseForAWhile(WindowedCore& used) {
   MurmitronCore& core = used.core;
   for (const GoldenPreset& preset : GoldenPresets()) BuildGoldenPreset(core, preset);
-  core.SelectOscillator(6);
-  core.SelectPattern(1);
+  CoreProbe::SelectOscillator(core, 6);
+  CoreProbe::SelectPattern(core, 1);
   core.Store().UserSet(ParamId::DrawEnv2RadioButton, 1);
   core.Store().UserSet(ParamId::SaveTypeWAVRadioButton, 1);
   for (CurveId id : {CurveId::kWaveForm, CurveId::kEnvelope}) {
@@ -106,9 +107,9 @@ TEST(RestartTest, ARestartedCoreIsAFreshOne) {
   }
   EXPECT_EQ(a.Bank().Selected, b.Bank().Selected);
   for (int32_t n = 0; n < kOscillatorCount; ++n) {
-    EXPECT_EQ(std::memcmp(&a.Bank().Oscillators[n], &b.Bank().Oscillators[n],
-                          sizeof(OscillatorParams)),
-              0)
+    EXPECT_EQ(
+        std::memcmp(&a.Bank().Oscillators[n], &b.Bank().Oscillators[n], sizeof(OscillatorParams)),
+        0)
         << "oscillator " << n;
   }
   EXPECT_EQ(a.Patterns().Current, b.Patterns().Current);
@@ -126,14 +127,14 @@ TEST(RestartTest, ARestartedCoreIsAFreshOne) {
     EXPECT_EQ(SamplesOf(a.SampleSlot(slot)), SamplesOf(b.SampleSlot(slot))) << slot;
     EXPECT_EQ(a.StoredSampleName(slot), b.StoredSampleName(slot)) << slot;
   }
-  EXPECT_EQ(a.Random().RandomSeed, b.Random().RandomSeed);
+  EXPECT_EQ(CoreProbe::Random(a).RandomSeed, CoreProbe::Random(b).RandomSeed);
   EXPECT_EQ(SamplesOf(a.Sound()), SamplesOf(b.Sound()));
   EXPECT_EQ(a.PlayLength(), b.PlayLength());
   EXPECT_EQ(a.RenderIsPending(), b.RenderIsPending());
-  EXPECT_EQ(a.OscillatorsStale(), b.OscillatorsStale());
-  EXPECT_EQ(a.CustomLengthEnabled(), b.CustomLengthEnabled());
+  EXPECT_EQ(CoreProbe::OscillatorsStale(a), CoreProbe::OscillatorsStale(b));
+  EXPECT_EQ(CoreProbe::CustomLengthEnabled(a), CoreProbe::CustomLengthEnabled(b));
   EXPECT_EQ(a.CheckedSaveFormat(), b.CheckedSaveFormat());
-  EXPECT_EQ(a.StartupPreset().Bytes, b.StartupPreset().Bytes);
+  EXPECT_EQ(CoreProbe::StartupPreset(a).Bytes, CoreProbe::StartupPreset(b).Bytes);
   ASSERT_EQ(a.WavePolyline().size(), b.WavePolyline().size());
   for (size_t i = 0; i < b.WavePolyline().size(); ++i) {
     EXPECT_EQ(a.WavePolyline()[i].X, b.WavePolyline()[i].X) << i;
@@ -144,7 +145,7 @@ TEST(RestartTest, ARestartedCoreIsAFreshOne) {
   restarted.core.RenderAll();
   fresh.core.RenderAll();
   EXPECT_EQ(SamplesOf(a.Sound()), SamplesOf(b.Sound()));
-  EXPECT_EQ(a.Random().RandomSeed, b.Random().RandomSeed);
+  EXPECT_EQ(CoreProbe::Random(a).RandomSeed, CoreProbe::Random(b).RandomSeed);
 }
 
 }  // namespace

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
-#include "scratch_files.h"
 #include "preset_offsets.h"
+#include "scratch_files.h"
 
 namespace murmitron::test {
 
 namespace {
 
-constexpr int32_t kSampleMarkOffsets[kSampleSlotCount] = {kSample1MarkOffset,
-                                                          kSample2MarkOffset};
+constexpr int32_t kSampleMarkOffsets[kSampleSlotCount] = {kSample1MarkOffset, kSample2MarkOffset};
 constexpr ParamId kMarks[kSampleSlotCount] = {ParamId::Byteswapsample1, ParamId::Byteswapsample2};
 
 class RobustnessTest : public ::testing::Test {
@@ -46,7 +46,7 @@ TEST_F(RobustnessTest, AStoredByteSwapMarkOfAMissingSampleIsKeptAsStored) {
       SCOPED_TRACE(::testing::Message() << "slot " << slot + 1 << " mark before " << c.MarkBefore
                                         << " stored " << c.Stored);
       core.Store().Set(kMarks[slot], c.MarkBefore ? 1 : 0);
-      PresetRecord record = core.StartupPreset();  // no sample is found here
+      PresetRecord record = CoreProbe::StartupPreset(core);  // no sample is found here
       record.Bytes[kSampleMarkOffsets[slot]] = c.Stored ? 1 : 0;
       WriteBytes("marked.mrp", {record.Bytes.begin(), record.Bytes.end()});
 

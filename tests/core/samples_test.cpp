@@ -14,6 +14,7 @@
 
 #include "core/murmitron_core.h"
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "scratch_files.h"
 #include "slot_files.h"
@@ -105,7 +106,7 @@ TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
   EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], static_cast<int16_t>(0xFF7F));
   EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_GT(window.Draws, drawsBefore) << "the command renders";
-  EXPECT_FALSE(core.OscillatorsStale()) << "set for the render, which used it up";
+  EXPECT_FALSE(CoreProbe::OscillatorsStale(core)) << "set for the render, which used it up";
 
   // With "Auto Render" off the flag waits for the next render: oscillators may play the slot.
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
@@ -113,7 +114,7 @@ TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
   EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234);
   EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], 0x7FFF);
   EXPECT_FALSE(core.Store().Checked(ParamId::Byteswapsample1));
-  EXPECT_TRUE(core.OscillatorsStale());
+  EXPECT_TRUE(CoreProbe::OscillatorsStale(core));
 }
 
 TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
@@ -136,7 +137,7 @@ TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
 
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
   core.ChooseAndLoadSample(kSlot1);
-  EXPECT_TRUE(core.OscillatorsStale()) << "kept for the next render";
+  EXPECT_TRUE(CoreProbe::OscillatorsStale(core)) << "kept for the next render";
   ASSERT_EQ(window.Dialogs.size(), 3u);
   EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kOpenSample);
   EXPECT_EQ(window.Dialogs[2].second, chosen) << "one dialog remembers the last name";

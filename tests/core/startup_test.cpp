@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
+#include "preset_offsets.h"
 #include "render_counter.h"
 #include "scratch_files.h"
-#include "preset_offsets.h"
 
 namespace murmitron {
 namespace {
@@ -17,7 +18,6 @@ using test::kPatternsOffset;
 using test::kPatternsSize;
 using test::kSample1NameOffset;
 using test::kSample2NameOffset;
-
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -59,8 +59,8 @@ TEST_F(StartupTest, ControlsShowTheStartValues) {
 }
 
 TEST_F(StartupTest, EveryOscillatorGetsTheStartRecordAndTheFirstIsShown) {
-  core.SelectOscillator(4);
-  core.SelectPattern(1);
+  CoreProbe::SelectOscillator(core, 4);
+  CoreProbe::SelectPattern(core, 1);
   core.Start();
 
   EXPECT_EQ(core.Bank().Selected, 0);
@@ -173,7 +173,7 @@ TEST_F(StartupTest, StartupRecordHoldsTheStartValuesAndTheDefaultSamplesThatExis
     fresh.Store().Set(ParamId::Note1ComboBox, 5);
     fresh.Start();
 
-    const PresetRecord& record = fresh.StartupPreset();
+    const PresetRecord& record = CoreProbe::StartupPreset(fresh);
     for (const auto& f : kStartFields) {
       EXPECT_EQ(test::Int32At(&record.Bytes[f.Offset]), f.Value) << f.What;
     }

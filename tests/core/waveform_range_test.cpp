@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
 
 namespace murmitron {
@@ -33,9 +34,9 @@ class WaveformRangeTest : public ::testing::Test {
   }
 
   std::vector<WavePoint> Draw(int32_t begin, int32_t end) {
-    core.CopyParameters();
+    CoreProbe::CopyParameters(core);
     view.SetVisibleRange(begin, end);
-    view.Update(core.Store(), sound.Buffer(), core.Modulators(), core.Random());
+    view.Update(core.Store(), sound.Buffer(), CoreProbe::Modulators(core), CoreProbe::Random(core));
     return view.Polyline();
   }
 
@@ -102,7 +103,7 @@ TEST_F(WaveformRangeTest, TheCoreKeepsTheStretchUntilToldOtherwise) {
   core.ShowWaveformRange(100, 200);
   EXPECT_GE(window.Draws, 1);
   const std::vector<WavePoint> zoomed = core.WavePolyline();
-  core.RedrawWaveform();
+  CoreProbe::RedrawWaveform(core);
   EXPECT_EQ(core.WavePolyline().size(), zoomed.size());
   core.ShowWaveformRange(0, 0);
   EXPECT_EQ(core.WavePolyline().size(), static_cast<size_t>(kWaveViewWidth + 1));

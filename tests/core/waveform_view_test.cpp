@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
 
 namespace murmitron {
@@ -26,10 +27,10 @@ class WaveformViewTest : public ::testing::Test {
   // Draws the view chosen by button and returns its rows, column by column.
   std::vector<int32_t> Rows(ParamId button) {
     Set(button, 1);
-    core.CopyParameters();
-    ModulatorParams modulators = core.Modulators();
+    CoreProbe::CopyParameters(core);
+    ModulatorParams modulators = CoreProbe::Modulators(core);
     if (adjust) adjust(modulators);
-    view.Update(core.Store(), sound.Buffer(), modulators, core.Random());
+    view.Update(core.Store(), sound.Buffer(), modulators, CoreProbe::Random(core));
     std::vector<int32_t> rows;
     for (const WavePoint& point : view.Polyline()) rows.push_back(point.Y);
     return rows;
@@ -49,7 +50,7 @@ class WaveformViewTest : public ::testing::Test {
 };
 
 TEST_F(WaveformViewTest, PolylineHasAPointPerColumnAndOneMoreAndIsDrawn) {
-  core.RedrawWaveform();
+  CoreProbe::RedrawWaveform(core);
   const std::vector<WavePoint>& line = core.WavePolyline();
   ASSERT_EQ(line.size(), static_cast<size_t>(kWaveViewWidth + 1));
   for (int32_t i = 0; i <= kWaveViewWidth; ++i) EXPECT_EQ(line[i].X, i);

@@ -11,8 +11,8 @@
 #include "engine/filters.h"
 #include "engine/reverb_plan.h"
 #include "engine/vector_math.h"
-#include "vector_levels.h"
 #include "modulation_sets.h"
+#include "vector_levels.h"
 
 namespace murmitron {
 namespace {
@@ -46,15 +46,20 @@ std::vector<Case> Cases() {
   }
   for (int32_t source = kSourceEnv1; source < kModulationSourceCount; ++source) {
     const std::string name = "Source" + std::to_string(source);
-    cases.push_back({name + "Volume", kWaveSin, true, true, 700, test::SourceSet({source}), {}, {}});
-    cases.push_back({name + "Frequency", kWaveSaw, false, false, 1024, {}, test::SourceSet({source}), {}});
-    cases.push_back({name + "Shape", kWaveTriangle, true, false, 1300, {}, {}, test::SourceSet({source})});
+    cases.push_back(
+        {name + "Volume", kWaveSin, true, true, 700, test::SourceSet({source}), {}, {}});
+    cases.push_back(
+        {name + "Frequency", kWaveSaw, false, false, 1024, {}, test::SourceSet({source}), {}});
+    cases.push_back(
+        {name + "Shape", kWaveTriangle, true, false, 1300, {}, {}, test::SourceSet({source})});
   }
   // The Noise wave draws between the random sources' reads.
-  cases.push_back({"NoiseWithRandomSources", kWaveNoise, false, true, 900, test::SourceSet({kSourceNoise}),
-                   test::SourceSet({kSourceLfo2}), test::SourceSet({kSourceLfo1})});
+  cases.push_back({"NoiseWithRandomSources", kWaveNoise, false, true, 900,
+                   test::SourceSet({kSourceNoise}), test::SourceSet({kSourceLfo2}),
+                   test::SourceSet({kSourceLfo1})});
   // Frequency modulation driving the phase backwards, and to exactly 0 Hz with calm.
-  cases.push_back({"FallingPhase", kWaveSin, true, true, 1024, {}, test::SourceSet({kSourceLfo2}), {}, 0});
+  cases.push_back(
+      {"FallingPhase", kWaveSin, true, true, 1024, {}, test::SourceSet({kSourceLfo2}), {}, 0});
   return cases;
 }
 

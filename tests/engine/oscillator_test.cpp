@@ -114,7 +114,13 @@ TEST_F(OscillatorTest, SineGoldenSamplesUnderEquivalentSettings) {
       {"frequency from Env1", 0, 1000, kHalfVolume, test::SourceSet({kSourceEnv1}), {}, 1},
       {"two sources add", 0, 1000, kHalfVolume, test::SourceSet({kSourceEnv2, kSourceLfo1}), {}, 1},
       {"modulated then scaled", 0, 500, kHalfVolume, test::SourceSet({kSourceEnv3}), {}, 1},
-      {"volume from Env2", kGoldenFrequency, 1000, kFullVolume, {}, test::SourceSet({kSourceEnv2}), 1},
+      {"volume from Env2",
+       kGoldenFrequency,
+       1000,
+       kFullVolume,
+       {},
+       test::SourceSet({kSourceEnv2}),
+       1},
       {"volumes multiply",
        kGoldenFrequency,
        1000,
@@ -123,7 +129,13 @@ TEST_F(OscillatorTest, SineGoldenSamplesUnderEquivalentSettings) {
        test::SourceSet({kSourceEnv2, kSourceSEnv}),
        1},
       {"negative frequency", -kGoldenFrequency, 1000, kHalfVolume, {}, {}, -1},
-      {"driven negative", kGoldenFrequency, 1000, kHalfVolume, test::SourceSet({kSourceLfo2}), {}, -1},
+      {"driven negative",
+       kGoldenFrequency,
+       1000,
+       kHalfVolume,
+       test::SourceSet({kSourceLfo2}),
+       {},
+       -1},
   };
   // Env2 doubles as a half volume and, with LFO1, as 441 Hz.
   SetConstant(kSourceEnv1, kGoldenFrequency * kPerHz);
@@ -204,7 +216,7 @@ TEST_F(OscillatorTest, SquarePulseWidthFollowsShape) {
       {0, {}, 0.0},
       {512, {}, 0.25},
       {1024, {}, 0.5},
-      {2048, {}, 0.9995},                                // the shape stops at 1.999
+      {2048, {}, 0.9995},                                        // the shape stops at 1.999
       {1024, test::SourceSet({kSourceLfo1}), 0.25},              // 1 - 0.5
       {0, test::SourceSet({kSourceEnv3, kSourceLfo2}), 0.9995},  // driven past the limit
   };

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core_probe.h"
 #include "engine/vector_math.h"
 #include "golden_pins.h"
 #include "golden_presets.h"
@@ -73,7 +74,7 @@ class OpenedPreset {
     }
     core_.Start();
     // The opening render and every render again start from the generator's start-up state.
-    core_.ResetRandom();
+    CoreProbe::ResetRandom(core_);
     const FileResult opened = core_.OpenPreset(PresetFile(preset));
     EXPECT_FALSE(opened.has_value()) << opened->Text;
   }
@@ -91,7 +92,7 @@ class OpenedPreset {
   // started from.
   Rendered RenderedAgain(bool straightforward) {
     core_.UseStraightforwardArithmetic(straightforward);
-    core_.ResetRandom();
+    CoreProbe::ResetRandom(core_);
     core_.RenderAll();
     return {SoundOf(core_), {}};
   }

@@ -1,30 +1,31 @@
 #include "params/preset_record.h"
-#include "preset_offsets.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "preset_offsets.h"
+
 namespace murmitron {
 namespace {
 
 using test::kCrossFaderOffset;
+using test::kCurveCountInBlock;
+using test::kEnvelopeCurveOffset;
 using test::kLfo1KindOffset;
 using test::kLfo2KindOffset;
-using test::kOscillatorsOffset;
 using test::kOscillatorBlockSize;
-using test::kWaveTypeInBlock;
-using test::kWaveCurveOffset;
-using test::kEnvelopeCurveOffset;
-using test::kCurveCountInBlock;
-using test::kPatternsOffset;
-using test::kStepSize;
-using test::kPatternLengthOffset;
+using test::kOscillatorsOffset;
 using test::kPatternCountOffset;
+using test::kPatternLengthOffset;
+using test::kPatternsOffset;
+using test::kSample1MarkOffset;
 using test::kSample1NameOffset;
 using test::kSample2NameOffset;
-using test::kSample1MarkOffset;
+using test::kStepSize;
+using test::kWaveCurveOffset;
+using test::kWaveTypeInBlock;
 
 void PutInt32(PresetRecord& record, int32_t at, int32_t value) {
   const auto u = static_cast<uint32_t>(value);
@@ -185,7 +186,8 @@ TEST(PresetRecordTest, ReservedBytesAndUnusedNameBytesAreZero) {
   const struct {
     int32_t From;
     int32_t To;  // exclusive
-  } kZero[] = {{0, 8}, {105, 108}, {121, 124}, {136, 140}, {kSample1NameOffset + 4, kSample2NameOffset}};
+  } kZero[] = {
+      {0, 8}, {105, 108}, {121, 124}, {136, 140}, {kSample1NameOffset + 4, kSample2NameOffset}};
   for (const auto& range : kZero) {
     for (int32_t i = range.From; i < range.To; ++i) EXPECT_EQ(record.Bytes[i], 0) << "byte " << i;
   }
@@ -450,8 +452,9 @@ TEST(PresetRecordTest, AWaveTypeOutsideTheListIsKeptAsStored) {
   Program program;
   program.StartValues();
   PresetRecord record = program.Capture();
-  record.Bytes[kOscillatorsOffset + kWaveTypeInBlock] = 12;                         // oscillator 1
-  record.Bytes[kOscillatorsOffset + 4 * kOscillatorBlockSize + kWaveTypeInBlock] = 12;  // oscillator 5
+  record.Bytes[kOscillatorsOffset + kWaveTypeInBlock] = 12;  // oscillator 1
+  record.Bytes[kOscillatorsOffset + 4 * kOscillatorBlockSize + kWaveTypeInBlock] =
+      12;  // oscillator 5
   program.Store.Set(ParamId::OscillatorSawRadioButton, 1);
   program.ApplyControls(record);
   EXPECT_EQ(program.Bank.Oscillators[0].WaveType, 12);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core_probe.h"
 #include "engine/arith.h"
 #include "files/sample_import.h"
 #include "files/sound_export.h"
@@ -75,7 +76,7 @@ void SetPatternSteps(MurmitronCore& core, int32_t pattern,
   }
   // A user's step edits render, whose parameter copy stores them in the pattern; these were set
   // quietly.
-  core.CopyParameters();
+  CoreProbe::CopyParameters(core);
 }
 
 int SavePresetsMain(int argc, char** argv, const std::vector<PresetBuild>& presets) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/control_listing.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "scratch_files.h"
 #include "ui/control_dump.h"
@@ -382,9 +383,9 @@ void EditHistoryTest::MutateMovesThePageShownInOneStep() {
   }
   // No draw from the synthesizer's generator with the render switched off.
   Widget<QCheckBox>(ParamId::AutoRegenerateCheckBox)->click();
-  const RandomGenerator quiet = core.Random();
+  const RandomGenerator quiet = CoreProbe::Random(core);
   Named<QAction>("MutateAction")->trigger();
-  QCOMPARE(core.Random().RandomSeed, quiet.RandomSeed);
+  QCOMPARE(CoreProbe::Random(core).RandomSeed, quiet.RandomSeed);
   Widget<QCheckBox>(ParamId::AutoRegenerateCheckBox)->click();
 
   while (Stack().canUndo()) Undo();

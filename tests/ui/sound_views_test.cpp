@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "scratch_files.h"
 #include "ui/main_window.h"
@@ -149,7 +150,7 @@ class SoundViewsTest : public QObject {
   void ThePlayingCursorFollowsTheDevicesPosition() {
     RenderSine(440);
     SetControls(Core(), {{ParamId::DrawFullWaveRadioButton, 1}});
-    Core().RedrawWaveform();
+    CoreProbe::RedrawWaveform(Core());
     Views().FollowPlayback();
     QVERIFY(!Views().Marks().Playing.has_value());
     QVERIFY(RedColumns().empty());
@@ -176,7 +177,7 @@ class SoundViewsTest : public QObject {
   void CtrlWheelZoomsADragScrollsAndFitShowsAll() {
     RenderSine(440);
     SetControls(Core(), {{ParamId::DrawFullWaveRadioButton, 1}});
-    Core().RedrawWaveform();
+    CoreProbe::RedrawWaveform(Core());
     WaveView* waveform = Views().Waveform();
     const int32_t length = Core().Sound().Count;
     const QPointF middle(waveform->width() / 2.0, waveform->height() / 2.0);

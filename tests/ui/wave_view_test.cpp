@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "slot_files.h"
 
 namespace murmitron {
@@ -33,7 +34,7 @@ class WaveViewTest : public QObject {
   // Draws the sound in the view chosen by button and returns the painted image.
   QImage Paint(ParamId button) {
     Set(button, 1);
-    core_.RedrawWaveform();
+    CoreProbe::RedrawWaveform(core_);
     WaveView view(core_, nullptr);
     return view.grab().toImage();
   }
