@@ -14,7 +14,9 @@ constexpr std::array<ParamId, kSampleSlotCount> kByteSwapMarks = {ParamId::Bytes
 
 // The window keeps a list of the preset files used last: it hears of each one opened or saved.
 void TellPresetFileUsed(CoreWindow* window, const FileResult& result, const std::string& name) {
-  if (!result && window != nullptr) window->PresetFileUsed(PresetFileName(name));
+  if (result || window == nullptr) return;
+  window->PresetFileUsed(PresetFileName(name));
+  window->PresetNamed(PresetFileName(name));
 }
 
 }  // namespace
@@ -90,6 +92,11 @@ void MurmitronCore::ApplySettings(const PresetRecord& record,
 void MurmitronCore::NewPreset() {
   ApplyPreset(startupPreset_);
   RenderAll();
+  if (outside_.Window != nullptr) outside_.Window->PresetNamed("");
+}
+
+bool MurmitronCore::MayWrite(const std::string& name) {
+  return !NameTaken(name) || (outside_.Window != nullptr && outside_.Window->ConfirmReplace(name));
 }
 
 FileResult MurmitronCore::OpenPreset(const std::string& name) {
@@ -97,7 +104,9 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
   // The file is read before anything changes, so a file that cannot be read leaves everything,
   // "Auto Render" included, as it was.
   PresetRecord record = startupPreset_;
-  if (FileResult error = LoadPresetFile(fileName, record)) return error;
+  int64_t size = 0;
+  if (FileResult error = LoadPresetFile(fileName, record, &size)) return error;
+  presetNote_ = PresetSizeNote(fileName, size);
 
   const bool autoRender = store_.Checked(ParamId::AutoRegenerateCheckBox);
   MarkOscillatorsStale();
@@ -107,6 +116,7 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
   savePresetDialogName_ = fileName;
   ApplyPreset(record);
   store_.Set(ParamId::AutoRegenerateCheckBox, autoRender ? 1 : 0);
+  if (!presetNote_.empty() && outside_.Window != nullptr) outside_.Window->ShowNote(presetNote_);
   return std::nullopt;
 }
 
@@ -131,6 +141,8 @@ void MurmitronCore::ChooseAndOpenPreset() {
 
 void MurmitronCore::ChooseAndSavePreset() {
   if (ChooseFile(FileDialogKind::kSavePreset, savePresetDialogName_)) {
+    // The question is about the file written, ".mrp" appended or not.
+    if (!MayWrite(PresetFileName(savePresetDialogName_))) return;
     const FileResult result = SavePreset(savePresetDialogName_);
     ShowFileError(result, PresetFileName(savePresetDialogName_));
     TellPresetFileUsed(outside_.Window, result, savePresetDialogName_);

@@ -110,6 +110,9 @@ void MurmitronCore::Restart() {
   openSampleDialogName_.clear();
   openPresetDialogName_.clear();
   savePresetDialogName_.clear();
+  importAudioDialogName_.clear();
+  exportSoundDialogName_.clear();
+  presetNote_.clear();
   Start();
 }
 

@@ -28,8 +28,10 @@ bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
   QStringList filters;
   for (const ExportFilter& entry : kExportFilters) filters << QString::fromLatin1(entry.Filter);
   QString selected = filters.value(filter);
+  // The command asks about replacing, for the name with the format's extension appended.
   const QString chosen = QFileDialog::getSaveFileName(
-      this, tr("Export sound as"), QString::fromStdString(fileName), filters.join(";;"), &selected);
+      this, tr("Export sound as"), QString::fromStdString(fileName), filters.join(";;"), &selected,
+      QFileDialog::DontConfirmOverwrite);
   if (chosen.isEmpty()) return false;
   fileName = chosen.toStdString();
   filter = static_cast<int32_t>(std::max<qsizetype>(filters.indexOf(selected), 0));

@@ -62,7 +62,11 @@ void FillDisk(const std::string& file) {
 
 class SaveFailureTest : public ::testing::Test {
  protected:
-  void SetUp() override { core.Start(); }
+  void SetUp() override {
+    core.Start();
+    // Asked about old.mrp, the user agrees to replace it.
+    window.ReplaceAnswer = true;
+  }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
