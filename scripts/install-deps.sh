@@ -10,6 +10,8 @@ PACKAGES=(
   # independent readers of the XI and WAV files the renderer writes, for the tests
   libxmp-dev
   libsndfile1-dev libsamplerate0-dev sox libsox-fmt-base
+  # the sound's description: loudness and true peak, and the FFT of its spectra
+  libebur128-dev libkissfft-dev
 )
 # librtaudio-dev alone pulls JACK 1's libjack-dev, and the JACK 2 server jackd2 installed after it
 # silently removes librtaudio-dev again: these four always go into one apt-get call together.

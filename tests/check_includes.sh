@@ -9,6 +9,8 @@ layers=$(IFS='|'; echo "$*")
 # The file layer reads and writes common audio formats through their libraries.
 libraries='^$'
 [ "$(basename "$dir")" = files ] && libraries='#\s*include\s*<(sndfile|samplerate)\.h>'
+# The analysis layer takes its FFT and its loudness meter from theirs.
+[ "$(basename "$dir")" = analysis ] && libraries='#\s*include\s*<(kiss_fftr|ebur128)\.h>'
 bad=$(grep -HnE '^\s*#\s*include' "$dir"/*.h "$dir"/*.cpp |
   grep -vE '#\s*include\s*<[a-z_]+>' |
   grep -vE '#\s*include\s*<(fcntl|unistd|sys/mman|sys/stat|sys/types|immintrin)\.h>' |

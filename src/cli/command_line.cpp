@@ -3,20 +3,24 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "cli/variations.h"
+#include "core/control_actions.h"
 
 namespace murmitron::cli {
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kUsageHead[] =
     R"(Usage: murmitron-render PRESET.mrp... [--format FORMAT] [--output PATH]
                         [--save-preset PATH] [--force] [--jobs N] [--set NAME=VALUE]...
                         [--press NAME]... [--actions FILE]... [--notes K1,K2,...]
                         [--root-key K] [--mutate STRENGTH --seed N [--count K]]
                         [--print-controls [--controls-as-actions]]
        murmitron-render --import AUDIO [--output PATH] [--force]
+       murmitron-render --describe FILE... [--set NAME=VALUE]... [--press NAME]...
        murmitron-render --list-params
        murmitron-render --help
 
@@ -42,11 +46,15 @@ directory. Each written path is printed on its own line.
                       byte-swap mark, 1 for a radio button, a drop-down list's item index, or a
                       modulation list's selected items as a comma list (0,4; nothing after
                       "=" for none). Then "Auto Render" is switched on.
-  --press NAME        click a button: SequencerPlus1Button, SequencerMinus1Button,
-                      SequencerPlus12Button, SequencerMinus12Button, ToGraphButton,
-                      RegenerateButton, WaveFormGraphBox.ResetButton (.InvertButton,
-                      .ReverseButton), EnvelopeGraphBox.ResetButton (...)
-  --actions FILE      the same from a file, one a line: "set NAME VALUE", "set NAME" (a
+)";
+
+// The options' descriptions start in this column, and no line is wider than kUsageWidth.
+constexpr size_t kUsageIndent = 22;
+constexpr size_t kUsageWidth = 99;
+constexpr char kPressOption[] = "  --press NAME";
+
+constexpr char kUsageTail[] =
+    R"(  --actions FILE      the same from a file, one a line: "set NAME VALUE", "set NAME" (a
                       modulation list with no item selected) or "press NAME";
                       "#" starts a comment. --set, --press and --actions run in their order.
   --notes K1,K2,...   after the changes, retune to each MIDI key (0..127) as a note-on does and
@@ -60,12 +68,16 @@ directory. Each written path is printed on its own line.
   --count K           and save K variations (1 by default), each from the same start; with
                       --output the variations go to PATH with the number before the extension
                       (pad-0.wav, pad-1.wav, ...) when there are several
-  --print-controls    after each preset (each variation), print every control as NAME=VALUE and every value
-                      label as LABELNAME=text
+  --print-controls    after each preset (each variation), print every control as NAME=VALUE
+                      and every value label as LABELNAME=text
   --controls-as-actions
                       print the controls instead as "set NAME VALUE" lines that --actions
                       takes (the written paths as "# PATH" comments), so that the state
                       printed is the state set
+  --describe          measure each FILE (a preset, rendered as above; an audio file; or a raw
+                      sample file) and print one line of JSON for it: peak, RMS, loudness
+                      (LUFS), true peak, audible length, attack and decay, spectral centroid
+                      and flatness (mean and per frame), the fundamental, its note and glide
   --list-params       print every control: name, kind, minimum, maximum, page step, start
                       value, caption or items, separated by tabs
   --jobs N            render N presets at once (default: one per processor); the files are
@@ -76,23 +88,83 @@ Exit status: 0 when every preset was rendered and saved, 1 when a preset could n
 file could not be written, 2 for a usage error.
 )";
 
-struct FormatName {
-  const char* Name;
-  ParamId Button;                    // the "Saving format" button that selects it
-  std::optional<SaveFormat> Export;  // or the export format, with the start's button checked
+// The buttons by name, a curve editor's other buttons by their part after the editor's name: the
+// first editor's in brackets, the next editor's, which has the same ones, as "(...)".
+std::string ButtonList() {
+  std::string list;
+  std::string_view firstBox, box;
+  bool bracketOpen = false;
+  auto closeBracket = [&] {
+    if (bracketOpen) list += ')';
+    bracketOpen = false;
+  };
+  for (std::string_view name : ButtonNames()) {
+    const size_t dot = name.find('.');
+    const std::string_view nameBox = dot == std::string_view::npos ? "" : name.substr(0, dot);
+    if (!nameBox.empty() && nameBox == box) {
+      if (box != firstBox) continue;
+      list += bracketOpen ? ", " : " (";
+      list += name.substr(dot);
+      bracketOpen = true;
+      continue;
+    }
+    closeBracket();
+    if (!list.empty()) list += ", ";
+    list += name;
+    box = nameBox;
+    if (firstBox.empty()) {
+      firstBox = nameBox;
+    } else if (!nameBox.empty()) {
+      list += " (...)";
+    }
+  }
+  closeBracket();
+  return list;
+}
+
+// "--press NAME" and its description, wrapped as the other options' are.
+std::string PressDescription() {
+  std::string text = kPressOption;
+  text.append(kUsageIndent - text.size(), ' ');
+  size_t lineStart = 0;
+  bool lineEmpty = true;
+  std::string words = "click a button: " + ButtonList();
+  size_t at = 0;
+  while (at < words.size()) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    const std::string_view word = std::string_view(words).substr(at, end - at);
+    if (!lineEmpty && text.size() - lineStart + 1 + word.size() > kUsageWidth) {
+      text += '\n';
+      lineStart = text.size();
+      text.append(kUsageIndent, ' ');
+      lineEmpty = true;
+    }
+    if (!lineEmpty) text += ' ';
+    text += word;
+    lineEmpty = false;
+    at = end + 1;
+  }
+  return text + '\n';
+}
+
+// The format named after --format: the "Saving format" button that selects it, or the export
+// format with the start's button checked; "sfz" is WAV files with an instrument beside them.
+struct FormatChoice {
+  ParamId Button;
+  std::optional<SaveFormat> Export;
   bool Sfz = false;
 };
-constexpr FormatName kFormats[] = {
-    {"xi", ParamId::SaveTypeXIRadioButton, std::nullopt},
-    {"wav", ParamId::SaveTypeWAVRadioButton, std::nullopt},
-    {"raw-le", ParamId::SaveTypeIntelPCMRadioButton, std::nullopt},
-    {"raw-be", ParamId::SaveTypeMotorolaPCMRadioButton, std::nullopt},
-    {"sfz", ParamId::SaveTypeWAVRadioButton, std::nullopt, true},
-    {"flac", ParamId::SaveTypeXIRadioButton, SaveFormat::Flac},
-    {"ogg", ParamId::SaveTypeXIRadioButton, SaveFormat::Ogg},
-    {"aiff", ParamId::SaveTypeXIRadioButton, SaveFormat::Aiff},
-    {"wav-loop", ParamId::SaveTypeXIRadioButton, SaveFormat::WavLoop},
-};
+constexpr char kSfzName[] = "sfz";
+
+std::optional<FormatChoice> ChooseFormat(const std::string& name) {
+  if (name == kSfzName) return FormatChoice{*Info(SaveFormat::Wav).Button, std::nullopt, true};
+  for (const SaveFormatInfo& format : kSaveFormats) {
+    if (name != format.CliName) continue;
+    if (format.Button) return FormatChoice{*format.Button, std::nullopt};
+    return FormatChoice{*Info(kStartSaveFormat).Button, format.Format};
+  }
+  return std::nullopt;
+}
 
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
@@ -205,20 +277,26 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
   if (values.Import) {
     if (!request.Presets.empty() || values.Format || values.SavePreset || values.Keys ||
         values.Jobs || values.RootKey || values.Mutate || !request.Actions.empty() ||
-        request.PrintControls) {
+        request.PrintControls || request.Describe) {
       return "--import takes no preset and none of the options that render";
     }
     request.Import = values.Import;
     return "";
   }
   if (request.Presets.empty()) return "no preset given";
+  if (request.Describe) {
+    if (values.Format || values.Output || values.SavePreset || values.Keys || values.Jobs ||
+        request.Force || request.PrintControls || values.RootKey || values.Mutate) {
+      return "--describe takes files and the options that change a preset only";
+    }
+    return "";
+  }
   if (request.ControlsAsActions && !request.PrintControls) {
     return "--controls-as-actions goes with --print-controls";
   }
   if (values.Format) {
-    const auto format = std::find_if(std::begin(kFormats), std::end(kFormats),
-                                     [&](const FormatName& f) { return *values.Format == f.Name; });
-    if (format == std::end(kFormats)) return "unknown format " + *values.Format;
+    const std::optional<FormatChoice> format = ChooseFormat(*values.Format);
+    if (!format) return "unknown format " + *values.Format;
     request.SaveFormatButton = format->Button;
     request.SfzInstrument = format->Sfz;
     request.ExportFormat = format->Export;
@@ -271,6 +349,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       request.PrintControls = true;
     } else if (arg == "--controls-as-actions") {
       request.ControlsAsActions = true;
+    } else if (arg == "--describe") {
+      request.Describe = true;
     } else {
       parsed.UsageError = ReadValueOption(args, i, values, request);
       if (!parsed.UsageError.empty()) return parsed;
@@ -282,6 +362,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return parsed;
 }
 
-const char* UsageText() { return kUsage; }
+const char* UsageText() {
+  static const std::string text = kUsageHead + PressDescription() + kUsageTail;
+  return text.c_str();
+}
 
 }  // namespace murmitron::cli

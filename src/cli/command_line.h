@@ -40,6 +40,8 @@ struct RenderRequest {
   std::optional<SaveFormat> ExportFormat;
   // "--import AUDIO": the audio file to turn into a raw sample file; no preset then.
   std::optional<std::string> Import;
+  // "--describe": the presets (or audio or raw sample files) measured and printed, none saved.
+  bool Describe = false;
 
   bool operator==(const RenderRequest&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cli/describe_command.h"
 #include "cli/preset_output.h"
 #include "cli/preset_turns.h"
 #include "cli/report.h"
@@ -162,6 +163,7 @@ int RunRequest(const RenderRequest& request, std::ostream& out, std::ostream& er
   if (request.ControlsAsActions) report.PathsAsComments();
   if (!MakeOutputFolders(request, report)) return kExitFailure;
   if (request.Import) return ImportAudio(request, report);
+  if (request.Describe) return DescribeFiles(request, out, err);
   if (!TargetsAreFree(request, report)) return kExitFailure;
   const size_t workers = WorkerCount(request);
   if (workers > 1) return RenderOnWorkers(request, workers, out, err);

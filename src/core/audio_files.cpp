@@ -53,8 +53,8 @@ AudioImport MurmitronCore::ImportAudio(int32_t slot, const std::string& source) 
 }
 
 void MurmitronCore::ChooseAndImportAudio(int32_t slot) {
-  if (ChooseFile(FileDialogKind::kImportAudio, importAudioDialogName_)) {
-    ImportAudio(slot, importAudioDialogName_);
+  if (ChooseFile(FileDialogKind::kImportAudio, session_.ImportAudioDialogName)) {
+    ImportAudio(slot, session_.ImportAudioDialogName);
   }
 }
 
@@ -70,7 +70,7 @@ void MurmitronCore::DropFileOnSlot(int32_t slot, const std::string& path) {
 }
 
 RootNote MurmitronCore::SoundRootNote() const {
-  for (const OscillatorParams& oscillator : bank_.Oscillators) {
+  for (const OscillatorParams& oscillator : session_.Bank.Oscillators) {
     if (oscillator.Active == 0 || oscillator.Frequency <= 0) continue;
     return RootNoteOf(oscillator.Frequency * (oscillator.RelativeFrequency / kPerMille));
   }
@@ -94,20 +94,20 @@ FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat form
 
 void MurmitronCore::ChooseAndExportSound() {
   if (outside_.Window == nullptr) return;
-  std::string name = exportSoundDialogName_;
+  std::string name = session_.ExportSoundDialogName;
   int32_t filter = 0;
   if (!outside_.Window->RunExportDialog(name, filter)) return;
-  constexpr auto kFilterCount = static_cast<int32_t>(std::size(kExportFilters));
+  constexpr auto kFilterCount = static_cast<int32_t>(std::size(kSaveFormats));
   if (filter < 0 || filter >= kFilterCount) filter = 0;
-  exportSoundDialogName_ = name;
-  const SaveFormat format = kExportFilters[filter].Format;
+  session_.ExportSoundDialogName = name;
+  const SaveFormat format = kSaveFormats[filter].Format;
   const std::string file = ExportFileName(name, format);
   if (!MayWrite(file)) return;
   const FileResult error = ExportSoundAs(file, format, /*replace=*/true);
   ShowFileError(error, file);
   if (!error) {
     // The filter's name without its patterns: "FLAC (*.flac)" says "FLAC".
-    const std::string kind = kExportFilters[filter].Filter;
+    const std::string kind = kSaveFormats[filter].ExportFilter;
     outside_.Window->ShowNote("Exported " + file + " (" + kind.substr(0, kind.find(" (")) + ", " +
                               std::to_string(Sound().Count) + " samples).");
   }

@@ -8,49 +8,10 @@
 #include <limits>
 
 #include "core/labels.h"
-#include "core/settings_snapshot.h"
 #include "engine/note_table.h"
 
 namespace murmitron {
 namespace {
-
-// What a bar without a value label sets, and how its position reads: value = position × Scale,
-// shown with Decimals and the unit.
-struct BarUnit {
-  ParamId Id;
-  double Scale;
-  int32_t Decimals;
-  std::string_view Unit;
-};
-constexpr double kPercentOf256 = 100.0 / 256;
-constexpr BarUnit kUnits[] = {
-    {ParamId::MainVolumeBar, kPercentOf256, 1, "%"},
-    {ParamId::FeedBackVolumeScrollBar, kPercentOf256, 1, "%"},
-    {ParamId::ReverbVolumeScrollBar, 1, 0, ""},
-    {ParamId::ReverbLengthScrollBar, 1, 0, "ms"},
-    {ParamId::ReverbAttackScrollBar, 1, 0, "ms"},
-    {ParamId::ReverbCutOffScrollBar, kPercentOf256, 1, "%"},
-    {ParamId::AverageFilterWindowWidthBar, 1, 0, " samples"},
-    {ParamId::AverageFilterTrebleVolumeBar, kPercentOf256, 1, "%"},
-    {ParamId::AverageFilterBassVolumeBar, kPercentOf256, 1, "%"},
-    {ParamId::FW_WindowPosBar, 1, 0, ""},
-    {ParamId::FW_WindowWidthBar, 1, 0, ""},
-    {ParamId::CutOffBar, kPercentOf256, 1, "%"},
-};
-// The harmonics' levels, in percent of the fullest.
-constexpr BarUnit kHarmonicUnit{ParamId::Harmonic1Bar, kPercentOf256, 1, "%"};
-
-bool IsHarmonic(ParamId id) {
-  return Index(id) >= Index(ParamId::Harmonic1Bar) && Index(id) <= Index(ParamId::Harmonic16Bar);
-}
-
-const BarUnit* UnitOf(ParamId id) {
-  if (IsHarmonic(id)) return &kHarmonicUnit;
-  for (const BarUnit& unit : kUnits) {
-    if (unit.Id == id) return &unit;
-  }
-  return nullptr;
-}
 
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -100,11 +61,9 @@ std::string BarValueText(ParamId id, int32_t position) {
   if (const std::optional<LabelId> label = BarLabel(id)) {
     return WithoutTrailingBlanks(LabelTextAt(*label, position));
   }
-  std::string text = ControlTitle(id) + ": ";
-  if (const BarUnit* unit = UnitOf(id)) {
-    return text + FixedText(position * unit->Scale, unit->Decimals) + std::string(unit->Unit);
-  }
-  return text + std::to_string(position);
+  const UnitInfo& unit = Info(UnitOf(id));
+  return std::string(TitleOf(id)) + ": " + FormatNumber(unit.Number, position) +
+         std::string(unit.Symbol);
 }
 
 std::optional<int32_t> NoteFromName(std::string_view name) {

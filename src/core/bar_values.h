@@ -1,6 +1,5 @@
 // A bar's value as people read and type it: in the unit its value label shows, or, for a bar
-// without a label, in the unit of what it sets. The units of the unlabelled bars live here, in
-// one table keyed by the control, until the parameter table carries them.
+// without a label, in the unit the parameter table gives it.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +15,7 @@ namespace murmitron {
 std::optional<LabelId> BarLabel(ParamId id);
 
 // What the bar's value reads: its label's text at the position without the trailing blanks
-// ("Attack: 0.227s"), or the bar's title and its value in its unit ("Main Volume: 100.0%").
+// ("Attack: 50.0%"), or the bar's title and its value in its unit ("Main volume: 100.0%").
 std::string BarValueText(ParamId id, int32_t position);
 
 // The position a typed value stands for: a number in the unit BarValueText shows (for the

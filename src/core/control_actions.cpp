@@ -38,12 +38,6 @@ constexpr std::array<std::string_view, std::size(kButtons)> kButtonNames = [] {
   return names;
 }();
 
-// Controls that show a state rather than take one, and the switch the flow itself sets.
-bool UserCannotSet(ParamId id) {
-  return Info(id).Kind == ParamKind::kProgressBar || id == ParamId::RenderingRadioButton ||
-         id == ParamId::PeakCheckButton || id == ParamId::AutoRegenerateCheckBox;
-}
-
 // A byte-swap mark changes only through its menu command, which swaps the slot and flips it.
 void SetByteSwapMark(MurmitronCore& core, ParamId mark, int32_t value) {
   if (core.Store().Get(mark) == value) return;
@@ -135,7 +129,7 @@ std::optional<std::vector<int32_t>> ReadNumberList(std::string_view text, int32_
 ReadAction ReadSetAction(std::string_view name, std::string_view value) {
   const std::optional<ParamId> id = FindParam(name);
   if (!id) return Refused("unknown control " + std::string(name));
-  if (UserCannotSet(*id)) return Refused(std::string(name) + " cannot be set");
+  if (!UserSettable(*id)) return Refused(std::string(name) + " cannot be set");
   return SetTo(*id, value);
 }
 
@@ -181,7 +175,7 @@ std::string ControlsAsActions(const MurmitronCore& core) {
   for (int32_t i = 0; i < kParamCount; ++i) {
     const auto id = static_cast<ParamId>(i);
     const ParamInfo& info = Info(id);
-    if (UserCannotSet(id)) continue;
+    if (!UserSettable(id)) continue;
     // A click can only check a radio button: the checked one says the group's state.
     if (info.Kind == ParamKind::kRadioButton && !store.Checked(id)) continue;
     std::string value;

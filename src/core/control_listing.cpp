@@ -64,7 +64,7 @@ std::string ListControls() {
   for (const ParamInfo& info : kParamInfo) {
     for (const std::string& field :
          {std::string(info.Name), std::string(KindName(info.Kind)), std::to_string(info.Min),
-          std::to_string(info.Max), std::to_string(info.Page), std::to_string(info.Start)}) {
+          std::to_string(info.Max), std::to_string(info.PageStep), std::to_string(info.Start)}) {
       text.append(field) += '\t';
     }
     text.append(CaptionOrItems(info)) += '\n';

@@ -76,22 +76,6 @@ enum class FileDialogKind : int32_t {
   kImportAudio,  // the audio files the library reads, and all files
 };
 
-// "Export sound as...": the formats offered, in the order of the dialog's filters.
-struct ExportFilter {
-  SaveFormat Format;
-  const char* Filter;
-};
-inline constexpr ExportFilter kExportFilters[] = {
-    {SaveFormat::Flac, "FLAC (*.flac)"},
-    {SaveFormat::Ogg, "Ogg Vorbis (*.ogg)"},
-    {SaveFormat::Aiff, "AIFF (*.aiff *.aif)"},
-    {SaveFormat::WavLoop, "WAV with the play loop (*.wav)"},
-    {SaveFormat::Wav, "WAV (*.wav)"},
-    {SaveFormat::Xi, "Extended instrument (*.xi)"},
-    {SaveFormat::IntelPcm, "Raw PCM, Intel byte order (*.smp)"},
-    {SaveFormat::MotorolaPcm, "Raw PCM, Motorola byte order (*.smp)"},
-};
-
 // The window as the core sees it. Every method has a do-nothing default, so the headless
 // renderer and tests need not implement any.
 class CoreWindow {
@@ -124,7 +108,7 @@ class CoreWindow {
   // confirms, false when cancelled.
   virtual bool RunFileDialog(FileDialogKind /*kind*/, std::string& /*fileName*/) { return false; }
   // The export dialog: true with the chosen (full) name and the index of the chosen filter in
-  // kExportFilters when the user confirms; a file that exists was confirmed for replacing.
+  // kSaveFormats when the user confirms; a file that exists was confirmed for replacing.
   virtual bool RunExportDialog(std::string& /*fileName*/, int32_t& /*filter*/) { return false; }
   // A short note that needs no answer (what an import wrote), shown for a few seconds.
   virtual void ShowNote(const std::string& /*text*/) {}

@@ -1,6 +1,7 @@
 // The change and click handlers of the controls. Nearly all of them do the same few things in a
 // fixed order (label, oscillator re-render flag, oscillator store, render, playback restart), so
 // they are rows of one table; the handful with logic of their own are named functions below.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,9 +38,7 @@ constexpr HandlerRow Row(ParamId control, uint8_t steps, int32_t count = 1) {
 }
 
 constexpr int32_t kPercent = 100;
-constexpr int32_t kMsPerSecond = 1000;
 constexpr int32_t kSamplesPerK = 1000;
-constexpr int32_t kDelayStepSamples = 16;
 constexpr int32_t kFullTurn = 360;
 constexpr int32_t kRightAngle = 90;
 constexpr int32_t kOscillatorFamily = 10;
@@ -93,17 +92,17 @@ constexpr HandlerRow kRows[] = {
 
   // Amplifiers page.
   Row(ParamId::PreOverdriveScrollBar, LabelId::PreOverdriveLabel,
-      Text("PreOverdrive: ", Fixed(1, 16, 1), "   "), kRender),
+      Text("PreOverdrive: ", Info(ParamUnit::kGainSixteenths).Number, "   "), kRender),
   Row(ParamId::PostOverdriveScrollBar, LabelId::PostOverdriveLabel,
-      Text("PostOverdrive: ", Fixed(1, 16, 1), "   "), kRender),
+      Text("PostOverdrive: ", Info(ParamUnit::kGainSixteenths).Number, "   "), kRender),
   Row(ParamId::WrapOverdriveScrollBar, LabelId::WrapOverdriveLabel,
-      Text("WrapOverdrive: ", Fixed(1, 32, 1), "   "), kRender),
+      Text("WrapOverdrive: ", Info(ParamUnit::kGainThirtySeconds).Number, "   "), kRender),
   Row(ParamId::FeedBackDelayScrollBar, LabelId::FeedBackDelayLabel,
-      Text("Delay: ", Fixed(kDelayStepSamples * kMsPerSecond, kSampleRate, 3), "ms (",
+      Text("Delay: ", Info(ParamUnit::kDelaySteps).Number, "ms (",
            Fixed(kDelayStepSamples, kSamplesPerK, 3), "K)"),
       kRender),
   Row(ParamId::AdditionalSilenceScrollBar, LabelId::AdditionalSilenceLabel,
-      Text("Additional Silence: ", Fixed(1, 128, 2), "sec (", kPosition, "K)"),
+      Text("Additional Silence: ", Info(ParamUnit::kSecondsOf128).Number, "sec (", kPosition, "K)"),
       kRender | kRestart),
   Row(ParamId::FeedBackActiveCheckBox, kRender | kRestartWithSilence),
 
@@ -149,7 +148,7 @@ constexpr HandlerRow kRows[] = {
   Row(ParamId::ResonanceVolumeBar, LabelId::ResonanceVolumeLabel,
       Text("Volume: ", kPercentOf256, ""), kRender),
   Row(ParamId::ResonanceFrequencyBar, LabelId::ResonanceFrequencyLabel,
-      Text("Frequency: ", ResonanceHz(1), "Hz     "), kRender),
+      Text("Frequency: ", Info(ParamUnit::kResonanceSteps).Number, "Hz     "), kRender),
   Row(ParamId::ResonanceCalmingSpeedBar, LabelId::ResonanceCalmingSpeedLabel,
       Text("Calming speed: ", Fixed(-1, 256, 3, 256), "   "), kRender),
   Row(ParamId::ResonanceDependenceScrollBar, LabelId::ResonanceCalmingDependenceLabel,
@@ -189,6 +188,23 @@ constexpr ParamId kRenderOnly[] = {
   ParamId::CutOffActiveBox, ParamId::CutOffBar, ParamId::CutOffModulationBox,
   ParamId::PatternLengthComboBox, ParamId::NumberOfPatternsComboBox,
 };
+
+// Controls whose handler is a named function of its own (MurmitronCore::HandleControl's switch),
+// and the radio groups handled as one.
+constexpr ParamId kOwnHandler[] = {
+  ParamId::SineGeneratorFrequencyBar, ParamId::CrossFaderBar, ParamId::SampleLengthComboBox,
+  ParamId::FrequencyBar, ParamId::AutoRegenerateCheckBox, ParamId::ViewTrackBar,
+};
+constexpr ParamGroup kOwnGroupHandler[] = {
+  ParamGroup::kRadioOscillatorChoice, ParamGroup::kRadioPatternChoice, ParamGroup::kRadioView,
+};
+// Settable controls whose change acts on nothing at once: the saving format is read when a sound
+// is saved, the response to MIDI when a key arrives, a byte-swap mark follows its menu command.
+constexpr ParamId kActsOnNothing[] = {
+  ParamId::SaveTypeMotorolaPCMRadioButton, ParamId::SaveTypeIntelPCMRadioButton,
+  ParamId::SaveTypeWAVRadioButton, ParamId::SaveTypeXIRadioButton,
+  ParamId::SineGeneratorMidiThruCheckBox, ParamId::Byteswapsample1, ParamId::Byteswapsample2,
+};
 // clang-format on
 #undef MURMITRON_ENVELOPE_ROWS
 #undef MURMITRON_LFO_ROWS
@@ -205,8 +221,10 @@ static_assert(Index(ParamId::Note16SustainCheckBox) - Index(ParamId::Note1ComboB
 
 constexpr int16_t kNoRow = -1;
 constexpr int16_t kRenderOnlyRow = -2;
+constexpr int16_t kOwnHandlerRow = -3;
+constexpr int16_t kNothingRow = -4;
 
-// The row of every control, or kRenderOnlyRow. A control named twice sets Duplicate.
+// The row of every control, or one of the marks above. A control named twice sets Duplicate.
 struct RowLookup {
   std::array<int16_t, kParamCount> Rows{};
   bool Duplicate = false;
@@ -226,11 +244,29 @@ constexpr RowLookup BuildRowLookup() {
     }
   }
   for (ParamId id : kRenderOnly) claim(id, kRenderOnlyRow);
+  for (ParamId id : kOwnHandler) claim(id, kOwnHandlerRow);
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    if (std::ranges::find(kOwnGroupHandler, kParamInfo[i].Group) != std::end(kOwnGroupHandler)) {
+      claim(static_cast<ParamId>(i), kOwnHandlerRow);
+    }
+  }
+  for (ParamId id : kActsOnNothing) claim(id, kNothingRow);
   return lookup;
 }
 
 constexpr RowLookup kLookup = BuildRowLookup();
 static_assert(!kLookup.Duplicate, "a control has one handler");
+
+// Every control the user can set says what its change does; a status has no handler.
+constexpr bool EveryControlHandled() {
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    const bool handled = kLookup.Rows[static_cast<size_t>(i)] != kNoRow;
+    if (RoleOf(id) == ParamRole::kStatus ? handled : !handled && UserSettable(id)) return false;
+  }
+  return true;
+}
+static_assert(EveryControlHandled(), "each settable control has a handler row, no status has one");
 
 constexpr LabelFormat kCrossFader =
     Text("Cross Fader: [", Whole(-kPercent, 256, 256 * kPercent), "/", Whole(kPercent, 256), "]  ");
@@ -274,7 +310,7 @@ void MurmitronCore::HandleControl(ParamId id) {
     Render();
     return;
   }
-  if (rowIndex != kNoRow) {
+  if (rowIndex >= 0) {
     const HandlerRow& row = kRows[rowIndex];
     if ((row.Steps & kRenderFirst) != 0) Render();
     if (row.Label) SetLabel(*row.Label, FormatLabel(row.Format, store_.Get(id)));
@@ -332,8 +368,8 @@ void MurmitronCore::RefreshOscillatorFrequency() {
 // a slot depend on the length as well.
 void MurmitronCore::ChooseLength() {
   constexpr int32_t kCustomLength = 2;
-  customLengthEnabled_ = store_.Get(ParamId::SampleLengthComboBox) == kCustomLength;
-  if (outside_.Window != nullptr) outside_.Window->EnableCustomLength(customLengthEnabled_);
+  session_.CustomLengthEnabled = store_.Get(ParamId::SampleLengthComboBox) == kCustomLength;
+  if (outside_.Window != nullptr) outside_.Window->EnableCustomLength(session_.CustomLengthEnabled);
   RunSteps(kFlag | kRender | kRestart);
 }
 

@@ -1,5 +1,4 @@
-// The texts of the value labels. Rational values are rounded exactly in integers, so a tie such
-// as 6.25 to one decimal always goes away from zero, whatever binary fractions would make of it.
+// The texts of the value labels.
 #include "core/labels.h"
 
 #include <array>
@@ -8,18 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/arith.h"
 #include "engine/note_table.h"
-#include "engine/sample_buffer.h"
 
 namespace murmitron {
 namespace {
-
-// The resonance filter's coefficient for position p is (16 p)^2 / 32768 * 0.0001; the label shows
-// the frequency at which that coefficient makes the filter ring at 44100 samples per second.
-constexpr int32_t kResonanceStep = 16;
-constexpr double kResonanceScale = 32768.0;
-constexpr double kResonanceCoefficient = 0.0001;
 
 // The signal generator names the 128 MIDI keys; octave 0 starts at key 0.
 constexpr int32_t kNamedNotes = 128;
@@ -30,68 +21,21 @@ constexpr int32_t kNoDifference = 2147483647;
 constexpr std::string_view kFrequencyPrefix = "Frequency: ";
 constexpr std::string_view kFrequencySuffix = ")        ";
 
-int64_t PowerOfTen(int32_t exponent) {
-  int64_t power = 1;
-  for (int32_t i = 0; i < exponent; ++i) power *= 10;
-  return power;
-}
-
-// units counts 10^-decimals.
-std::string UnitsText(int64_t units, int32_t decimals) {
-  std::string digits = std::to_string(units < 0 ? -units : units);
-  if (decimals > 0) {
-    const size_t needed = static_cast<size_t>(decimals) + 1;
-    if (digits.size() < needed) digits.insert(0, needed - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
-  }
-  return units < 0 ? "-" + digits : digits;
-}
-
-std::string NumberText(const NumberFormat& number, int32_t p) {
-  const int64_t numerator = number.Offset + static_cast<int64_t>(number.Scale) * p;
-  switch (number.Kind) {
-    case Notation::kNone:
-      return {};
-    case Notation::kInteger:
-      return std::to_string(numerator / number.Divisor);
-    case Notation::kFixed:
-      return FixedText(numerator, number.Divisor, number.Decimals);
-    case Notation::kResonanceHz:
-      return FixedText(ResonanceFrequencyHz(p), number.Decimals);
-  }
-  return {};
-}
-
 }  // namespace
-
-std::string FixedText(int64_t numerator, int64_t denominator, int32_t decimals) {
-  const bool negative = (numerator < 0) != (denominator < 0);
-  const int64_t scaled = std::llabs(numerator) * PowerOfTen(decimals);
-  const int64_t divisor = std::llabs(denominator);
-  // Adding half the divisor before truncating rounds a tie up, away from zero.
-  const int64_t units = (2 * scaled + divisor) / (2 * divisor);
-  return UnitsText(negative ? -units : units, decimals);
-}
-
-std::string FixedText(double value, int32_t decimals) {
-  // std::round takes halves away from zero.
-  const double units = std::round(value * static_cast<double>(PowerOfTen(decimals)));
-  return UnitsText(static_cast<int64_t>(units), decimals);
-}
-
-double ResonanceFrequencyHz(int32_t p) {
-  const int64_t step = static_cast<int64_t>(kResonanceStep) * p;
-  const double squared = static_cast<double>(step * step);
-  return std::sqrt(squared / kResonanceScale * kResonanceCoefficient) * kSampleRate / (2.0 * kPi);
-}
 
 std::string FormatLabel(const LabelFormat& format, int32_t p) {
   std::string text(format.Prefix);
-  text += NumberText(format.First, p);
+  text += FormatNumber(format.First, p);
   text += format.Infix;
-  text += NumberText(format.Second, p);
+  text += FormatNumber(format.Second, p);
   text += format.Suffix;
   return text;
+}
+
+std::array<std::string, kLabelCount> InitialLabels() {
+  std::array<std::string, kLabelCount> labels;
+  for (int32_t i = 0; i < kLabelCount; ++i) labels[i] = kLabelInfo[i].InitialCaption;
+  return labels;
 }
 
 NearestNote FindNearestNote(int32_t hz) {

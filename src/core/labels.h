@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "params/param_units.h"
+
 // clang-format off
 #define MURMITRON_LABELS(X) \
   X(FrequencyLabel, "Frequency: 22050Hz") \
@@ -92,32 +94,6 @@ inline constexpr std::array<LabelInfo, kLabelCount> kLabelInfo = {{
 #undef MURMITRON_LABEL_INFO
 }};
 
-// How a label writes one number computed from the control's position p.
-enum class Notation : uint8_t {
-  kNone,         // no number
-  kInteger,      // (Offset + Scale * p) div Divisor, truncated toward zero
-  kFixed,        // (Offset + Scale * p) / Divisor as a real, Decimals places, ties away from zero
-  kResonanceHz,  // the resonance filter's frequency in Hz, Decimals places
-};
-
-struct NumberFormat {
-  Notation Kind = Notation::kNone;
-  int32_t Offset = 0;
-  int32_t Scale = 1;
-  int32_t Divisor = 1;
-  int32_t Decimals = 0;
-};
-
-constexpr NumberFormat Whole(int32_t scale, int32_t divisor, int32_t offset = 0) {
-  return {Notation::kInteger, offset, scale, divisor, 0};
-}
-constexpr NumberFormat Fixed(int32_t scale, int32_t divisor, int32_t decimals, int32_t offset = 0) {
-  return {Notation::kFixed, offset, scale, divisor, decimals};
-}
-constexpr NumberFormat ResonanceHz(int32_t decimals) {
-  return {Notation::kResonanceHz, 0, 1, 1, decimals};
-}
-
 // Prefix + number + suffix, or prefix + number + infix + number + suffix. Blanks count.
 struct LabelFormat {
   std::string_view Prefix;
@@ -137,12 +113,8 @@ constexpr LabelFormat Text(std::string_view prefix, NumberFormat first, std::str
 
 std::string FormatLabel(const LabelFormat& format, int32_t p);
 
-// Fixed notation: at least one digit before the point, no point for 0 decimals, no grouping, a
-// minus sign when the rounded value is below zero.
-std::string FixedText(int64_t numerator, int64_t denominator, int32_t decimals);
-std::string FixedText(double value, int32_t decimals);
-
-double ResonanceFrequencyHz(int32_t p);
+// Every label's text as the program starts: its initial caption.
+std::array<std::string, kLabelCount> InitialLabels();
 
 // The note (0..127, "C-0" .. "G-10") whose frequency is nearest to hz, the lower one on a tie,
 // and hz minus that frequency.

@@ -57,7 +57,7 @@ enum class CurveId : int32_t {
 std::optional<ParamId> LabelControl(LabelId id);
 std::string LabelTextAt(LabelId id, int32_t position);
 
-class MurmitronCore {
+class MurmitronCore : private RenderProgress {
  public:
   explicit MurmitronCore(CoreDevices devices = {});
   ~MurmitronCore();
@@ -80,8 +80,8 @@ class MurmitronCore {
   // runs the control's handler.
   ParameterStore& Store() { return store_; }
   const ParameterStore& Store() const { return store_; }
-  const OscillatorBank& Bank() const { return bank_; }
-  const SequencerPatterns& Patterns() const { return patterns_; }
+  const OscillatorBank& Bank() const { return session_.Bank; }
+  const SequencerPatterns& Patterns() const { return session_.Patterns; }
   // A curve as the engine reads it, and as the curve editor edits it.
   const GraphCurve& Curve(CurveId id) const { return DrawnCurveOf(id).Curve(); }
   DrawnCurve& EditCurve(CurveId id);
@@ -102,7 +102,7 @@ class MurmitronCore {
   // Runs the pending render, if there is one. The window calls it before every other command, so
   // that each command sees the sound of every change made before it.
   void CatchUp();
-  bool RenderIsPending() const { return renderPending_; }
+  bool RenderIsPending() const { return session_.RenderPending; }
   // The filtered oscillators or the noise changed: the next render renders them again.
   void MarkOscillatorsStale() { pipeline_.MarkOscillatorsStale(); }
   bool OscillatorsStale() const { return pipeline_.OscillatorsStale(); }
@@ -122,12 +122,12 @@ class MurmitronCore {
   }
 
   // ---- Control handlers and labels (handlers.cpp) ----
-  const std::string& Label(LabelId id) const { return labels_[static_cast<size_t>(id)]; }
+  const std::string& Label(LabelId id) const { return session_.Labels[static_cast<size_t>(id)]; }
   // SineGeneratorFrequencyBar received the input focus: its label and the sound catch up.
   void RefreshOscillatorFrequency();
   // Whether the custom length's bar and label take input: the length choice turns them off
   // unless it is "Custom".
-  bool CustomLengthEnabled() const { return customLengthEnabled_; }
+  bool CustomLengthEnabled() const { return session_.CustomLengthEnabled; }
 
   // ---- Oscillator bank and sequencer (sequencer.cpp) ----
   // The editing controls into the selected oscillator, and the selected oscillator into them.
@@ -151,7 +151,7 @@ class MurmitronCore {
   int32_t PlayLength() const { return transport_.PlayLength(); }
   // The rate playback runs at, in samples per second.
   int32_t PlaybackRate() const { return transport_.Rate(); }
-  const DeviceLists& Devices() const { return deviceLists_; }
+  const DeviceLists& Devices() const { return session_.Devices; }
   // The row chosen in the wave-out device list, -1 for none (the default device).
   void SelectWaveOutRow(int32_t row);
   // Called on the MIDI thread: queues the key of a note-on.
@@ -169,7 +169,7 @@ class MurmitronCore {
   // playback alone.
   void ApplySettings(const PresetRecord& record,
                      const std::array<std::string, kSampleSlotCount>& sampleNames);
-  const PresetRecord& StartupPreset() const { return startupPreset_; }
+  const PresetRecord& StartupPreset() const { return session_.StartupPreset; }
   void NewPreset();
   // "Open preset..." (F3) and "Save preset..." (F2): a file dialog, then the file; an error
   // goes to the error box.
@@ -180,7 +180,7 @@ class MurmitronCore {
   FileResult SavePreset(const std::string& name);
   // What the last preset opened needs saying (a size that is not the record's), or empty. The
   // window hears it as a note.
-  const std::string& PresetNote() const { return presetNote_; }
+  const std::string& PresetNote() const { return session_.PresetNote; }
   // Opens a preset named from outside (the command line), as if chosen in the dialog: the next
   // "Open preset..." starts there. The error, if any, is returned.
   FileResult OpenNamedPreset(const std::string& name);
@@ -234,7 +234,7 @@ class MurmitronCore {
   // ---- Waveform view ----
   // Recomputes the polyline and asks the window to draw it.
   void RedrawWaveform();
-  const std::vector<WavePoint>& WavePolyline() const { return view_.Polyline(); }
+  const std::vector<WavePoint>& WavePolyline() const { return session_.View.Polyline(); }
   // The view's drawing surface took a new size: the polyline is computed again for it, from the
   // sound and the modulators as the last render or redraw left them.
   void ResizeWaveform(int32_t width, int32_t height);
@@ -245,6 +245,8 @@ class MurmitronCore {
   }
   RenderInputs Inputs();
   void SetLabel(LabelId id, std::string text);
+  // The render's progress, as the window's progress bar shows it.
+  void StageReached(RenderStage stage) override;
 
   // handlers.cpp and playback.cpp
   void HandleControl(ParamId id);
@@ -266,33 +268,36 @@ class MurmitronCore {
 
   // startup.cpp
   void FillDeviceLists();
-  void ResetLabels();
 
-  // Restart (startup.cpp) puts every member below back as the constructor leaves it, or leaves
-  // it to Start: a new member needs its line there too.
+  // What a session changes, as a newly made core has it: Restart puts it all back at once.
+  struct Session {
+    OscillatorBank Bank;
+    SequencerPatterns Patterns;
+    WaveformView View;
+    DeviceLists Devices;
+    std::array<std::string, kLabelCount> Labels = InitialLabels();
+    bool ForceRender = false;
+    bool RenderLater = false;    // inside ChangeRenderingLater
+    bool RenderPending = false;  // a render was asked for there and has not run yet
+    bool CustomLengthEnabled = true;
+    PresetRecord StartupPreset;
+    // The file names the dialogs remember between uses.
+    std::string OpenSampleDialogName, OpenPresetDialogName, SavePresetDialogName;
+    std::string ImportAudioDialogName, ExportSoundDialogName;
+    std::string PresetNote;  // what the last preset opened needed saying
+  };
+
+  // The parts below keep their memory, their helper thread and the window's hooks over a
+  // restart: Start puts their content back (slots, render, playback, MIDI), Restart the store
+  // and the curves.
   CoreDevices outside_;
   ParameterStore store_;
-  OscillatorBank bank_;
-  SequencerPatterns patterns_;
   DrawnCurve waveFormCurve_, envelopeCurve_;
-
   SampleSlots slots_;
   RenderPipeline pipeline_;
   Transport transport_;
-  WaveformView view_;
   MidiKeys midiKeys_;
-  DeviceLists deviceLists_;
-
-  std::array<std::string, kLabelCount> labels_;
-  bool forceRender_ = false;
-  bool renderLater_ = false;    // inside ChangeRenderingLater
-  bool renderPending_ = false;  // a render was asked for there and has not run yet
-  bool customLengthEnabled_ = true;
-  PresetRecord startupPreset_;
-  // The file names the three dialogs remember between uses.
-  std::string openSampleDialogName_, openPresetDialogName_, savePresetDialogName_;
-  std::string importAudioDialogName_, exportSoundDialogName_;
-  std::string presetNote_;
+  Session session_;
 };
 
 }  // namespace murmitron

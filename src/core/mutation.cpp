@@ -23,16 +23,8 @@ constexpr int32_t kListStep = 1;
 // The length's source decides whether there is a sound at all: no variation changes it.
 bool Varies(ParamId id) {
   const ParamKind kind = Info(id).Kind;
-  return IsSoundSetting(id) && id != ParamId::SampleLengthComboBox &&
+  return RoleOf(id) == ParamRole::kSound && id != ParamId::SampleLengthComboBox &&
          kind != ParamKind::kMenuMark && kind != ParamKind::kProgressBar;
-}
-
-// A bar that sets how loud something is (a volume, an amplitude, an overdrive's gain).
-bool IsLevel(ParamId id) {
-  const std::string_view name = Info(id).Name;
-  return name.find("Volume") != std::string_view::npos ||
-         name.find("Amplitude") != std::string_view::npos ||
-         name.find("Overdrive") != std::string_view::npos || name.starts_with("Harmonic");
 }
 
 int32_t Uniform(MutationDice& dice, int32_t low, int32_t high) {
@@ -301,7 +293,7 @@ Variation RandomizePage(MurmitronCore& core, const PageSettings& page, MutationD
         }
         switch (info.Kind) {
           case ParamKind::kScrollBar: {
-            if (!IsLevel(id)) return Uniform(dice, info.Min, info.Max);
+            if (!Info(info.Unit).Level) return Uniform(dice, info.Min, info.Max);
             // Levels stay near where a new preset has them: loud enough to hear, never deafening.
             const int32_t low = info.Start / 2;
             const int32_t high = info.Start == 0 ? info.Min + (info.Max - info.Min) / 4

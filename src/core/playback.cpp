@@ -19,7 +19,7 @@ void MurmitronCore::PlayOnce() { transport_.PlayOnce(); }
 void MurmitronCore::Stop() { transport_.Stop(); }
 
 void MurmitronCore::SelectWaveOutRow(int32_t row) {
-  const std::vector<DeviceRow>& rows = deviceLists_.WaveOut;
+  const std::vector<DeviceRow>& rows = session_.Devices.WaveOut;
   const bool listed = row >= 0 && row < static_cast<int32_t>(rows.size());
   transport_.ChooseDevice(listed ? rows[row].Number : kDefaultDevice);
 }
@@ -32,7 +32,7 @@ void MurmitronCore::RetuneToKey(uint8_t key) {
   if (!store_.Checked(ParamId::SineGeneratorMidiThruCheckBox)) return;
   // Entry 0 of the note table is the rest, so key k sits at entry k + 1.
   const int32_t frequency = NoteFrequency(key + 1);
-  for (OscillatorParams& oscillator : bank_.Oscillators) oscillator.Frequency = frequency;
+  for (OscillatorParams& oscillator : session_.Bank.Oscillators) oscillator.Frequency = frequency;
   ShowSelectedOscillator();
   MarkOscillatorsStale();
   Render();

@@ -42,8 +42,8 @@ void MurmitronCore::ShowFileError(const FileResult& result, const std::string& f
 
 PresetRecord MurmitronCore::CapturePreset() {
   PresetRecord record;
-  GetPreset({store_, bank_, patterns_, waveFormCurve_.Curve(), envelopeCurve_.Curve(),
-             slots_.StoredName(kSlot1), slots_.StoredName(kSlot2)},
+  GetPreset({store_, session_.Bank, session_.Patterns, waveFormCurve_.Curve(),
+             envelopeCurve_.Curve(), slots_.StoredName(kSlot1), slots_.StoredName(kSlot2)},
             record);
   return record;
 }
@@ -70,7 +70,8 @@ void MurmitronCore::ApplySettings(const PresetRecord& record,
   {
     // Every control set below would render on its own; the caller renders once afterwards.
     RenderSuppressor suppress(store_);
-    ApplyPresetControls(record, {store_, bank_, patterns_, waveFormCurve_, envelopeCurve_});
+    ApplyPresetControls(record,
+                        {store_, session_.Bank, session_.Patterns, waveFormCurve_, envelopeCurve_});
     for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) ReloadSample(slot, sampleNames[slot]);
     // A successful load has cleared the mark, so the swap leaves it set again. A failed load
     // leaves the mark of whatever the slot held before, and swapping would toggle that: the
@@ -90,7 +91,7 @@ void MurmitronCore::ApplySettings(const PresetRecord& record,
 // ---- The "Presets" menu ----
 
 void MurmitronCore::NewPreset() {
-  ApplyPreset(startupPreset_);
+  ApplyPreset(session_.StartupPreset);
   RenderAll();
   if (outside_.Window != nullptr) outside_.Window->PresetNamed("");
 }
@@ -103,25 +104,27 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
   const std::string fileName = PresetFileName(name);
   // The file is read before anything changes, so a file that cannot be read leaves everything,
   // "Auto Render" included, as it was.
-  PresetRecord record = startupPreset_;
+  PresetRecord record = session_.StartupPreset;
   int64_t size = 0;
   if (FileResult error = LoadPresetFile(fileName, record, &size)) return error;
-  presetNote_ = PresetSizeNote(fileName, size);
+  session_.PresetNote = PresetSizeNote(fileName, size);
 
   const bool autoRender = store_.Checked(ParamId::AutoRegenerateCheckBox);
   MarkOscillatorsStale();
   // With "Auto Render" off while the record is applied, the switch back on below renders the
   // new preset exactly once.
   store_.Set(ParamId::AutoRegenerateCheckBox, 0);
-  savePresetDialogName_ = fileName;
+  session_.SavePresetDialogName = fileName;
   ApplyPreset(record);
   store_.Set(ParamId::AutoRegenerateCheckBox, autoRender ? 1 : 0);
-  if (!presetNote_.empty() && outside_.Window != nullptr) outside_.Window->ShowNote(presetNote_);
+  if (!session_.PresetNote.empty() && outside_.Window != nullptr) {
+    outside_.Window->ShowNote(session_.PresetNote);
+  }
   return std::nullopt;
 }
 
 FileResult MurmitronCore::OpenNamedPreset(const std::string& name) {
-  openPresetDialogName_ = name;
+  session_.OpenPresetDialogName = name;
   FileResult result = OpenPreset(name);
   TellPresetFileUsed(outside_.Window, result, name);
   return result;
@@ -132,20 +135,20 @@ FileResult MurmitronCore::SavePreset(const std::string& name) {
 }
 
 void MurmitronCore::ChooseAndOpenPreset() {
-  if (ChooseFile(FileDialogKind::kOpenPreset, openPresetDialogName_)) {
-    const FileResult result = OpenPreset(openPresetDialogName_);
-    ShowFileError(result, openPresetDialogName_);
-    TellPresetFileUsed(outside_.Window, result, openPresetDialogName_);
+  if (ChooseFile(FileDialogKind::kOpenPreset, session_.OpenPresetDialogName)) {
+    const FileResult result = OpenPreset(session_.OpenPresetDialogName);
+    ShowFileError(result, session_.OpenPresetDialogName);
+    TellPresetFileUsed(outside_.Window, result, session_.OpenPresetDialogName);
   }
 }
 
 void MurmitronCore::ChooseAndSavePreset() {
-  if (ChooseFile(FileDialogKind::kSavePreset, savePresetDialogName_)) {
+  if (ChooseFile(FileDialogKind::kSavePreset, session_.SavePresetDialogName)) {
     // The question is about the file written, ".mrp" appended or not.
-    if (!MayWrite(PresetFileName(savePresetDialogName_))) return;
-    const FileResult result = SavePreset(savePresetDialogName_);
-    ShowFileError(result, PresetFileName(savePresetDialogName_));
-    TellPresetFileUsed(outside_.Window, result, savePresetDialogName_);
+    if (!MayWrite(PresetFileName(session_.SavePresetDialogName))) return;
+    const FileResult result = SavePreset(session_.SavePresetDialogName);
+    ShowFileError(result, PresetFileName(session_.SavePresetDialogName));
+    TellPresetFileUsed(outside_.Window, result, session_.SavePresetDialogName);
   }
 }
 

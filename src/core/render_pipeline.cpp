@@ -11,16 +11,6 @@
 namespace murmitron {
 namespace {
 
-// Positions of the progress bar as the render passes its stages.
-enum RenderStage : int32_t {
-  kStageStarted = 0,
-  kStageMixed = 1,
-  kStagePreRendered = 2,
-  kStageFiltered = 3,
-  kStageModulated = 4,
-  kStageEffects = 5,
-  kStageDone = 6,
-};
 
 // The items of SampleLengthComboBox.
 enum SampleLengthItem : int32_t {
@@ -32,14 +22,12 @@ enum SampleLengthItem : int32_t {
 // Control positions in engine units.
 constexpr int32_t kCustomLengthUnit = 1024;      // SilenceLengthScrollBar, samples
 constexpr int32_t kNoiseAmplitudeUnit = 128;     // NoiseVolumeBar
-constexpr int32_t kOverdriveUnit = 16;           // Pre/PostOverdriveScrollBar, gain in 1/256
-constexpr int32_t kResonanceFrequencyUnit = 16;  // ResonanceFrequencyBar
+constexpr int32_t kOverdriveUnit = kFullGain / kOverdriveStepsPerGain;  // Pre/PostOverdrive
+constexpr int32_t kResonanceFrequencyUnit = kResonanceStep;               // ResonanceFrequencyBar
 constexpr int32_t kFeedBackVolumeUnit = 128;     // FeedBackVolumeScrollBar
-constexpr int32_t kFeedBackDelayUnit = 16;       // FeedBackDelayScrollBar, samples
-constexpr int32_t kWrapOverdriveUnit = 8;        // WrapOverdriveScrollBar
+constexpr int32_t kFeedBackDelayUnit = kDelayStepSamples;           // FeedBackDelayScrollBar
+constexpr int32_t kWrapOverdriveUnit = kFullGain / kWrapStepsPerGain;  // WrapOverdriveScrollBar
 constexpr int32_t kSampleStepUnit = 32;          // SampleFrequencyScrollBar, position units
-// AdditionalSilenceScrollBar counts seconds in 1/128.
-constexpr int32_t kSilenceSecondParts = 128;
 // The two passes of the window filter keep 255/256 of their part.
 constexpr int32_t kWindowPassWeight = 255;
 // The volume stage moves the gain by 256 out of 32768 at most.
@@ -87,11 +75,11 @@ int32_t RenderPipeline::SoundLength(const RenderInputs& inputs) const {
   }
 }
 
-void RenderPipeline::Run(const RenderInputs& inputs) {
-  ParameterStore& store = inputs.Store;
+void RenderPipeline::Run(const RenderInputs& inputs, RenderProgress& progress) {
+  const ParameterStore& store = inputs.Store;
   if (replay_) random_ = replay_->Start;
   seed_.Start = random_;
-  store.Set(ParamId::RenderProgressBar, kStageStarted);
+  progress.StageReached(kStageStarted);
   const int32_t n = SoundLength(inputs);
   // The stages write the buffers up to the sample after the sound.
   for (SampleStorage* storage : {&sound_, &modulation_, &preRender_}) storage->Prepare(n + 1);
@@ -103,26 +91,26 @@ void RenderPipeline::Run(const RenderInputs& inputs) {
   } else {
     std::fill_n(sound.Samples, n, int16_t{0});
   }
-  store.Set(ParamId::RenderProgressBar, kStageMixed);
+  progress.StageReached(kStageMixed);
 
   RenderPreRenderPass(inputs);
-  store.Set(ParamId::RenderProgressBar, kStagePreRendered);
+  progress.StageReached(kStagePreRendered);
 
   AddLimited(sound, preRender_.Buffer().Samples);
   RenderFilterStages(inputs);
-  store.Set(ParamId::RenderProgressBar, kStageFiltered);
+  progress.StageReached(kStageFiltered);
 
   RenderResonanceStage(inputs);
   // The unfiltered oscillators join after the filters.
   RenderOscillatorPass(inputs, sound, false);
   RenderVolumeModulationStage(inputs);
-  store.Set(ParamId::RenderProgressBar, kStageModulated);
+  progress.StageReached(kStageModulated);
 
   RenderDelayStages(inputs);
-  store.Set(ParamId::RenderProgressBar, kStageEffects);
+  progress.StageReached(kStageEffects);
 
   RenderOutputStages(inputs);
-  store.Set(ParamId::RenderProgressBar, kStageDone);
+  progress.StageReached(kStageDone);
   replay_.reset();
 }
 

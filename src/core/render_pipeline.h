@@ -30,14 +30,34 @@ struct RenderSeed {
   bool PreRenderedHere = true;
 };
 
-// What a render reads. The store also shows the render's progress on RenderProgressBar.
+// What a render reads.
 struct RenderInputs {
-  ParameterStore& Store;
+  const ParameterStore& Store;
   const OscillatorBank& Bank;
   const SequencerPatterns& Patterns;
   const GraphCurve& WaveFormCurve;
   const GraphCurve& EnvelopeCurve;
   const SampleSlots& Slots;
+};
+
+// The render's stages, in the order it reaches them: the progress bar shows the last one reached.
+enum RenderStage : int32_t {
+  kStageStarted = 0,
+  kStageMixed = 1,
+  kStagePreRendered = 2,
+  kStageFiltered = 3,
+  kStageModulated = 4,
+  kStageEffects = 5,
+  kStageDone = 6,
+};
+
+// Told of each stage as the render reaches it; nothing the render reads changes meanwhile.
+class RenderProgress {
+ public:
+  virtual void StageReached(RenderStage stage) = 0;
+
+ protected:
+  ~RenderProgress() = default;
 };
 
 class RenderPipeline {
@@ -50,7 +70,7 @@ class RenderPipeline {
   // The whole render into Sound(), after the parameter copy. The filtered oscillators and the
   // noise are rendered again only when they were marked stale; otherwise their last pre-render
   // is reused.
-  void Run(const RenderInputs& inputs);
+  void Run(const RenderInputs& inputs, RenderProgress& progress);
   // The seed of the last render.
   const RenderSeed& Seed() const { return seed_; }
   // The next render draws its numbers as the render of that seed did; its pre-render is made

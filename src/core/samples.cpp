@@ -19,20 +19,6 @@ constexpr std::array<SlotView, kSampleSlotCount> kSlotViews = {{
     {LabelId::Sample2Name, ParamId::Byteswapsample2},
 }};
 
-struct SaveChoice {
-  ParamId Button;
-  SaveFormat Format;
-};
-
-constexpr SaveChoice kSaveChoices[] = {
-    {ParamId::SaveTypeMotorolaPCMRadioButton, SaveFormat::MotorolaPcm},
-    {ParamId::SaveTypeIntelPCMRadioButton, SaveFormat::IntelPcm},
-    {ParamId::SaveTypeWAVRadioButton, SaveFormat::Wav},
-    {ParamId::SaveTypeXIRadioButton, SaveFormat::Xi},
-};
-// The format checked at start, also taken if a program setting has left none checked.
-constexpr SaveFormat kStartSaveFormat = SaveFormat::Xi;
-
 constexpr char kCurrentDirectory[] = ".";
 
 }  // namespace
@@ -46,8 +32,8 @@ void MurmitronCore::LoadSample(int32_t slot, const std::string& name) {
 }
 
 void MurmitronCore::ChooseAndLoadSample(int32_t slot) {
-  if (!ChooseFile(FileDialogKind::kOpenSample, openSampleDialogName_)) return;
-  LoadSample(slot, openSampleDialogName_);
+  if (!ChooseFile(FileDialogKind::kOpenSample, session_.OpenSampleDialogName)) return;
+  LoadSample(slot, session_.OpenSampleDialogName);
   MarkOscillatorsStale();
   Render();
 }
@@ -63,8 +49,8 @@ void MurmitronCore::ByteSwapSample(int32_t slot) {
 }
 
 SaveFormat MurmitronCore::CheckedSaveFormat() const {
-  for (const SaveChoice& choice : kSaveChoices) {
-    if (store_.Checked(choice.Button)) return choice.Format;
+  for (const SaveFormatInfo& format : kSaveFormats) {
+    if (format.Button && store_.Checked(*format.Button)) return format.Format;
   }
   return kStartSaveFormat;
 }

@@ -25,9 +25,9 @@ int32_t TransposedNote(int32_t note, int32_t semitones) {
 
 }  // namespace
 
-void MurmitronCore::StoreOscillatorControls() { GetOscillatorParams(store_, bank_); }
+void MurmitronCore::StoreOscillatorControls() { GetOscillatorParams(store_, session_.Bank); }
 
-void MurmitronCore::ShowSelectedOscillator() { SetOscillatorParams(store_, bank_); }
+void MurmitronCore::ShowSelectedOscillator() { SetOscillatorParams(store_, session_.Bank); }
 
 // Showing another oscillator changes no sound, so nothing renders: SetOscillatorParams holds the
 // render back while the controls' handlers run, and those handlers cannot store the old
@@ -35,7 +35,7 @@ void MurmitronCore::ShowSelectedOscillator() { SetOscillatorParams(store_, bank_
 void MurmitronCore::SelectOscillator(int32_t n) {
   if (n < 0 || n >= kOscillatorCount) return;
   StoreOscillatorControls();
-  bank_.Selected = n;
+  session_.Bank.Selected = n;
   ShowSelectedOscillator();
 }
 
@@ -44,19 +44,19 @@ void MurmitronCore::SelectOscillator(int32_t n) {
 void MurmitronCore::SelectPattern(int32_t n) {
   if (n < 0 || n >= kPatternCount) return;
   RenderSuppressor suppress(store_);
-  GetSequencerNotes(store_, patterns_, patterns_.Current);
-  patterns_.Current = n;
-  SetSequencerNotes(store_, patterns_, n);
+  GetSequencerNotes(store_, session_.Patterns, session_.Patterns.Current);
+  session_.Patterns.Current = n;
+  SetSequencerNotes(store_, session_.Patterns, n);
 }
 
 // Both patterns move, all 16 steps of each, whatever part of them the order plays. Nothing
 // renders: the notes are heard from the next render on.
 void MurmitronCore::Transpose(int32_t semitones) {
-  GetSequencerNotes(store_, patterns_, patterns_.Current);
-  for (Pattern& pattern : patterns_.Patterns) {
+  GetSequencerNotes(store_, session_.Patterns, session_.Patterns.Current);
+  for (Pattern& pattern : session_.Patterns.Patterns) {
     for (SequencerStep& step : pattern) step.Note = TransposedNote(step.Note, semitones);
   }
-  SetSequencerNotes(store_, patterns_, patterns_.Current);
+  SetSequencerNotes(store_, session_.Patterns, session_.Patterns.Current);
 }
 
 // A step without portamento is a level line over its length; a step with portamento is one point
@@ -68,7 +68,7 @@ void MurmitronCore::CopySequenceToGraph() {
   DrawnCurve& curve = envelopeCurve_;
   curve.Clear();
   for (int32_t s = 0; s < steps; ++s) {
-    const SequencerStep& step = patterns_.Patterns[s / length][s % length];
+    const SequencerStep& step = session_.Patterns.Patterns[s / length][s % length];
     const int32_t hz = static_cast<uint16_t>(NoteFrequency(step.Note));
     const int32_t y = hz * kSeqValuePerHz;
     curve.AppendPoint(s * kToGraphWidth / steps, y);

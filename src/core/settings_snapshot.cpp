@@ -1,66 +1,15 @@
 // Taking the sound's settings and putting them back, for undo and redo.
 #include "core/settings_snapshot.h"
 
-#include <cctype>
-
 #include "core/murmitron_core.h"
 
 namespace murmitron {
-
-bool IsSoundSetting(ParamId id) {
-  switch (Info(id).Group) {
-    case ParamGroup::kRadioOscillatorChoice:
-    case ParamGroup::kRadioPatternChoice:
-    case ParamGroup::kRadioSaveType:
-    case ParamGroup::kRadioRenderingLamp:
-    case ParamGroup::kRadioView:
-      return false;
-    default:
-      break;
-  }
-  switch (id) {
-    case ParamId::AutoRegenerateCheckBox:
-    case ParamId::RenderProgressBar:
-    case ParamId::PeakCheckButton:
-    case ParamId::ViewTrackBar:
-    case ParamId::SineGeneratorMidiThruCheckBox:
-      return false;
-    default:
-      return true;
-  }
-}
-
-std::string ControlTitle(ParamId id) {
-  std::string_view name = Info(id).Name;
-  // The kind of control is no part of what it sets.
-  for (std::string_view kind : {"ScrollBar", "CheckButton", "RadioButton", "CheckBox", "ComboBox",
-                                "Button", "Bar", "Box"}) {
-    if (name.size() > kind.size() && name.ends_with(kind)) {
-      name.remove_suffix(kind.size());
-      break;
-    }
-  }
-  std::string title;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if (c == '_') {
-      title += ' ';
-      continue;
-    }
-    const bool wordStart = i > 0 && std::isupper(static_cast<unsigned char>(c)) != 0 &&
-                           (std::islower(static_cast<unsigned char>(name[i - 1])) != 0 ||
-                            std::isdigit(static_cast<unsigned char>(name[i - 1])) != 0);
-    if (wordStart && !title.ends_with(' ')) title += ' ';
-    title += c;
-  }
-  return title;
-}
 
 std::optional<ParamId> ChangedSetting(const SettingsSnapshot& before,
                                       const SettingsSnapshot& after) {
   for (int32_t i = 0; i < kParamCount; ++i) {
     const auto id = static_cast<ParamId>(i);
-    if (IsSoundSetting(id) && before.Values[i] != after.Values[i]) return id;
+    if (RoleOf(id) == ParamRole::kSound && before.Values[i] != after.Values[i]) return id;
   }
   return std::nullopt;
 }
@@ -69,8 +18,8 @@ std::optional<ParamId> ChangedSetting(const SettingsSnapshot& before,
 // controls, which the render makes in its own time.
 SettingsSnapshot MurmitronCore::CaptureSettings() {
   SettingsSnapshot snapshot;
-  OscillatorBank bank = bank_;
-  SequencerPatterns patterns = patterns_;
+  OscillatorBank bank = session_.Bank;
+  SequencerPatterns patterns = session_.Patterns;
   GetSequencerNotes(store_, patterns, patterns.Current);
   GetPreset({store_, bank, patterns, waveFormCurve_.Curve(), envelopeCurve_.Curve(),
              slots_.StoredName(kSlot1), slots_.StoredName(kSlot2)},
@@ -78,11 +27,11 @@ SettingsSnapshot MurmitronCore::CaptureSettings() {
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
     snapshot.SampleNames[slot] = slots_.StoredName(slot);
   }
-  snapshot.Oscillator = bank_.Selected;
-  snapshot.Pattern = patterns_.Current;
+  snapshot.Oscillator = session_.Bank.Selected;
+  snapshot.Pattern = session_.Patterns.Current;
   for (int32_t i = 0; i < kParamCount; ++i)
     snapshot.Values[i] = store_.Get(static_cast<ParamId>(i));
-  snapshot.Labels = labels_;
+  snapshot.Labels = session_.Labels;
   snapshot.Seed = pipeline_.Seed();
   return snapshot;
 }

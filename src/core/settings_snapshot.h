@@ -37,11 +37,6 @@ struct SettingsSnapshot {
   }
 };
 
-// Whether a control holds a setting of the sound (not the view, the render switch and lamps, the
-// saving format, the response to MIDI, or which oscillator or pattern is shown).
-bool IsSoundSetting(ParamId id);
-// The control's name as the menus show it: "Env1AttackBar" is "Env1 Attack".
-std::string ControlTitle(ParamId id);
 // What the user changed between two snapshots, for "Undo ...": the first setting whose value
 // moved, in the table's order; none when only a curve or the bank changed.
 std::optional<ParamId> ChangedSetting(const SettingsSnapshot& before,

@@ -46,15 +46,11 @@ void ResetCurve(DrawnCurve& curve) {
 
 }  // namespace
 
-void MurmitronCore::ResetLabels() {
-  for (int32_t i = 0; i < kLabelCount; ++i) labels_[i] = kLabelInfo[i].InitialCaption;
-}
-
 void MurmitronCore::FillDeviceLists() {
   SelectWaveOutRow(-1);
   DeviceCatalog* catalog = outside_.Catalog;
   if (catalog == nullptr) return;
-  deviceLists_ = {RowsOf(catalog->WaveOutDevices()), RowsOf(catalog->WaveInDevices()),
+  session_.Devices = {RowsOf(catalog->WaveOutDevices()), RowsOf(catalog->WaveInDevices()),
                   RowsOf(catalog->MidiOutDevices()), RowsOf(catalog->MidiInDevices())};
 }
 
@@ -63,8 +59,8 @@ void MurmitronCore::Start() {
   pipeline_.Clear();
   transport_.Clear();
 
-  bank_.Selected = 0;
-  patterns_.Current = 0;
+  session_.Bank.Selected = 0;
+  session_.Patterns.Current = 0;
 
   for (ParamId list : kNoneAtStartLists) store_.SetModulationSet(list, NoneAlone());
   store_.Set(ParamId::PatternLengthComboBox, kFirstItem);
@@ -74,45 +70,28 @@ void MurmitronCore::Start() {
   FillDeviceLists();
   midiKeys_.Open();
 
-  bank_.Oscillators.fill(StartOscillatorParams());
+  session_.Bank.Oscillators.fill(StartOscillatorParams());
   ShowSelectedOscillator();
 
   LoadSample(kSlot1, kDefaultSample1);
   LoadSample(kSlot2, kDefaultSample2);
-  forceRender_ = true;
+  session_.ForceRender = true;
   Render();
 
   // "New preset" restores cleared patterns, whatever the step controls held at the first
   // render; nothing but the patterns changes between the two, so clearing them before the
   // capture is the same as clearing the record's copy after it.
-  patterns_.Patterns = SequencerPatterns{}.Patterns;
-  startupPreset_ = CapturePreset();
-  ApplyPreset(startupPreset_);
+  session_.Patterns.Patterns = SequencerPatterns{}.Patterns;
+  session_.StartupPreset = CapturePreset();
+  ApplyPreset(session_.StartupPreset);
 }
 
 void MurmitronCore::Restart() {
   Shutdown();
-  // Start puts the sample slots, the render's buffers and records, the play buffer, the
-  // selections and the device lists back itself.
   store_.Reset();
-  bank_ = {};
-  patterns_ = {};
   ResetCurve(waveFormCurve_);
   ResetCurve(envelopeCurve_);
-  view_ = {};
-  deviceLists_ = {};
-  ResetLabels();
-  forceRender_ = false;
-  renderLater_ = false;
-  renderPending_ = false;
-  customLengthEnabled_ = true;
-  startupPreset_ = {};
-  openSampleDialogName_.clear();
-  openPresetDialogName_.clear();
-  savePresetDialogName_.clear();
-  importAudioDialogName_.clear();
-  exportSoundDialogName_.clear();
-  presetNote_.clear();
+  session_ = {};
   Start();
 }
 

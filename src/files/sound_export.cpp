@@ -178,22 +178,8 @@ std::vector<uint8_t> EncodeXi(const std::vector<XiSample>& samples,
 
 }  // namespace
 
-const char* SoundExtension(SaveFormat format) {
-  switch (format) {
-    case SaveFormat::Wav:
-    case SaveFormat::WavLoop:
-      return ".wav";
-    case SaveFormat::Flac:
-      return ".flac";
-    case SaveFormat::Ogg:
-      return ".ogg";
-    case SaveFormat::Aiff:
-      return ".aiff";
-    case SaveFormat::Xi:
-      return ".xi";
-    default:
-      return ".smp";
-  }
+const SaveFormatInfo& Info(SaveFormat format) {
+  return *std::ranges::find(kSaveFormats, format, &SaveFormatInfo::Format);
 }
 
 std::string SoundFileName(int32_t n, SaveFormat format) {

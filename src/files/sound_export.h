@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/note_table.h"
 #include "engine/sample_buffer.h"
 #include "files/file_errors.h"
+#include "params/parameters.h"
 
 namespace murmitron {
 
@@ -21,12 +23,38 @@ namespace murmitron {
 // only "Export sound as..." and the renderer offer.
 enum class SaveFormat : int32_t { MotorolaPcm, IntelPcm, Wav, Xi, Flac, Ogg, Aiff, WavLoop };
 
+// Every format once: how the renderer's --format names it, the extension of its files, the
+// "Saving format" button that selects it (none for the export formats) and its filter in the
+// "Export sound as..." dialog. The rows are in the order of that dialog's filters.
+struct SaveFormatInfo {
+  SaveFormat Format;
+  const char* CliName;
+  // ".smp" for both raw orders, so that they share one sequence of names.
+  const char* Extension;
+  std::optional<ParamId> Button;
+  const char* ExportFilter;
+};
+inline constexpr SaveFormatInfo kSaveFormats[] = {
+    {SaveFormat::Flac, "flac", ".flac", std::nullopt, "FLAC (*.flac)"},
+    {SaveFormat::Ogg, "ogg", ".ogg", std::nullopt, "Ogg Vorbis (*.ogg)"},
+    {SaveFormat::Aiff, "aiff", ".aiff", std::nullopt, "AIFF (*.aiff *.aif)"},
+    {SaveFormat::WavLoop, "wav-loop", ".wav", std::nullopt, "WAV with the play loop (*.wav)"},
+    {SaveFormat::Wav, "wav", ".wav", ParamId::SaveTypeWAVRadioButton, "WAV (*.wav)"},
+    {SaveFormat::Xi, "xi", ".xi", ParamId::SaveTypeXIRadioButton, "Extended instrument (*.xi)"},
+    {SaveFormat::IntelPcm, "raw-le", ".smp", ParamId::SaveTypeIntelPCMRadioButton,
+     "Raw PCM, Intel byte order (*.smp)"},
+    {SaveFormat::MotorolaPcm, "raw-be", ".smp", ParamId::SaveTypeMotorolaPCMRadioButton,
+     "Raw PCM, Motorola byte order (*.smp)"},
+};
+// The format checked at start, also taken if a program setting has left none checked.
+inline constexpr SaveFormat kStartSaveFormat = SaveFormat::Xi;
+
+const SaveFormatInfo& Info(SaveFormat format);
+inline const char* SoundExtension(SaveFormat format) { return Info(format).Extension; }
+
 inline constexpr int32_t kWavHeaderSize = 44;
 inline constexpr int32_t kXiHeaderSize = 338;
 
-// ".smp" for both raw orders, so that they share one sequence of names; ".wav" (looped or not);
-// ".xi"; ".flac"; ".ogg"; ".aiff".
-const char* SoundExtension(SaveFormat format);
 // "Snd" + n + the format's extension: Snd0.xi, Snd1.xi, ...
 std::string SoundFileName(int32_t n, SaveFormat format);
 

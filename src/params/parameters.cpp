@@ -44,6 +44,34 @@ std::optional<ParamId> FindParam(std::string_view name) {
   return std::nullopt;
 }
 
+std::string FormatValue(ParamId id, int32_t value) {
+  const ParamInfo& info = Info(id);
+  switch (info.Unit) {
+    case ParamUnit::kOnOff:
+    case ParamUnit::kChoice:
+      return value != 0 ? "on" : "off";
+    case ParamUnit::kItem: {
+      const auto items = GroupItems(info.Group);
+      if (value < 0 || static_cast<size_t>(value) >= items.size()) return "none";
+      return std::string(items[static_cast<size_t>(value)]);
+    }
+    case ParamUnit::kSources: {
+      const auto items = GroupItems(info.Group);
+      std::string text;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if ((value & (1 << i)) == 0) continue;
+        if (!text.empty()) text += '+';
+        text += items[i];
+      }
+      return text;
+    }
+    default: {
+      const UnitInfo& unit = Info(info.Unit);
+      return FormatNumber(unit.Number, value) + std::string(unit.Symbol);
+    }
+  }
+}
+
 std::span<const std::string_view> GroupItems(ParamGroup group) {
   static const NoteItems notes;
   switch (group) {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "params/param_table.h"
+#include "params/param_units.h"
 
 namespace murmitron {
 
@@ -56,24 +58,56 @@ struct ParamInfo {
   ParamKind Kind;
   int32_t Min;
   int32_t Max;
-  int32_t Page;
+  int32_t PageStep;  // a scroll bar's step for a click beside its thumb
   int32_t Start;
   int32_t Creation;
   ParamGroup Group;
   std::string_view Caption;
+  ParamRole Role;
+  ParamUnit Unit;
+  std::string_view Title;
 };
 
 inline constexpr std::array<ParamInfo, kParamCount> kParamInfo = {{
-#define MURMITRON_PARAM_INFO(name, kind, min, max, page, start, creation, group, caption) \
-  {#name, ParamKind::kind, min, max, page, start, creation, ParamGroup::group, caption},
+#define MURMITRON_PARAM_INFO(name, kind, min, max, page, start, creation, group, caption, role, \
+                             unit, title)                                                        \
+  {#name,    ParamKind::kind, min,   max,       page,           start,                           \
+   creation, ParamGroup::group, caption, ParamRole::role, ParamUnit::unit, title},
     MURMITRON_PARAMETERS(MURMITRON_PARAM_INFO)
 #undef MURMITRON_PARAM_INFO
 }};
 
 constexpr const ParamInfo& Info(ParamId id) { return kParamInfo[static_cast<size_t>(id)]; }
+
+// Each control has one of the roles and one of the units, and what only shows a state is a status.
+constexpr bool EveryControlHasRoleAndUnit() {
+  for (const ParamInfo& info : kParamInfo) {
+    if (info.Role > ParamRole::kStatus || static_cast<size_t>(info.Unit) >= std::size(kUnitInfo)) {
+      return false;
+    }
+    if (info.Kind == ParamKind::kProgressBar && info.Role != ParamRole::kStatus) return false;
+    if (info.Title.empty()) return false;
+  }
+  return true;
+}
+static_assert(EveryControlHasRoleAndUnit());
 constexpr int32_t Index(ParamId id) { return static_cast<int32_t>(id); }
 // The id n places after id, for the numbered families (Harmonic1Bar + 3 is Harmonic4Bar).
 constexpr ParamId Offset(ParamId id, int32_t n) { return static_cast<ParamId>(Index(id) + n); }
+
+constexpr ParamRole RoleOf(ParamId id) { return Info(id).Role; }
+constexpr ParamUnit UnitOf(ParamId id) { return Info(id).Unit; }
+// "Env1 Attack" for Env1AttackBar.
+constexpr std::string_view TitleOf(ParamId id) { return Info(id).Title; }
+// Whether the user (a click, a script's "set", the renderer's --set) may give the control a value:
+// not a status, and not the render switch that the program's flow sets.
+constexpr bool UserSettable(ParamId id) {
+  return RoleOf(id) != ParamRole::kStatus && RoleOf(id) != ParamRole::kTransport;
+}
+
+// A value as people read it in the control's unit: "50.0%", "1.5x", "79.819ms", "on", "C-4",
+// "Env1+LFO2"; an item list's -1 reads "none".
+std::string FormatValue(ParamId id, int32_t value);
 
 // The id of a control by its name, for bindings and tests.
 std::optional<ParamId> FindParam(std::string_view name);

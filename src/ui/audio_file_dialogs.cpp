@@ -26,7 +26,7 @@ constexpr std::array<LabelId, kSampleSlotCount> kSlotNames = {LabelId::Sample1Na
 
 bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
   QStringList filters;
-  for (const ExportFilter& entry : kExportFilters) filters << QString::fromLatin1(entry.Filter);
+  for (const SaveFormatInfo& entry : kSaveFormats) filters << QString::fromLatin1(entry.ExportFilter);
   QString selected = filters.value(filter);
   // The command asks about replacing, for the name with the format's extension appended.
   const QString chosen = QFileDialog::getSaveFileName(

@@ -12,7 +12,6 @@
 #include <QVariant>
 
 #include "core/bar_values.h"
-#include "core/settings_snapshot.h"
 
 namespace murmitron {
 namespace {
@@ -56,7 +55,7 @@ void BarEditing::Watch(ParamId id, QAbstractSlider* bar, QLabel* label) {
   if (label != nullptr) {
     label->setToolTip(tr("Double-click to type a value"));
   }
-  bar->setAccessibleName(Text(ControlTitle(id)));
+  bar->setAccessibleName(Text(std::string(TitleOf(id))));
   ShowValue(id);
 }
 
@@ -76,7 +75,7 @@ void BarEditing::OpenEditor(ParamId id) {
   edited_ = id;
   editor_ = new QLineEdit(bar->window());
   editor_->setObjectName(QStringLiteral("BarValueEditor"));
-  editor_->setAccessibleName(tr("Value of %1").arg(Text(ControlTitle(id))));
+  editor_->setAccessibleName(tr("Value of %1").arg(Text(std::string(TitleOf(id)))));
   editor_->setToolTip(Text(BarValueText(id, core_.Store().Get(id))));
   editor_->setText(EditableValue(id, core_.Store().Get(id)));
   editor_->selectAll();
@@ -104,7 +103,7 @@ void BarEditing::CloseEditor() {
 }
 
 void BarEditing::ApplyTyped(ParamId id, const QString& text) {
-  const QString title = Text(ControlTitle(id));
+  const QString title = Text(std::string(TitleOf(id)));
   const std::optional<TypedValue> typed = PositionFromText(id, text.toStdString());
   if (!typed) {
     note_(tr("%1: \"%2\" is not a value").arg(title, text));
@@ -120,7 +119,7 @@ void BarEditing::ApplyTyped(ParamId id, const QString& text) {
 }
 
 void BarEditing::Reset(ParamId id) {
-  apply_(id, Info(id).Start, tr("Reset %1").arg(Text(ControlTitle(id))));
+  apply_(id, Info(id).Start, tr("Reset %1").arg(Text(std::string(TitleOf(id)))));
 }
 
 void BarEditing::ShowMenu(ParamId id, const QPoint& where) {

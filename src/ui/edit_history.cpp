@@ -81,7 +81,7 @@ void EditHistory::Record(const StepName& name) {
     joinKey = Step::kNotesKey;
   } else if (title.isEmpty()) {
     const std::optional<ParamId> changed = ChangedSetting(*current_, *now);
-    title = changed ? QString::fromStdString(ControlTitle(*changed)) : tr("change");
+    title = changed ? QString::fromUtf8(TitleOf(*changed).data(), static_cast<qsizetype>(TitleOf(*changed).size())) : tr("change");
     // Steps of one control join: the key is the control's place in the table, past the notes.
     if (changed && name.Joins == StepName::Kind::kControl) joinKey = Index(*changed) + 1;
   }

@@ -27,15 +27,6 @@ QString OctaveText(int octave) {
 
 }  // namespace
 
-QMenu* MainWindow::MenuTitled(const QString& title) const {
-  for (QAction* action : menuBar()->actions()) {
-    if (action->menu() != nullptr && QString(action->text()).remove(QLatin1Char('&')) == title) {
-      return action->menu();
-    }
-  }
-  return nullptr;
-}
-
 // ---- Notes from the computer keyboard ----
 
 void MainWindow::AddKeyboardItems(QMenu* play) {

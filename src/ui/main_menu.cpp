@@ -37,9 +37,13 @@ constexpr Qt::Key kNoKey = Qt::Key_unknown;
 constexpr std::optional<ParamId> kNoMark = std::nullopt;
 const MenuItem kSeparator{nullptr, kNoKey, nullptr, kNoMark};
 
+// What the window adds to a menu after its items: submenus and items with state of their own.
+enum class MenuExtra { kNone, kEdit, kRecentPresets, kKeyboard, kHelp };
+
 struct Menu {
   const char* Title;
   std::vector<MenuItem> Items;
+  MenuExtra Extra = MenuExtra::kNone;
 };
 
 const std::vector<Menu>& MenuTable() {
@@ -59,22 +63,26 @@ const std::vector<Menu>& MenuTable() {
          kNoMark},
         kSeparator,
         {"E&xit", kNoKey, [](MurmitronCore&) {}, kNoMark, true}}},
+      {"&Edit", {}, MenuExtra::kEdit},
       {"P&resets",
        {{"New preset", kNoKey, [](MurmitronCore& core) { core.NewPreset(); }, kNoMark, false, true},
         {"Open preset...", Qt::Key_F3, [](MurmitronCore& core) { core.ChooseAndOpenPreset(); },
          kNoMark, false, true},
         {"Save preset...", Qt::Key_F2, [](MurmitronCore& core) { core.ChooseAndSavePreset(); },
-         kNoMark}}},
+         kNoMark}},
+       MenuExtra::kRecentPresets},
       {"&Play",
        {{"&Play", Qt::Key_F5, [](MurmitronCore& core) { core.Play(); }, kNoMark},
         {"Play Once", Qt::Key_F6, [](MurmitronCore& core) { core.PlayOnce(); }, kNoMark},
         {"&Stop", Qt::Key_F8, [](MurmitronCore& core) { core.Stop(); }, kNoMark},
-        {"Render", Qt::Key_F4, [](MurmitronCore& core) { core.RenderAll(); }, kNoMark}}},
+        {"Render", Qt::Key_F4, [](MurmitronCore& core) { core.RenderAll(); }, kNoMark}},
+       MenuExtra::kKeyboard},
       {"&Convert",
        {{"Byte swap - sample 1", kNoKey, [](MurmitronCore& core) { core.ByteSwapSample(kSlot1); },
          ParamId::Byteswapsample1},
         {"Byte swap - sample 2", kNoKey, [](MurmitronCore& core) { core.ByteSwapSample(kSlot2); },
          ParamId::Byteswapsample2}}},
+      {"&Help", {}, MenuExtra::kHelp},
   };
   return menus;
 }
@@ -108,16 +116,26 @@ void MainWindow::BuildMenu() {
         if (closes) close();
       });
     }
+    switch (entry.Extra) {
+      case MenuExtra::kNone:
+        break;
+      case MenuExtra::kEdit:
+        FillEditMenu(menu);
+        break;
+      case MenuExtra::kRecentPresets:
+        AddRecentPresets(menu);
+        break;
+      case MenuExtra::kKeyboard:
+        AddKeyboardItems(menu);
+        break;
+      case MenuExtra::kHelp:
+        FillHelpMenu(menu);
+        break;
+    }
   }
+}
 
-  // Edit stands second, after File.
-  QMenu* edit = BuildEditMenu();
-  menuBar()->insertMenu(menuBar()->actions().value(1), edit);
-
-  AddRecentPresets(MenuTitled(QStringLiteral("Presets")));
-  AddKeyboardItems(MenuTitled(QStringLiteral("Play")));
-
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+void MainWindow::FillHelpMenu(QMenu* help) {
   QAction* manual = help->addAction(QStringLiteral("RTFM"));
   manual->setShortcut(QKeySequence(Qt::Key_F1));
   connect(manual, &QAction::triggered, this, [this] {
@@ -130,8 +148,7 @@ void MainWindow::BuildMenu() {
   });
 }
 
-QMenu* MainWindow::BuildEditMenu() {
-  auto* edit = new QMenu(tr("&Edit"), this);
+void MainWindow::FillEditMenu(QMenu* edit) {
   QUndoStack& stack = history_.Stack();
   QAction* undo = edit->addAction(tr("&Undo"));
   undo->setObjectName(QStringLiteral("UndoAction"));
@@ -189,7 +206,6 @@ QMenu* MainWindow::BuildEditMenu() {
     strengths->addAction(choice);
     connect(choice, &QAction::triggered, this, [this, level] { strength_ = level; });
   }
-  return edit;
 }
 
 void MainWindow::ShowVariation(const QString& text, const Variation& variation) {

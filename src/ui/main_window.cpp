@@ -275,7 +275,7 @@ void MainWindow::InstallBarEditing() {
     if (widget == nullptr) continue;
     // A screen reader says what a control sets; a button says its caption itself.
     if (qobject_cast<QAbstractButton*>(widget) == nullptr) {
-      widget->setAccessibleName(QString::fromStdString(ControlTitle(id)));
+      widget->setAccessibleName(QString::fromStdString(std::string(TitleOf(id))));
     }
     if (auto* bar = qobject_cast<QAbstractSlider*>(widget)) {
       const std::optional<LabelId> label = BarLabel(id);

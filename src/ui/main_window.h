@@ -127,8 +127,9 @@ class MainWindow : public QMainWindow, public CoreWindow {
   QWidget* BuildDeviceLists(QWidget* parent);
   QLabel* CreateLabel(LabelId id, QWidget* parent);
   void BuildMenu();
-  // The Edit menu: undo, redo, mutate.
-  QMenu* BuildEditMenu();
+  // The Edit menu's items: undo, redo, mutate; the Help menu's: the manual and the about box.
+  void FillEditMenu(QMenu* edit);
+  void FillHelpMenu(QMenu* help);
   // What a mutation or randomization did: "Mutated 23 settings on Oscillators" in the status
   // line (text with %1 for the count and %2 for the page), the changed controls lit up briefly.
   void ShowVariation(const QString& text, const Variation& variation);
@@ -175,8 +176,6 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void PresetFileUsed(const std::string& path) override;
 
  private:
-  // The menu of the menu bar with this title (without its "&"), or null.
-  QMenu* MenuTitled(const QString& title) const;
   // "Keyboard plays notes" and the octave it plays, in the Play menu.
   void AddKeyboardItems(QMenu* play);
   void PlayKeyboardNote(uint8_t key);

@@ -32,11 +32,6 @@ constexpr int kBarLength = 100;
 // Drop-down lists show this many items at a time (the note lists hold 74).
 constexpr int kVisibleItems = 13;
 
-// The two lamps show state only: the user's clicks must not change them.
-bool IsLamp(ParamId id) {
-  return id == ParamId::RenderingRadioButton || id == ParamId::PeakCheckButton;
-}
-
 bool IsHarmonic(ParamId id) {
   return Index(id) >= Index(ParamId::Harmonic1Bar) && Index(id) <= Index(ParamId::Harmonic16Bar);
 }
@@ -97,7 +92,7 @@ QWidget* ParamWidgets::CreateScrollBar(ParamId id, QWidget* parent) {
     // The waveform view's zoom position is a track bar with a tick every page step.
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setTickPosition(QSlider::TicksBelow);
-    slider->setTickInterval(info.Page);
+    slider->setTickInterval(info.PageStep);
     bar = slider;
   } else {
     // Vertical bars keep their minimum at the top, as the harmonics' levels are drawn.
@@ -114,7 +109,7 @@ QWidget* ParamWidgets::CreateScrollBar(ParamId id, QWidget* parent) {
     }
   }
   bar->setRange(info.Min, info.Max);
-  bar->setPageStep(info.Page);
+  bar->setPageStep(info.PageStep);
   bar->setFocusPolicy(Qt::StrongFocus);
   connect(bar, &QAbstractSlider::valueChanged, this,
           [this, id](int value) { UserChange(id, value); });
@@ -135,7 +130,8 @@ QWidget* ParamWidgets::CreateButton(ParamId id, QWidget* parent) {
   } else {
     button = new QCheckBox(FromView(info.Caption), parent);
   }
-  if (IsLamp(id)) {
+  // A lamp shows state only: the user's clicks must not change it.
+  if (RoleOf(id) == ParamRole::kStatus) {
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QAbstractButton::clicked, this, [this, id] { Reflect(id); });
   } else {

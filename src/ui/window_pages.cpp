@@ -294,13 +294,14 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(entry.Caption), box);
     button->setObjectName(QString::fromLatin1(entry.Name));
     FitToCaption(button);
+    // A name the core does not know is a mistake in the table above: the window refuses to come
+    // up rather than show a button that does nothing.
     const std::optional<ControlAction> press = ReadPressAction(entry.Name).Action;
-    if (press) {
-      connect(button, &QPushButton::clicked, this, [this, action = *press, step = entry.Step] {
-        Guarded([this, &action] { PerformAction(core_, action); },
-                {QString::fromLatin1(step), StepName::Kind::kCommand});
-      });
-    }
+    if (!press) qFatal("no command for the button %s", entry.Name);
+    connect(button, &QPushButton::clicked, this, [this, action = *press, step = entry.Step] {
+      Guarded([this, &action] { PerformAction(core_, action); },
+              {QString::fromLatin1(step), StepName::Kind::kCommand});
+    });
     commands->addWidget(button);
   }
   commands->addStretch();

@@ -110,8 +110,8 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Written);
-    for (size_t i = 0; i < std::size(kExportFilters); ++i) {
-      if (kExportFilters[i].Format == c.Format) window.ExportFilterAnswer = int32_t(i);
+    for (size_t i = 0; i < std::size(kSaveFormats); ++i) {
+      if (kSaveFormats[i].Format == c.Format) window.ExportFilterAnswer = int32_t(i);
     }
     window.DialogAnswer = dir_ + "/" + c.Answer;
     core.ChooseAndExportSound();
@@ -122,14 +122,14 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
   EXPECT_TRUE(window.Errors.empty());
   EXPECT_TRUE(window.ReplaceQuestions.empty());
   ASSERT_EQ(window.Notes.size(), std::size(kCases));
-  EXPECT_EQ(window.Notes[0],
-            "Exported " + dir_ + "/out.flac (FLAC, " + std::to_string(samples.size()) + " samples).");
+  EXPECT_EQ(window.Notes[0], "Exported " + dir_ + "/out.flac (FLAC, " +
+                                 std::to_string(samples.size()) + " samples).");
 
   // An existing file is asked about under the name written, the extension appended or not, and
   // stays as it was until the user agrees.
   const std::vector<uint8_t> flac = ReadBytes("out.flac");
   window.ExportFilterAnswer = 0;
-  ASSERT_EQ(kExportFilters[0].Format, SaveFormat::Flac);
+  ASSERT_EQ(kSaveFormats[0].Format, SaveFormat::Flac);
   RenderSound(core, {1, 2, 3, 4, 5, 6});
   for (const bool agree : {false, true}) {
     SCOPED_TRACE(agree);

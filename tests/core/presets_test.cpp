@@ -12,22 +12,12 @@
 #include "core/sound_setup.h"
 #include "fakes.h"
 #include "scratch_files.h"
+#include "preset_offsets.h"
 
 namespace murmitron::test {
 
 namespace {
 
-// Places in a preset file.
-constexpr int32_t kEnv1AttackOffset = 8;
-constexpr int32_t kLfo1FrequencyOffset = 92;
-constexpr int32_t kLfo1TypeOffset = 104;
-constexpr int32_t kLfo2TypeOffset = 120;
-constexpr int32_t kCrossFaderOffset = 176;
-constexpr int32_t kSilenceLengthOffset = 200;
-constexpr int32_t kPatternsOffset = 3512;
-constexpr int32_t kSample1NameOffset = 3728;
-constexpr int32_t kSample2NameOffset = 3829;
-constexpr int32_t kSample1MarkOffset = 3936;
 constexpr int32_t kEnd = kPresetRecordSize;
 
 void PutInt32(PresetRecord& record, int32_t offset, int32_t value) {
@@ -194,9 +184,9 @@ TEST_F(PresetsTest, DamagedValuesAreClampedOrIgnoredAndSavedAsShown) {
   } kCases[] = {
       {kCrossFaderOffset, true, 300, ParamId::CrossFaderBar, 256, 256},
       {kCrossFaderOffset, true, -5, ParamId::CrossFaderBar, 0, 0},
-      {kLfo1TypeOffset, false, 3, ParamId::LFO1RandomRadioButton, 1, 5},
-      {kLfo1TypeOffset, false, 0, ParamId::LFO1SineRadioButton, 1, 0},
-      {kLfo2TypeOffset, false, 5, ParamId::LFO2RandomRadioButton, 1, 5},
+      {kLfo1KindOffset, false, 3, ParamId::LFO1RandomRadioButton, 1, 5},
+      {kLfo1KindOffset, false, 0, ParamId::LFO1SineRadioButton, 1, 0},
+      {kLfo2KindOffset, false, 5, ParamId::LFO2RandomRadioButton, 1, 5},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(Info(c.Control).Name) + " " + std::to_string(c.Stored));

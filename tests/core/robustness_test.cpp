@@ -9,12 +9,14 @@
 #include "core/murmitron_core.h"
 #include "fakes.h"
 #include "scratch_files.h"
+#include "preset_offsets.h"
 
 namespace murmitron::test {
 
 namespace {
 
-constexpr int32_t kSampleMarkOffsets[kSampleSlotCount] = {3936, 3937};
+constexpr int32_t kSampleMarkOffsets[kSampleSlotCount] = {kSample1MarkOffset,
+                                                          kSample2MarkOffset};
 constexpr ParamId kMarks[kSampleSlotCount] = {ParamId::Byteswapsample1, ParamId::Byteswapsample2};
 
 class RobustnessTest : public ::testing::Test {

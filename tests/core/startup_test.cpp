@@ -8,9 +8,16 @@
 #include "fakes.h"
 #include "render_counter.h"
 #include "scratch_files.h"
+#include "preset_offsets.h"
 
 namespace murmitron {
 namespace {
+
+using test::kPatternsOffset;
+using test::kPatternsSize;
+using test::kSample1NameOffset;
+using test::kSample2NameOffset;
+
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -140,8 +147,6 @@ std::string RecordName(const PresetRecord& record, int32_t offset) {
 }
 
 TEST_F(StartupTest, StartupRecordHoldsTheStartValuesAndTheDefaultSamplesThatExist) {
-  constexpr int32_t kSample1NameOffset = 3728, kSample2NameOffset = 3829;
-  constexpr int32_t kPatternsOffset = 3512, kPatternsSize = 192;
   const struct {
     int32_t Offset;
     int32_t Value;

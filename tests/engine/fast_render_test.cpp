@@ -12,6 +12,7 @@
 #include "engine/reverb_plan.h"
 #include "engine/vector_math.h"
 #include "vector_levels.h"
+#include "modulation_sets.h"
 
 namespace murmitron {
 namespace {
@@ -19,12 +20,6 @@ namespace {
 // Not a multiple of any vector width, so the scalar tails run too.
 constexpr int32_t kLength = 6001;
 constexpr int32_t kMaster = 200;
-
-ModulationSet Set(std::initializer_list<int32_t> sources) {
-  ModulationSet set{};
-  for (const int32_t j : sources) set[j] = 1;
-  return set;
-}
 
 struct Case {
   std::string Name;
@@ -45,21 +40,21 @@ std::vector<Case> Cases() {
   for (uint8_t wave = 0; wave < kWaveTypeCount; ++wave) {
     for (const bool harmonics : {false, true}) {
       cases.push_back({std::string(waves[wave]) + (harmonics ? "Harmonic" : "Single"), wave,
-                       harmonics, wave % 2 == 0, 1536, Set({kSourceEnv2}),
-                       Set({kSourceEnv1, kSourceSeq}), Set({kSourceLfo1})});
+                       harmonics, wave % 2 == 0, 1536, test::SourceSet({kSourceEnv2}),
+                       test::SourceSet({kSourceEnv1, kSourceSeq}), test::SourceSet({kSourceLfo1})});
     }
   }
   for (int32_t source = kSourceEnv1; source < kModulationSourceCount; ++source) {
     const std::string name = "Source" + std::to_string(source);
-    cases.push_back({name + "Volume", kWaveSin, true, true, 700, Set({source}), {}, {}});
-    cases.push_back({name + "Frequency", kWaveSaw, false, false, 1024, {}, Set({source}), {}});
-    cases.push_back({name + "Shape", kWaveTriangle, true, false, 1300, {}, {}, Set({source})});
+    cases.push_back({name + "Volume", kWaveSin, true, true, 700, test::SourceSet({source}), {}, {}});
+    cases.push_back({name + "Frequency", kWaveSaw, false, false, 1024, {}, test::SourceSet({source}), {}});
+    cases.push_back({name + "Shape", kWaveTriangle, true, false, 1300, {}, {}, test::SourceSet({source})});
   }
   // The Noise wave draws between the random sources' reads.
-  cases.push_back({"NoiseWithRandomSources", kWaveNoise, false, true, 900, Set({kSourceNoise}),
-                   Set({kSourceLfo2}), Set({kSourceLfo1})});
+  cases.push_back({"NoiseWithRandomSources", kWaveNoise, false, true, 900, test::SourceSet({kSourceNoise}),
+                   test::SourceSet({kSourceLfo2}), test::SourceSet({kSourceLfo1})});
   // Frequency modulation driving the phase backwards, and to exactly 0 Hz with calm.
-  cases.push_back({"FallingPhase", kWaveSin, true, true, 1024, {}, Set({kSourceLfo2}), {}, 0});
+  cases.push_back({"FallingPhase", kWaveSin, true, true, 1024, {}, test::SourceSet({kSourceLfo2}), {}, 0});
   return cases;
 }
 

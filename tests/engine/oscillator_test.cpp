@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/arith.h"
+#include "modulation_sets.h"
 
 namespace murmitron {
 namespace {
@@ -33,12 +34,6 @@ constexpr int32_t kOffGridFrequency = 400;
 constexpr int32_t kSampleRate = 44100;
 // Frequency modulation counts in 1/16 Hz.
 constexpr int32_t kPerHz = 16;
-
-ModulationSet Sources(std::initializer_list<int32_t> sources) {
-  ModulationSet set{};
-  for (const int32_t j : sources) set[j] = 1;
-  return set;
-}
 
 // Attenuations: every harmonic silent except the (m, attenuation) pairs given.
 std::array<int32_t, kHarmonicCount> Harmonics(
@@ -114,21 +109,21 @@ TEST_F(OscillatorTest, SineGoldenSamplesUnderEquivalentSettings) {
       {"plain", kGoldenFrequency, 1000, kHalfVolume, {}, {}, 1},
       {"relative 1/2", 882, 500, kHalfVolume, {}, {}, 1},
       {"relative 3", 147, 3000, kHalfVolume, {}, {}, 1},
-      {"None item ignored", kGoldenFrequency, 1000, kHalfVolume, Sources({kSourceNone}),
-       Sources({kSourceNone}), 1},
-      {"frequency from Env1", 0, 1000, kHalfVolume, Sources({kSourceEnv1}), {}, 1},
-      {"two sources add", 0, 1000, kHalfVolume, Sources({kSourceEnv2, kSourceLfo1}), {}, 1},
-      {"modulated then scaled", 0, 500, kHalfVolume, Sources({kSourceEnv3}), {}, 1},
-      {"volume from Env2", kGoldenFrequency, 1000, kFullVolume, {}, Sources({kSourceEnv2}), 1},
+      {"None item ignored", kGoldenFrequency, 1000, kHalfVolume, test::SourceSet({kSourceNone}),
+       test::SourceSet({kSourceNone}), 1},
+      {"frequency from Env1", 0, 1000, kHalfVolume, test::SourceSet({kSourceEnv1}), {}, 1},
+      {"two sources add", 0, 1000, kHalfVolume, test::SourceSet({kSourceEnv2, kSourceLfo1}), {}, 1},
+      {"modulated then scaled", 0, 500, kHalfVolume, test::SourceSet({kSourceEnv3}), {}, 1},
+      {"volume from Env2", kGoldenFrequency, 1000, kFullVolume, {}, test::SourceSet({kSourceEnv2}), 1},
       {"volumes multiply",
        kGoldenFrequency,
        1000,
        kFullVolume,
        {},
-       Sources({kSourceEnv2, kSourceSEnv}),
+       test::SourceSet({kSourceEnv2, kSourceSEnv}),
        1},
       {"negative frequency", -kGoldenFrequency, 1000, kHalfVolume, {}, {}, -1},
-      {"driven negative", kGoldenFrequency, 1000, kHalfVolume, Sources({kSourceLfo2}), {}, -1},
+      {"driven negative", kGoldenFrequency, 1000, kHalfVolume, test::SourceSet({kSourceLfo2}), {}, -1},
   };
   // Env2 doubles as a half volume and, with LFO1, as 441 Hz.
   SetConstant(kSourceEnv1, kGoldenFrequency * kPerHz);
@@ -210,8 +205,8 @@ TEST_F(OscillatorTest, SquarePulseWidthFollowsShape) {
       {512, {}, 0.25},
       {1024, {}, 0.5},
       {2048, {}, 0.9995},                                // the shape stops at 1.999
-      {1024, Sources({kSourceLfo1}), 0.25},              // 1 - 0.5
-      {0, Sources({kSourceEnv3, kSourceLfo2}), 0.9995},  // driven past the limit
+      {1024, test::SourceSet({kSourceLfo1}), 0.25},              // 1 - 0.5
+      {0, test::SourceSet({kSourceEnv3, kSourceLfo2}), 0.9995},  // driven past the limit
   };
   SetConstant(kSourceLfo1, -16384);
   SetConstant(kSourceEnv3, 32767);

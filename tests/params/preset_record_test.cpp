@@ -1,4 +1,5 @@
 #include "params/preset_record.h"
+#include "preset_offsets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,22 @@
 namespace murmitron {
 namespace {
 
-// Places in the record, from its published layout.
-constexpr int32_t kCrossFaderAt = 176;
-constexpr int32_t kLfo1KindAt = 104;
-constexpr int32_t kLfo2KindAt = 120;
-constexpr int32_t kOscillatorsAt = 222;
-constexpr int32_t kOscillatorBlock = 118;
-constexpr int32_t kWaveTypeInBlock = 117;
-constexpr int32_t kWaveCurveAt = 1406;
-constexpr int32_t kEnvelopeCurveAt = 2484;
-constexpr int32_t kCurveCountInBlock = 1024;
-constexpr int32_t kPatternsAt = 3512;
-constexpr int32_t kStepBytes = 6;
-constexpr int32_t kPatternLengthAt = 3704;
-constexpr int32_t kPatternCountAt = 3708;
-constexpr int32_t kName1At = 3728;
-constexpr int32_t kName2At = 3829;
+using test::kCrossFaderOffset;
+using test::kLfo1KindOffset;
+using test::kLfo2KindOffset;
+using test::kOscillatorsOffset;
+using test::kOscillatorBlockSize;
+using test::kWaveTypeInBlock;
+using test::kWaveCurveOffset;
+using test::kEnvelopeCurveOffset;
+using test::kCurveCountInBlock;
+using test::kPatternsOffset;
+using test::kStepSize;
+using test::kPatternLengthOffset;
+using test::kPatternCountOffset;
+using test::kSample1NameOffset;
+using test::kSample2NameOffset;
+using test::kSample1MarkOffset;
 
 void PutInt32(PresetRecord& record, int32_t at, int32_t value) {
   const auto u = static_cast<uint32_t>(value);
@@ -184,7 +185,7 @@ TEST(PresetRecordTest, ReservedBytesAndUnusedNameBytesAreZero) {
   const struct {
     int32_t From;
     int32_t To;  // exclusive
-  } kZero[] = {{0, 8}, {105, 108}, {121, 124}, {136, 140}, {kName1At + 4, kName2At}};
+  } kZero[] = {{0, 8}, {105, 108}, {121, 124}, {136, 140}, {kSample1NameOffset + 4, kSample2NameOffset}};
   for (const auto& range : kZero) {
     for (int32_t i = range.From; i < range.To; ++i) EXPECT_EQ(record.Bytes[i], 0) << "byte " << i;
   }
@@ -217,18 +218,18 @@ TEST(PresetRecordTest, FieldsSitAtTheirPublishedOffsetsLittleEndian) {
     std::vector<uint8_t> Bytes;
   } kCases[] = {
       {8, {0x12, 0, 0, 0}},
-      {kLfo1KindAt, {5}},
+      {kLfo1KindOffset, {5}},
       {186, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {kOscillatorsAt, {0xC8, 0, 0, 0}},
-      {kOscillatorsAt + kOscillatorBlock + 68, {0x0B, 0x0A, 0, 0}},
+      {kOscillatorsOffset, {0xC8, 0, 0, 0}},
+      {kOscillatorsOffset + kOscillatorBlockSize + 68, {0x0B, 0x0A, 0, 0}},
       {1402, {0x80, 0, 0, 0}},
-      {kWaveCurveAt, {5, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}},
+      {kWaveCurveOffset, {5, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}},
       {2430, {3, 0, 0, 0}},
-      {kPatternsAt, {0x49, 0, 0, 0, 1, 0}},
-      {kPatternsAt + 31 * kStepBytes, {0x33, 0, 0, 0}},
-      {kPatternLengthAt, {16, 0, 0, 0, 1, 0, 0, 0}},
-      {kName1At, {2, 'a', 'b', 0}},
-      {3936, {1, 0}},
+      {kPatternsOffset, {0x49, 0, 0, 0, 1, 0}},
+      {kPatternsOffset + 31 * kStepSize, {0x33, 0, 0, 0}},
+      {kPatternLengthOffset, {16, 0, 0, 0, 1, 0, 0, 0}},
+      {kSample1NameOffset, {2, 'a', 'b', 0}},
+      {kSample1MarkOffset, {1, 0}},
       {3963, {0, 1, 0, 0}},
   };
   for (const auto& c : kCases) {
@@ -297,10 +298,10 @@ TEST(PresetRecordTest, AStoredPositionIsClampedAndTheClampedValueIsSavedAgain) {
   Program program;
   program.StartValues();
   PresetRecord record = program.Capture();
-  PutInt32(record, kCrossFaderAt, 300);
+  PutInt32(record, kCrossFaderOffset, 300);
   program.Apply(record);
   EXPECT_EQ(program.Store.Get(ParamId::CrossFaderBar), 256);
-  EXPECT_EQ(program.Capture().Bytes[kCrossFaderAt + 1], 1) << "256 is stored";
+  EXPECT_EQ(program.Capture().Bytes[kCrossFaderOffset + 1], 1) << "256 is stored";
 }
 
 TEST(PresetRecordTest, AnLfoTypeByteOtherThanSineOrRandomLeavesTheButtons) {
@@ -318,8 +319,8 @@ TEST(PresetRecordTest, AnLfoTypeByteOtherThanSineOrRandomLeavesTheButtons) {
     Program program;
     program.StartValues();
     PresetRecord record = program.Capture();
-    record.Bytes[kLfo1KindAt] = c.Stored;
-    record.Bytes[kLfo2KindAt] = c.Stored;
+    record.Bytes[kLfo1KindOffset] = c.Stored;
+    record.Bytes[kLfo2KindOffset] = c.Stored;
     for (const ParamId random : {ParamId::LFO1RandomRadioButton, ParamId::LFO2RandomRadioButton}) {
       program.Store.Set(c.RandomBefore ? random : Offset(random, -1), 1);
     }
@@ -335,7 +336,7 @@ TEST(PresetRecordTest, AnLfoTypeByteOtherThanSineOrRandomLeavesTheButtons) {
 TEST(PresetRecordTest, AnLfoWithNeitherButtonCheckedIsStoredAsSine) {
   Program program;  // as created: LFO 2 has neither button checked
   const PresetRecord record = program.Capture();
-  EXPECT_EQ(record.Bytes[kLfo2KindAt], 0);
+  EXPECT_EQ(record.Bytes[kLfo2KindOffset], 0);
   program.ApplyControls(record);
   EXPECT_TRUE(program.Store.Checked(ParamId::LFO2SineRadioButton));
 }
@@ -355,8 +356,8 @@ TEST(PresetRecordTest, PatternSizesOutsideTheListsPlayAsOne) {
     program.Store.Set(ParamId::PatternLengthComboBox, 7);
     program.Store.Set(ParamId::NumberOfPatternsComboBox, 1);
     PresetRecord record = program.Capture();
-    PutInt32(record, kPatternLengthAt, c.Length);
-    PutInt32(record, kPatternCountAt, c.Count);
+    PutInt32(record, kPatternLengthOffset, c.Length);
+    PutInt32(record, kPatternCountOffset, c.Count);
     program.ApplyControls(record);
     EXPECT_EQ(program.Store.Get(ParamId::PatternLengthComboBox), c.LengthIndex) << c.Length;
     EXPECT_EQ(program.Store.Get(ParamId::NumberOfPatternsComboBox), c.CountIndex) << c.Count;
@@ -368,13 +369,13 @@ TEST(PresetRecordTest, NamesAreCutToTheirField) {
   program.StartValues();
   program.Name1 = std::string(120, 'p');
   PresetRecord record = program.Capture();
-  EXPECT_EQ(record.Bytes[kName1At], 100);
+  EXPECT_EQ(record.Bytes[kSample1NameOffset], 100);
   EXPECT_EQ(StoredSampleName(record, 0), std::string(100, 'p'));
 
   // A damaged length byte never reaches into the next field.
-  record.Bytes[kName1At] = 255;
-  record.Bytes[kName2At] = 101;
-  for (int32_t i = 1; i <= 100; ++i) record.Bytes[kName2At + i] = 'q';
+  record.Bytes[kSample1NameOffset] = 255;
+  record.Bytes[kSample2NameOffset] = 101;
+  for (int32_t i = 1; i <= 100; ++i) record.Bytes[kSample2NameOffset + i] = 'q';
   EXPECT_EQ(StoredSampleName(record, 0), std::string(100, 'p'));
   EXPECT_EQ(StoredSampleName(record, 1), std::string(100, 'q'));
   EXPECT_EQ(StoredSampleName(record, 2), "");
@@ -396,7 +397,7 @@ TEST(PresetRecordTest, CurvesSettleAsTheyAreApplied) {
       {1, 16384, false},  {129, 16384, false}, {0, 16384, false},
       {-4, 16384, false}, {5, 0, false},       {5, -9, false},
   };
-  for (const int32_t at : {kWaveCurveAt, kEnvelopeCurveAt}) {
+  for (const int32_t at : {kWaveCurveOffset, kEnvelopeCurveOffset}) {
     for (const auto& c : kCases) {
       Program program;
       program.StartValues();
@@ -408,7 +409,7 @@ TEST(PresetRecordTest, CurvesSettleAsTheyAreApplied) {
       if (c.Count >= 1 && c.Count <= kGraphMaxPoints)
         PutInt32(record, at + 8 * (c.Count - 1), c.LastPosition);
       PutInt32(record, at + kCurveCountInBlock, c.Count);
-      DrawnCurve& drawn = at == kWaveCurveAt ? program.WaveForm : program.Envelope;
+      DrawnCurve& drawn = at == kWaveCurveOffset ? program.WaveForm : program.Envelope;
       drawn.PressAt(kAreaWidth, kAreaHeight / 2, kAreaWidth, kAreaHeight);
       ASSERT_EQ(drawn.DragIndex(), 1);
       int32_t repaints = 0;
@@ -449,8 +450,8 @@ TEST(PresetRecordTest, AWaveTypeOutsideTheListIsKeptAsStored) {
   Program program;
   program.StartValues();
   PresetRecord record = program.Capture();
-  record.Bytes[kOscillatorsAt + kWaveTypeInBlock] = 12;                         // oscillator 1
-  record.Bytes[kOscillatorsAt + 4 * kOscillatorBlock + kWaveTypeInBlock] = 12;  // oscillator 5
+  record.Bytes[kOscillatorsOffset + kWaveTypeInBlock] = 12;                         // oscillator 1
+  record.Bytes[kOscillatorsOffset + 4 * kOscillatorBlockSize + kWaveTypeInBlock] = 12;  // oscillator 5
   program.Store.Set(ParamId::OscillatorSawRadioButton, 1);
   program.ApplyControls(record);
   EXPECT_EQ(program.Bank.Oscillators[0].WaveType, 12);
@@ -467,8 +468,8 @@ TEST(PresetRecordTest, NotesOutsideTheListBecomeRests) {
     int32_t Stored;
     int32_t Applied;
   } kCases[] = {{0, 74, 0}, {1, -1, 0}, {2, 1000, 0}, {3, 73, 73}, {4, 1, 1}, {16, 200, 0}};
-  for (const auto& c : kCases) PutInt32(record, kPatternsAt + c.Step * kStepBytes, c.Stored);
-  record.Bytes[kPatternsAt + 4] = 1;  // portamento of a step made a rest stays
+  for (const auto& c : kCases) PutInt32(record, kPatternsOffset + c.Step * kStepSize, c.Stored);
+  record.Bytes[kPatternsOffset + 4] = 1;  // portamento of a step made a rest stays
   program.ApplyControls(record);
   for (const auto& c : kCases) {
     EXPECT_EQ(program.Patterns.Patterns[c.Step / 16][c.Step % 16].Note, c.Applied) << c.Stored;

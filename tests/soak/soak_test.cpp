@@ -40,8 +40,6 @@ constexpr ShortRange kShortRanges[] = {
     {ParamId::SilenceLengthScrollBar, 2},
     {ParamId::AdditionalSilenceScrollBar, 2},
 };
-// Lamps show the program's state; nobody clicks them.
-constexpr ParamId kLamps[] = {ParamId::PeakCheckButton, ParamId::RenderingRadioButton};
 // Files the sample commands choose from: short ones, an empty one, a missing one and a folder.
 const std::string kSampleChoices[] = {"16tone3.smp", "16tone2.smp", "long.smp",
                                       "empty.smp",   "gone.smp",    "folder.smp"};
@@ -69,7 +67,8 @@ class SoakTest : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::create_directory("folder.smp"));
     for (int32_t i = 0; i < kParamCount; ++i) {
       const auto id = static_cast<ParamId>(i);
-      if (std::find(std::begin(kLamps), std::end(kLamps), id) != std::end(kLamps)) continue;
+      // Lamps show the program's state; nobody clicks them.
+      if (RoleOf(id) == ParamRole::kStatus) continue;
       controls_[static_cast<size_t>(Info(id).Kind)].push_back(id);
     }
     // The render lights its lamp first and puts it out last: what lies between allocates nothing.

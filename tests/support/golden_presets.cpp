@@ -260,6 +260,20 @@ void BuildResonance(MurmitronCore& core) {
   SetLength(core, kShort);
 }
 
+// The resonator over a filtered oscillator while an unfiltered one is added after it: the
+// resonance rings on the filtered sound only.
+void BuildResonanceUnfiltered(MurmitronCore& core) {
+  SetVoice(core, 0, Plain(110, kWaveSaw));
+  SetVoice(core, 1, Plain(330, kWaveSquare), {{ParamId::OscillatorFilteredCheckBox, 0}});
+  ShowOscillator(core, 0);
+  SetControls(core, {{ParamId::ResonanceActiveBox, 1},
+                     {ParamId::ResonanceVolumeBar, 300},
+                     {ParamId::ResonanceFrequencyBar, 600},
+                     {ParamId::ResonanceCalmingSpeedBar, 220},
+                     {ParamId::ResonanceDependenceScrollBar, 100}});
+  SetLength(core, kShort);
+}
+
 // The first oscillator as a short tone that fades out on envelope 1, for the echoes to repeat.
 void SetShortTone(MurmitronCore& core, int32_t hz, WaveType wave, int32_t fadeOut) {
   Voice tone = Plain(hz, wave);
@@ -321,6 +335,7 @@ constexpr GoldenPreset kPresets[] = {
     {"feedback", BuildFeedBack},
     {"echoes", BuildEchoes},
     {"overdrive", BuildOverdrive},
+    {"resonance-unfiltered", BuildResonanceUnfiltered},
 };
 
 }  // namespace

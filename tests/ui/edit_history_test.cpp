@@ -383,7 +383,7 @@ void EditHistoryTest::MutateMovesThePageShownInOneStep() {
   for (int32_t i = 0; i < kParamCount; ++i) {
     const auto id = static_cast<ParamId>(i);
     const bool onPage = std::ranges::find(shown.Controls, id) != shown.Controls.end();
-    if (!IsSoundSetting(id)) continue;
+    if (RoleOf(id) != ParamRole::kSound) continue;
     if (!onPage) {
       QVERIFY2(mutated.Values[i] == settings.Values[i], Info(id).Name.data());
     } else if (!randomize && Info(id).Kind == ParamKind::kScrollBar &&

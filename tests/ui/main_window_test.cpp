@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <thread>
 
 #include "core/bar_values.h"
@@ -54,26 +53,10 @@ struct UserAction {
   int32_t Expected = 0;
 };
 
-// The controls whose change is heard only from the next render on, or that change no sound.
+// Only a sound setting renders on its change; the playback rate is the device's. The render
+// switch is switched off here, where it repaints only.
 bool RendersOnChange(ParamId id) {
-  static const std::set<ParamId> kSilent = {
-      ParamId::FrequencyBar,  // the playback rate, applied by the device
-      ParamId::SineGeneratorMidiThruCheckBox,
-      ParamId::Pattern1RadioButton,
-      ParamId::Pattern2RadioButton,
-      ParamId::SaveTypeMotorolaPCMRadioButton,
-      ParamId::SaveTypeIntelPCMRadioButton,
-      ParamId::SaveTypeWAVRadioButton,
-      ParamId::SaveTypeXIRadioButton,
-      ParamId::AutoRegenerateCheckBox,  // switched off here: it repaints only
-      ParamId::ViewTrackBar,
-  };
-  const auto in = [id](ParamId first, ParamId last) {
-    return Index(id) >= Index(first) && Index(id) <= Index(last);
-  };
-  return kSilent.count(id) == 0 &&
-         !in(ParamId::Oscillator1RadioButton, ParamId::Oscillator10RadioButton) &&
-         !in(ParamId::DrawWaveRadioButton, ParamId::DrawSeqEnvRadioButton);
+  return RoleOf(id) == ParamRole::kSound && id != ParamId::FrequencyBar;
 }
 
 }  // namespace
@@ -245,7 +228,7 @@ void MainWindowTest::EveryControlStartsAsTheTableSays() {
         QVERIFY2(bar != nullptr, info.Name.data());
         QCOMPARE(bar->minimum(), info.Min);
         QCOMPARE(bar->maximum(), info.Max);
-        QCOMPARE(bar->pageStep(), info.Page);
+        QCOMPARE(bar->pageStep(), info.PageStep);
         QCOMPARE(bar->value(), info.Start);
         break;
       }
@@ -317,7 +300,7 @@ UserAction MainWindowTest::ActAsUser(ParamId id) {
     case ParamKind::kCheckBox:
     case ParamKind::kRadioButton: {
       Widget<QAbstractButton>(id)->click();
-      const bool lamp = id == ParamId::RenderingRadioButton || id == ParamId::PeakCheckButton;
+      const bool lamp = RoleOf(id) == ParamRole::kStatus;
       // A radio button stays checked when clicked again; the lamps ignore clicks.
       if (lamp) return {true, start};
       return {true, info.Kind == ParamKind::kRadioButton ? 1 : 1 - start};

@@ -1,0 +1,151 @@
+// A restarted core is a fresh one: whatever a session changed, every part the window, the
+// renderer or a preset can see is as a newly started core has it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/murmitron_core.h"
+#include "fakes.h"
+#include "golden_presets.h"
+#include "scratch_files.h"
+
+namespace murmitron {
+namespace {
+
+using test::EnterScratchDir;
+
+// The export dialog records where it starts too.
+struct RecordingWindow : FakeWindow {
+  std::vector<std::string> ExportStarts;
+  bool RunExportDialog(std::string& fileName, int32_t& filter) override {
+    ExportStarts.push_back(fileName);
+    return FakeWindow::RunExportDialog(fileName, filter);
+  }
+};
+
+// A core with its window, so that the dialogs' remembered names can be read back.
+struct WindowedCore {
+  RecordingWindow window;
+  MurmitronCore core{{.Window = &window}};
+};
+
+// Changes every part of the session a user reaches: controls of each page (through the golden
+// presets, which set oscillators, patterns and curves), the oscillator and pattern shown, both
+// curves, the slots, the random generator, a render left pending, the dialogs' names.
+void UseForAWhile(WindowedCore& used) {
+  MurmitronCore& core = used.core;
+  for (const GoldenPreset& preset : GoldenPresets()) BuildGoldenPreset(core, preset);
+  core.SelectOscillator(6);
+  core.SelectPattern(1);
+  core.Store().UserSet(ParamId::DrawEnv2RadioButton, 1);
+  core.Store().UserSet(ParamId::SaveTypeWAVRadioButton, 1);
+  for (CurveId id : {CurveId::kWaveForm, CurveId::kEnvelope}) {
+    DrawnCurve& curve = core.EditCurve(id);
+    curve.Clear();
+    curve.AppendPoint(0, 3000);
+    curve.AppendPoint(9000, -2000);
+    curve.AppendPoint(kGraphMaxPosition, 1000);
+    core.FinishCurveStroke();
+  }
+  core.ByteSwapSample(kSlot1);
+  core.ResizeWaveform(300, 120);
+  used.window.DialogAnswer = "remembered.mrp";
+  core.ChooseAndSavePreset();
+  core.ChooseAndOpenPreset();
+  used.window.DialogAnswer = "remembered.wav";
+  core.ChooseAndExportSound();
+  core.ChooseAndImportAudio(kSlot2);
+  used.window.DialogAnswer = "remembered.smp";
+  core.ChooseAndLoadSample(kSlot2);
+  used.window.DialogAnswer.clear();
+  core.ChangeRenderingLater([&core] { core.Store().UserSet(ParamId::MainVolumeBar, 17); });
+}
+
+// Where each file dialog starts.
+std::vector<std::string> DialogStarts(WindowedCore& windowed) {
+  MurmitronCore& core = windowed.core;
+  RecordingWindow& window = windowed.window;
+  window.DialogAnswer.clear();
+  core.ChooseAndExportSound();
+  return {window.NextDialogStart([&] { core.ChooseAndOpenPreset(); }),
+          window.NextDialogStart([&] { core.ChooseAndSavePreset(); }),
+          window.NextDialogStart([&] { core.ChooseAndLoadSample(kSlot1); }),
+          window.NextDialogStart([&] { core.ChooseAndImportAudio(kSlot1); }),
+          window.ExportStarts.back()};
+}
+
+std::vector<int16_t> SamplesOf(const SampleBuffer& buffer) {
+  return {buffer.Samples, buffer.Samples + buffer.Count};
+}
+
+void ExpectSameCurve(const GraphCurve& restarted, const GraphCurve& fresh, const char* which) {
+  SCOPED_TRACE(which);
+  ASSERT_EQ(restarted.Count, fresh.Count);
+  for (int32_t i = 0; i < fresh.Count; ++i) EXPECT_EQ(restarted.Points[i], fresh.Points[i]) << i;
+}
+
+TEST(RestartTest, ARestartedCoreIsAFreshOne) {
+  const auto scratch = EnterScratchDir();
+  ASSERT_EQ(WriteGoldenSamples(), "");
+  WindowedCore restarted, fresh;
+  UseForAWhile(restarted);
+  restarted.core.Restart();
+  fresh.core.Start();
+  const MurmitronCore& a = restarted.core;
+  const MurmitronCore& b = fresh.core;
+
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    EXPECT_EQ(a.Store().Get(id), b.Store().Get(id)) << Info(id).Name;
+  }
+  for (int32_t i = 0; i < kLabelCount; ++i) {
+    EXPECT_EQ(a.Label(LabelId(i)), b.Label(LabelId(i))) << kLabelInfo[i].Name;
+  }
+  EXPECT_EQ(a.Bank().Selected, b.Bank().Selected);
+  for (int32_t n = 0; n < kOscillatorCount; ++n) {
+    EXPECT_EQ(std::memcmp(&a.Bank().Oscillators[n], &b.Bank().Oscillators[n],
+                          sizeof(OscillatorParams)),
+              0)
+        << "oscillator " << n;
+  }
+  EXPECT_EQ(a.Patterns().Current, b.Patterns().Current);
+  for (int32_t q = 0; q < kPatternCount; ++q) {
+    for (int32_t k = 0; k < kPatternSteps; ++k) {
+      const SequencerStep& x = a.Patterns().Patterns[q][k];
+      const SequencerStep& y = b.Patterns().Patterns[q][k];
+      EXPECT_TRUE(x.Note == y.Note && x.Portamento == y.Portamento && x.Sustain == y.Sustain)
+          << "pattern " << q << " step " << k;
+    }
+  }
+  ExpectSameCurve(a.Curve(CurveId::kWaveForm), b.Curve(CurveId::kWaveForm), "waveform curve");
+  ExpectSameCurve(a.Curve(CurveId::kEnvelope), b.Curve(CurveId::kEnvelope), "envelope curve");
+  for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
+    EXPECT_EQ(SamplesOf(a.SampleSlot(slot)), SamplesOf(b.SampleSlot(slot))) << slot;
+    EXPECT_EQ(a.StoredSampleName(slot), b.StoredSampleName(slot)) << slot;
+  }
+  EXPECT_EQ(a.Random().RandomSeed, b.Random().RandomSeed);
+  EXPECT_EQ(SamplesOf(a.Sound()), SamplesOf(b.Sound()));
+  EXPECT_EQ(a.PlayLength(), b.PlayLength());
+  EXPECT_EQ(a.RenderIsPending(), b.RenderIsPending());
+  EXPECT_EQ(a.OscillatorsStale(), b.OscillatorsStale());
+  EXPECT_EQ(a.CustomLengthEnabled(), b.CustomLengthEnabled());
+  EXPECT_EQ(a.CheckedSaveFormat(), b.CheckedSaveFormat());
+  EXPECT_EQ(a.StartupPreset().Bytes, b.StartupPreset().Bytes);
+  ASSERT_EQ(a.WavePolyline().size(), b.WavePolyline().size());
+  for (size_t i = 0; i < b.WavePolyline().size(); ++i) {
+    EXPECT_EQ(a.WavePolyline()[i].X, b.WavePolyline()[i].X) << i;
+    EXPECT_EQ(a.WavePolyline()[i].Y, b.WavePolyline()[i].Y) << i;
+  }
+  EXPECT_EQ(DialogStarts(restarted), DialogStarts(fresh));
+  // The next render of each draws the same numbers and makes the same sound.
+  restarted.core.RenderAll();
+  fresh.core.RenderAll();
+  EXPECT_EQ(SamplesOf(a.Sound()), SamplesOf(b.Sound()));
+  EXPECT_EQ(a.Random().RandomSeed, b.Random().RandomSeed);
+}
+
+}  // namespace
+}  // namespace murmitron
