@@ -1,7 +1,7 @@
 #!/bin/bash
 # The README's examples of headless rendering, run as written: every ```sh block of its
 # "Headless rendering" section in one shell, from a folder that holds "my-sounds" (the default
-# samples, a bass and a lead preset) beside "build/src/cli/murmitron-render", with a home folder
+# samples, a bass and a lead preset, a kick) beside "build/src/cli/murmitron-render", with a home folder
 # whose "samples" hold a FLAC file. Each block must succeed, and the files its comments promise
 # must be there.
 #   readme_examples.sh RENDER README DATA_DIR WORK_DIR
@@ -18,6 +18,7 @@ cd "$work/my-sounds"
 "$render" bass.mrp --set SineGeneratorFrequencyBar=660 --output made.xi --force \
   --save-preset lead > /dev/null
 "$render" bass.mrp --format flac --output "$work/home/samples/kick.flac" > /dev/null
+"$render" bass.mrp --format wav --output kick.wav > /dev/null
 rm start.mrp made.xi
 
 # The blocks, in their order, as one script.
