@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/variations.h"
 #include "core/control_actions.h"
@@ -16,7 +17,8 @@ constexpr char kUsageHead[] =
     R"(Usage: murmitron-render PRESET.mrp... [--format FORMAT] [--output PATH]
                         [--save-preset PATH] [--force] [--jobs N] [--set NAME=VALUE]...
                         [--press NAME]... [--actions FILE]... [--notes K1,K2,...]
-                        [--print-controls]
+                        [--root-key K] [--mutate STRENGTH --seed N [--count K]]
+                        [--print-controls [--controls-as-actions]]
        murmitron-render --import AUDIO [--output PATH] [--force]
        murmitron-render --describe FILE... [--set NAME=VALUE]... [--press NAME]...
        murmitron-render --list-params
@@ -42,8 +44,8 @@ directory. Each written path is printed on its own line.
   --set NAME=VALUE    after the preset is opened, change a control as the user does, with
                       "Auto Render" off: a scroll bar's position, 0 or 1 for a check box or a
                       byte-swap mark, 1 for a radio button, a drop-down list's item index, or a
-                      modulation list's selected items as a comma list (0,4). Then "Auto
-                      Render" is switched on.
+                      modulation list's selected items as a comma list (0,4; nothing after
+                      "=" for none). Then "Auto Render" is switched on.
 )";
 
 // The options' descriptions start in this column, and no line is wider than kUsageWidth.
@@ -52,13 +54,26 @@ constexpr size_t kUsageWidth = 99;
 constexpr char kPressOption[] = "  --press NAME";
 
 constexpr char kUsageTail[] =
-    R"(  --actions FILE      the same from a file, one a line: "set NAME VALUE" or "press NAME";
+    R"(  --actions FILE      the same from a file, one a line: "set NAME VALUE", "set NAME" (a
+                      modulation list with no item selected) or "press NAME";
                       "#" starts a comment. --set, --press and --actions run in their order.
   --notes K1,K2,...   after the changes, retune to each MIDI key (0..127) as a note-on does and
-                      save one sound per key; with --format xi and several keys, one instrument
-                      with a sample per key (at most 16)
-  --print-controls    after each preset, print every control as NAME=VALUE and every value
-                      label as LABELNAME=text
+                      save one sound per key, in any format; with --format xi and several keys,
+                      one instrument with a sample per key (at most 16)
+  --root-key K        the MIDI key (0..127) a looped WAV names as the sound's pitch, instead of
+                      the key nearest the first active oscillator's frequency (with --notes,
+                      each sound's own key)
+  --mutate STRENGTH   after the changes, vary every sound setting as the window's "Mutate"
+  --seed N            does (subtle, medium or wild), drawing from a generator started at N,
+  --count K           and save K variations (1 by default), each from the same start; with
+                      --output the variations go to PATH with the number before the extension
+                      (pad-0.wav, pad-1.wav, ...) when there are several
+  --print-controls    after each preset (each variation), print every control as NAME=VALUE
+                      and every value label as LABELNAME=text
+  --controls-as-actions
+                      print the controls instead as "set NAME VALUE" lines that --actions
+                      takes (the written paths as "# PATH" comments), so that the state
+                      printed is the state set
   --describe          measure each FILE (a preset, rendered as above; an audio file; or a raw
                       sample file) and print one line of JSON for it: peak, RMS, loudness
                       (LUFS), true peak, audible length, attack and decay, spectral centroid
@@ -154,7 +169,8 @@ std::optional<FormatChoice> ChooseFormat(const std::string& name) {
 // The values of the options that take one, as spelled; the format name is checked only once
 // every argument is read.
 struct SpelledValues {
-  std::optional<std::string> Format, Output, SavePreset, Keys, Jobs, Import;
+  std::optional<std::string> Format, Output, SavePreset, Keys, Jobs, Import, RootKey;
+  std::optional<std::string> Mutate, Seed, Count;
 };
 
 // Options that take a value, as "--name value" or "--name=value".
@@ -169,18 +185,62 @@ constexpr ValueOption kValueOptions[] = {
     {"--notes", &SpelledValues::Keys},
     {"--jobs", &SpelledValues::Jobs},
     {"--import", &SpelledValues::Import},
+    {"--root-key", &SpelledValues::RootKey},
+    {"--mutate", &SpelledValues::Mutate},
+    {"--seed", &SpelledValues::Seed},
+    {"--count", &SpelledValues::Count},
 };
 
 // More workers than this would only wait for the processors.
 constexpr int32_t kMostJobs = 1024;
 
-// The number of "--jobs", or 0 when it is not a whole number from 1 to kMostJobs.
-int32_t JobsNumber(const std::string& spelled) {
-  int32_t jobs = 0;
+constexpr int32_t kHighestKey = 127;
+
+// The whole number spelled, when it lies in lowest..highest.
+std::optional<int32_t> NumberIn(const std::string& spelled, int32_t lowest, int32_t highest) {
+  int32_t number = 0;
   const char* end = spelled.data() + spelled.size();
-  const auto [stop, error] = std::from_chars(spelled.data(), end, jobs);
-  if (error != std::errc() || stop != end || jobs < 1 || jobs > kMostJobs) return 0;
-  return jobs;
+  const auto [stop, error] = std::from_chars(spelled.data(), end, number);
+  if (error != std::errc() || stop != end || number < lowest || number > highest) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+constexpr std::pair<const char*, MutationStrength> kStrengthNames[] = {
+    {"subtle", MutationStrength::kSubtle},
+    {"medium", MutationStrength::kMedium},
+    {"wild", MutationStrength::kWild},
+};
+// More variations than this in one call would be a mistake rather than a wish.
+constexpr int32_t kMostVariations = 10000;
+
+// --mutate, --seed and --count into the request; the result is the usage error.
+std::string ReadMutation(const SpelledValues& values, RenderRequest& request) {
+  if (!values.Mutate) {
+    if (values.Seed || values.Count) return "--seed and --count go with --mutate";
+    return "";
+  }
+  for (const auto& [name, strength] : kStrengthNames) {
+    if (*values.Mutate == name) request.Mutate = strength;
+  }
+  if (!request.Mutate) return "--mutate takes subtle, medium or wild, not " + *values.Mutate;
+  if (!values.Seed) return "--mutate needs --seed";
+  const std::string& seed = *values.Seed;
+  const auto [stop, error] = std::from_chars(seed.data(), seed.data() + seed.size(), request.Seed);
+  if (error != std::errc() || stop != seed.data() + seed.size()) {
+    return "--seed takes a whole number from 0 to 18446744073709551615, not " + seed;
+  }
+  if (values.Count) {
+    request.Count = NumberIn(*values.Count, 1, kMostVariations).value_or(0);
+    if (request.Count == 0) {
+      return "--count takes a whole number from 1 to " + std::to_string(kMostVariations) +
+             ", not " + *values.Count;
+    }
+  }
+  if (values.Keys) return "--mutate varies one sound; --notes renders it at several keys";
+  if (values.SavePreset && request.Count > 1) return "--save-preset takes one variation only";
+  return "";
 }
 
 bool IsPreset(const std::string& arg) { return arg.size() < 2 || arg[0] != '-'; }
@@ -218,7 +278,8 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
   request.Output = values.Output;
   if (values.Import) {
     if (!request.Presets.empty() || values.Format || values.SavePreset || values.Keys ||
-        values.Jobs || !request.Actions.empty() || request.PrintControls || request.Describe) {
+        values.Jobs || values.RootKey || values.Mutate || !request.Actions.empty() ||
+        request.PrintControls || request.Describe) {
       return "--import takes no preset and none of the options that render";
     }
     request.Import = values.Import;
@@ -227,10 +288,13 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
   if (request.Presets.empty()) return "no preset given";
   if (request.Describe) {
     if (values.Format || values.Output || values.SavePreset || values.Keys || values.Jobs ||
-        request.Force || request.PrintControls) {
+        request.Force || request.PrintControls || values.RootKey || values.Mutate) {
       return "--describe takes files and the options that change a preset only";
     }
     return "";
+  }
+  if (request.ControlsAsActions && !request.PrintControls) {
+    return "--controls-as-actions goes with --print-controls";
   }
   if (values.Format) {
     const std::optional<FormatChoice> format = ChooseFormat(*values.Format);
@@ -238,21 +302,24 @@ std::string CompleteRequest(const SpelledValues& values, RenderRequest& request)
     request.SaveFormatButton = format->Button;
     request.SfzInstrument = format->Sfz;
     request.ExportFormat = format->Export;
-    if (request.ExportFormat && values.Keys) {
-      return "--notes writes the formats xi, wav, raw-le, raw-be or sfz, not " + *values.Format;
-    }
+  }
+  if (values.RootKey) {
+    request.RootKey = NumberIn(*values.RootKey, 0, kHighestKey);
+    if (!request.RootKey) return "--root-key takes a MIDI key 0..127, not " + *values.RootKey;
+    if (values.Keys) return "--root-key names one sound's pitch; with --notes each key is its own";
   }
   if (values.Keys) {
     if (std::string problem = ReadKeys(*values.Keys, request); !problem.empty()) return problem;
   }
   if (std::string problem = CheckKeys(request); !problem.empty()) return problem;
   if (values.Jobs) {
-    request.Jobs = JobsNumber(*values.Jobs);
+    request.Jobs = NumberIn(*values.Jobs, 1, kMostJobs).value_or(0);
     if (request.Jobs == 0) {
       return "--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not " +
              ShownInMessage(*values.Jobs);
     }
   }
+  if (std::string problem = ReadMutation(values, request); !problem.empty()) return problem;
   request.SavePreset = values.SavePreset;
   if ((request.Output || request.SavePreset) && request.Presets.size() > 1) {
     return "--output and --save-preset take one preset only";
@@ -282,6 +349,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       request.Force = true;
     } else if (arg == "--print-controls") {
       request.PrintControls = true;
+    } else if (arg == "--controls-as-actions") {
+      request.ControlsAsActions = true;
     } else if (arg == "--describe") {
       request.Describe = true;
     } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/control_actions.h"
+#include "core/mutation.h"
 #include "files/sound_export.h"
 #include "params/parameters.h"
 
@@ -24,9 +25,16 @@ struct RenderRequest {
   bool Force = false;                     // replace existing files at Output and SavePreset
   // --set, --press and --actions in command-line order, made after the preset is opened.
   ControlActions Actions;
-  std::vector<int32_t> Keys;   // --notes: one render per key, after the actions
-  bool SfzInstrument = false;  // --format sfz: WAV files and an .sfz instrument
-  bool PrintControls = false;  // the controls' values and labels after the last render
+  std::vector<int32_t> Keys;       // --notes: one render per key, after the actions
+  std::optional<int32_t> RootKey;  // --root-key: the key files that carry a pitch say
+  // --mutate, --seed, --count: variations of every sound setting after the actions, each from
+  // the same start, drawn from a generator of their own started at the seed.
+  std::optional<MutationStrength> Mutate;
+  uint64_t Seed = 0;
+  int32_t Count = 1;
+  bool SfzInstrument = false;      // --format sfz: WAV files and an .sfz instrument
+  bool PrintControls = false;      // the controls' values and labels after the last render
+  bool ControlsAsActions = false;  // printed as an actions script instead, paths as comments
   int32_t Jobs = 0;  // presets rendered at once, each on a worker of its own; 0: one per processor
   // A format written through the audio library instead of the checked saving format.
   std::optional<SaveFormat> ExportFormat;

@@ -19,7 +19,8 @@ enum class Layout { kSoundPerKey, kXiInstrument, kSfzInstrument };
 
 Layout LayoutOf(const RenderRequest& request) {
   if (request.SfzInstrument) return Layout::kSfzInstrument;
-  if (FinalSaveFormatButton(request) == ParamId::SaveTypeXIRadioButton && request.Keys.size() > 1) {
+  if (!request.ExportFormat && FinalSaveFormatButton(request) == ParamId::SaveTypeXIRadioButton &&
+      request.Keys.size() > 1) {
     return Layout::kXiInstrument;
   }
   return Layout::kSoundPerKey;
@@ -63,19 +64,25 @@ std::vector<std::string> KeyedTargets(const RenderRequest& request) {
 
 int SaveKeyedSounds(MurmitronCore& core, const RenderRequest& request, Report& report) {
   const Layout layout = LayoutOf(request);
-  const SaveFormat format = core.CheckedSaveFormat();
+  const SaveFormat format = request.ExportFormat.value_or(core.CheckedSaveFormat());
   std::vector<std::vector<int16_t>> kept;  // the XI instrument's samples
   std::vector<SfzSample> regions;
   for (int32_t key : request.Keys) {
     RenderAtKey(core, key);
     const SampleBuffer& sound = core.Sound();
     switch (layout) {
-      case Layout::kSoundPerKey:
-        if (!WriteOutput(KeyedOutput(request, key), SoundExtension(format),
-                         EncodeSound(format, sound), request.Force, report)) {
+      case Layout::kSoundPerKey: {
+        std::vector<uint8_t> content;
+        if (FileResult error = EncodeSoundFile(format, sound, content, RootNote{key, 0})) {
+          report.FileProblem(KeyedOutput(request, key).value_or(CurrentDirectoryName()), *error);
+          return kExitFailure;
+        }
+        if (!WriteOutput(KeyedOutput(request, key), SoundExtension(format), content, request.Force,
+                         report)) {
           return kExitFailure;
         }
         break;
+      }
       case Layout::kSfzInstrument: {
         const std::optional<std::string> written =
             WriteOutput(KeyedOutput(request, key, &kWavExtension), kWavExtension,

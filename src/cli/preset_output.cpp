@@ -9,6 +9,7 @@
 #include "cli/render_command.h"
 #include "core/control_actions.h"
 #include "core/control_listing.h"
+#include "core/mutation.h"
 #include "files/preset_file.h"
 #include "files/sound_export.h"
 
@@ -17,17 +18,24 @@ namespace {
 
 constexpr char kCurrentDirectory[] = ".";
 
-int SaveSound(MurmitronCore& core, const RenderRequest& request, Report& report) {
+// Where variation k goes under --output: the path itself when there is one variation.
+std::optional<std::string> VariationOutput(const RenderRequest& request, int32_t k) {
+  if (!request.Output || request.Count == 1) return request.Output;
+  return KeyedPath(*request.Output, k);
+}
+
+int SaveSound(MurmitronCore& core, const RenderRequest& request,
+              const std::optional<std::string>& output, Report& report) {
   // An export format, when asked for, instead of the checked saving format.
   const SaveFormat format = request.ExportFormat.value_or(core.CheckedSaveFormat());
+  const RootNote root = request.RootKey ? RootNote{*request.RootKey, 0} : core.SoundRootNote();
   std::vector<uint8_t> content;
-  if (FileResult error = EncodeSoundFile(format, core.Sound(), content)) {
-    report.FileProblem(request.Output.value_or(CurrentDirectoryName()), *error);
+  if (FileResult error = EncodeSoundFile(format, core.Sound(), content, root)) {
+    report.FileProblem(output.value_or(CurrentDirectoryName()), *error);
     return kExitFailure;
   }
-  return WriteOutput(request.Output, SoundExtension(format), content, request.Force, report)
-             ? kExitOk
-             : kExitFailure;
+  return WriteOutput(output, SoundExtension(format), content, request.Force, report) ? kExitOk
+                                                                                     : kExitFailure;
 }
 
 int SavePresetAs(MurmitronCore& core, const std::string& path, bool force, Report& report) {
@@ -107,7 +115,7 @@ std::vector<std::string> NamedTargets(const RenderRequest& request) {
   if (!request.Keys.empty()) {
     targets = KeyedTargets(request);
   } else if (request.Output) {
-    targets.push_back(*request.Output);
+    for (int32_t k = 0; k < request.Count; ++k) targets.push_back(*VariationOutput(request, k));
   }
   if (request.SavePreset) targets.push_back(PresetFileName(*request.SavePreset));
   return targets;
@@ -117,12 +125,27 @@ int FinishPreset(MurmitronCore& core, const RenderRequest& request, Report& repo
   const SaveFormat chosen = core.CheckedSaveFormat();
   PerformActionsThenRender(core, request.Actions);
   WarnOfAnotherSavingFormat(core, request, chosen, report);
-  int status = request.Keys.empty() ? SaveSound(core, request, report)
-                                    : SaveKeyedSounds(core, request, report);
-  if (request.SavePreset) {
-    status = std::max(status, SavePresetAs(core, *request.SavePreset, request.Force, report));
+  const auto finish = [&](const std::optional<std::string>& output) {
+    int status = request.Keys.empty() ? SaveSound(core, request, output, report)
+                                      : SaveKeyedSounds(core, request, report);
+    if (request.SavePreset) {
+      status = std::max(status, SavePresetAs(core, *request.SavePreset, request.Force, report));
+    }
+    if (request.PrintControls) {
+      report.Lines(request.ControlsAsActions ? ControlsAsActions(core) : ControlValueLines(core));
+    }
+    return status;
+  };
+  if (!request.Mutate) return finish(request.Output);
+  // Every variation starts from the preset as changed, and draws on from the one generator.
+  const SettingsSnapshot start = core.CaptureSettings();
+  MutationDice dice(request.Seed);
+  int status = kExitOk;
+  for (int32_t k = 0; k < request.Count; ++k) {
+    if (k > 0) core.RestoreSettings(start);
+    MutatePage(core, AllSoundSettings(), *request.Mutate, dice);
+    status = std::max(status, finish(VariationOutput(request, k)));
   }
-  if (request.PrintControls) report.Lines(ControlValueLines(core));
   return status;
 }
 

@@ -1,7 +1,5 @@
 #include "cli/render_command.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -24,11 +22,6 @@
 namespace murmitron::cli {
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
-}
-
 int RenderPreset(MurmitronCore& core, const std::string& preset, const RenderRequest& request,
                  Report& report) {
   // Every preset starts from a fresh program, as just started in the current directory (the
@@ -39,6 +32,10 @@ int RenderPreset(MurmitronCore& core, const std::string& preset, const RenderReq
     report.FileProblem(PresetFileName(preset), *error);
     return kExitFailure;
   }
+  if (!core.PresetNote().empty()) {
+    report.TakeTurn();
+    report.Note(core.PresetNote());
+  }
   return FinishPreset(core, request, report);
 }
 
@@ -47,12 +44,24 @@ bool TargetsAreFree(const RenderRequest& request, Report& report) {
   if (request.Force) return true;
   bool free = true;
   for (const std::string& path : NamedTargets(request)) {
-    if (Exists(path)) {
+    if (NameTaken(path)) {
       report.Existing(path);
       free = false;
     }
   }
   return free;
+}
+
+// The folders --output and --save-preset name are made before anything is rendered; one that
+// cannot be made is named.
+bool MakeOutputFolders(const RenderRequest& request, Report& report) {
+  for (const std::string& path : NamedTargets(request)) {
+    if (FileResult error = MakeFolderOf(path)) {
+      report.FileProblem(std::filesystem::path(path).parent_path().string(), *error);
+      return false;
+    }
+  }
+  return true;
 }
 
 // The workers a run uses: as asked, or one per processor, and never more than presets.
@@ -80,6 +89,7 @@ int RenderOnWorkers(const RenderRequest& request, size_t workers, std::ostream& 
   auto work = [&](MurmitronCore& core) {
     for (size_t i = next++; i < count; i = next++) {
       Report report(out, err, turns, i);
+      if (request.ControlsAsActions) report.PathsAsComments();
       try {
         statuses[i] = RenderPreset(core, request.Presets[i], request, report);
       } catch (const RunStopped&) {
@@ -186,6 +196,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
 int RunRequest(const RenderRequest& request, std::ostream& out, std::ostream& err) {
   Report report(out, err);
+  if (request.ControlsAsActions) report.PathsAsComments();
+  if (!MakeOutputFolders(request, report)) return kExitFailure;
   if (request.Import) return ImportAudio(request, report);
   if (request.Describe) return DescribeFiles(request, out, err);
   if (!TargetsAreFree(request, report)) return kExitFailure;

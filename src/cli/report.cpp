@@ -12,7 +12,7 @@ void Report::TakeTurn() {
 
 void Report::Written(const std::string& path) {
   TakeTurn();
-  out_ << path << std::endl;
+  out_ << pathPrefix_ << path << std::endl;
 }
 
 void Report::Lines(const std::string& text) {

@@ -25,6 +25,9 @@ class Report {
 
   // On its own line, at once, so a caller reading the output sees each file as it lands.
   void Written(const std::string& path);
+  // From now on a written path is a comment line ("# PATH"), so that the output stays a script
+  // of actions.
+  void PathsAsComments() { pathPrefix_ = "# "; }
   // Text of whole lines on the output, as it is.
   void Lines(const std::string& text);
   // The program's error text with its full stop.
@@ -46,6 +49,7 @@ class Report {
   PresetTurns* turns_ = nullptr;  // null: a run on one worker, where every turn comes at once
   size_t preset_ = 0;
   bool holdsTurn_ = false;
+  std::string pathPrefix_;
 };
 
 }  // namespace murmitron::cli

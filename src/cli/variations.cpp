@@ -98,7 +98,7 @@ std::string CheckKeys(const RenderRequest& request) {
            " checks another format";
   }
   if (request.SfzInstrument && request.Keys.empty()) return "--format sfz needs --notes";
-  if (button == ParamId::SaveTypeXIRadioButton && !request.SfzInstrument &&
+  if (button == ParamId::SaveTypeXIRadioButton && !request.SfzInstrument && !request.ExportFormat &&
       request.Keys.size() > static_cast<size_t>(kXiMaxSamples)) {
     return "an XI instrument holds at most " + std::to_string(kXiMaxSamples) + " keys, not " +
            std::to_string(request.Keys.size());

@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kCurrentDirectory[] = ".";
 constexpr char kRawExtension[] = ".smp";
+// The oscillator's relative frequency counts in thousandths.
+constexpr double kPerMille = 1000.0;
 
 // The name a slot loads, so that a preset finds it again wherever the program is started.
 std::string AbsoluteName(const std::string& name) {
@@ -69,15 +71,25 @@ void MurmitronCore::DropFileOnSlot(int32_t slot, const std::string& path) {
   Render();
 }
 
-FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat format, bool replace) {
-  std::string name = path;
-  if (BareFileName(name).find('.') == std::string::npos) {
-    // The dialog confirmed replacing the name it showed, not this one.
-    name += SoundExtension(format);
-    replace = false;
+RootNote MurmitronCore::SoundRootNote() const {
+  for (const OscillatorParams& oscillator : session_.Bank.Oscillators) {
+    if (oscillator.Active == 0 || oscillator.Frequency <= 0) continue;
+    return RootNoteOf(oscillator.Frequency * (oscillator.RelativeFrequency / kPerMille));
   }
+  return kNoPitch;
+}
+
+std::string MurmitronCore::ExportFileName(const std::string& path, SaveFormat format) {
+  if (BareFileName(path).find('.') != std::string::npos) return path;
+  return path + SoundExtension(format);
+}
+
+FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat format, bool replace) {
+  const std::string name = ExportFileName(path, format);
+  // A replace agreed to was about the name given, not this one.
+  if (name != path) replace = false;
   bool taken = false;
-  FileResult error = WriteSoundFile(name, format, Sound(), replace, taken);
+  FileResult error = WriteSoundFile(name, format, Sound(), replace, taken, SoundRootNote());
   if (error) error->Text = "Cannot write " + BareFileName(name) + ": " + error->Text;
   return error;
 }
@@ -90,7 +102,17 @@ void MurmitronCore::ChooseAndExportSound() {
   constexpr auto kFilterCount = static_cast<int32_t>(std::size(kSaveFormats));
   if (filter < 0 || filter >= kFilterCount) filter = 0;
   session_.ExportSoundDialogName = name;
-  ShowFileError(ExportSoundAs(name, kSaveFormats[filter].Format, /*replace=*/true), name);
+  const SaveFormat format = kSaveFormats[filter].Format;
+  const std::string file = ExportFileName(name, format);
+  if (!MayWrite(file)) return;
+  const FileResult error = ExportSoundAs(file, format, /*replace=*/true);
+  ShowFileError(error, file);
+  if (!error) {
+    // The filter's name without its patterns: "FLAC (*.flac)" says "FLAC".
+    const std::string kind = kSaveFormats[filter].ExportFilter;
+    outside_.Window->ShowNote("Exported " + file + " (" + kind.substr(0, kind.find(" (")) + ", " +
+                              std::to_string(Sound().Count) + " samples).");
+  }
 }
 
 }  // namespace murmitron

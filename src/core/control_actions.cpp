@@ -63,6 +63,8 @@ ReadAction SetTo(ParamId id, std::string_view spelled) {
   const std::string name(info.Name);
   const std::string value = ShownInMessage(spelled);
   if (info.Kind == ParamKind::kModList) {
+    // Nothing at all is the selection a user leaves by deselecting every item.
+    if (spelled.empty()) return {ControlAction{.Control = id, .Value = 0}, ""};
     const auto items = ReadNumberList(spelled, 0, kModulationSourceCount - 1);
     if (!items) {
       return Refused("value " + value + " of " + name + " is not a comma list of items " +
@@ -109,8 +111,10 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 ReadAction ReadLine(const std::vector<std::string_view>& words) {
   if (words.size() == 3 && words[0] == "set") return ReadSetAction(words[1], words[2]);
+  // "set NAME" with no value: a modulation list with no item selected.
+  if (words.size() == 2 && words[0] == "set") return ReadSetAction(words[1], "");
   if (words.size() == 2 && words[0] == "press") return ReadPressAction(words[1]);
-  return Refused("expected \"set NAME VALUE\" or \"press NAME\"");
+  return Refused("expected \"set NAME VALUE\", \"set NAME\" or \"press NAME\"");
 }
 
 }  // namespace
@@ -187,6 +191,38 @@ ReadScript ReadActionScript(std::string_view text) {
 }
 
 std::span<const std::string_view> ButtonNames() { return kButtonNames; }
+
+std::string ControlsAsActions(const MurmitronCore& core) {
+  const ParameterStore& store = core.Store();
+  // The choice of oscillator and pattern decides what the editing controls show: it comes
+  // first, so that the controls after it land where they were read.
+  const auto selects = [](ParamId id) {
+    const ParamGroup group = Info(id).Group;
+    return group == ParamGroup::kRadioOscillatorChoice || group == ParamGroup::kRadioPatternChoice;
+  };
+  std::string selections, settings;
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    const ParamInfo& info = Info(id);
+    if (!UserSettable(id)) continue;
+    // A click can only check a radio button: the checked one says the group's state.
+    if (info.Kind == ParamKind::kRadioButton && !store.Checked(id)) continue;
+    std::string value;
+    if (info.Kind == ParamKind::kModList) {
+      for (int32_t item = 0; item < kModulationSourceCount; ++item) {
+        if ((store.Get(id) >> item & 1) == 0) continue;
+        if (!value.empty()) value += ',';
+        value += std::to_string(item);
+      }
+    } else {
+      value = std::to_string(store.Get(id));
+    }
+    std::string line = "set " + std::string(info.Name);
+    if (!value.empty()) line += " " + value;
+    (selects(id) ? selections : settings) += line + '\n';
+  }
+  return selections + settings;
+}
 
 void PerformAction(MurmitronCore& core, const ControlAction& action) {
   if (action.What == ControlAction::Kind::kPress) {

@@ -34,13 +34,14 @@ struct ReadAction {
 // A control set to a value as spelled: a scroll bar's position within its range, 0 or 1 for a
 // check box or a byte-swap mark (its menu command runs when the mark changes), 1 for a radio
 // button (the user's click), a drop-down list's item index, or a modulation list's selection as
-// a comma list of item indices. Controls that only show a state (the lamps, the progress bar)
-// and "Auto Render", which belongs to the flow around the changes, are refused.
+// a comma list of item indices (empty: none). Controls that only show a state (the lamps, the
+// progress bar) and "Auto Render", which belongs to the flow around the changes, are refused.
 ReadAction ReadSetAction(std::string_view name, std::string_view value);
 // A button by its name; the curve editors' buttons as "WaveFormGraphBox.ResetButton".
 ReadAction ReadPressAction(std::string_view name);
 
-// A script: one action a line, "set NAME VALUE" or "press NAME"; blank lines are skipped and
+// A script: one action a line, "set NAME VALUE", "set NAME" (a modulation list with nothing
+// selected) or "press NAME"; blank lines are skipped and
 // "#" starts a comment that runs to the end of its line. The problem names the line.
 struct ReadScript {
   ControlActions Actions;
@@ -56,6 +57,11 @@ std::optional<std::vector<int32_t>> ReadNumberList(std::string_view text, int32_
                                                    int32_t last);
 // One whole number in decimal, with an optional minus sign; nothing for anything else.
 std::optional<int32_t> ReadNumber(std::string_view text);
+
+// Every control a user can set, as it stands, as a script ReadActionScript takes: the
+// oscillator and pattern choice first, then the rest in table order; of a radio group only the
+// checked button; a modulation list as its comma list of items ("set NAME" when none).
+std::string ControlsAsActions(const MurmitronCore& core);
 
 // The names ReadPressAction knows, in the order of ControlAction::Button.
 std::span<const std::string_view> ButtonNames();

@@ -104,6 +104,12 @@ class CoreWindow {
   // A preset file was opened or saved under this name, as chosen in a dialog or named from
   // outside.
   virtual void PresetFileUsed(const std::string& /*path*/) {}
+  // The settings now are those of this preset file, as just opened or saved; empty: of no file
+  // ("New preset").
+  virtual void PresetNamed(const std::string& /*path*/) {}
+  // A file of this name exists: true when the user agrees to replace it. The file dialogs leave
+  // that question to the command, which asks it for the name it writes in the end.
+  virtual bool ConfirmReplace(const std::string& /*file*/) { return false; }
   // "Save" wrote the sound under this name.
   virtual void SoundSaved(const std::string& /*name*/) {}
   // A message box with its own caption and an error icon ("MMSystem error!", "Error").

@@ -2,6 +2,7 @@
 #include "core/labels.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -60,6 +61,26 @@ std::string SineGeneratorFrequencyText(int32_t p) {
   text += std::to_string(nearest.Difference);
   text += kFrequencySuffix;
   return text;
+}
+
+std::string PlaybackRateNote(int32_t rate) {
+  if (rate == kSampleRate || rate <= 0) return "";
+  const double semitones = 12.0 * std::log2(static_cast<double>(kSampleRate) / rate);
+  const double octaves = semitones / kNotesPerOctave;
+  constexpr double kWhole = 0.005;  // closer than this to whole octaves says them in words
+  constexpr std::array<std::string_view, 6> kOctaveWords = {
+      "", "an octave", "two octaves", "three octaves", "four octaves", "five octaves"};
+  std::string how;
+  const long whole = std::lround(octaves);
+  if (std::abs(octaves - static_cast<double>(whole)) < kWhole && whole >= 1 &&
+      whole < static_cast<long>(kOctaveWords.size())) {
+    how = kOctaveWords[static_cast<size_t>(whole)];
+  } else {
+    how = FixedText(std::abs(semitones), 1);
+    how = how == "0.0" ? "less than a tenth of a semitone" : how + " semitones";
+  }
+  return "Playing at " + std::to_string(rate) + " Hz: " + how +
+         (semitones > 0 ? " below" : " above") + " the saved sound";
 }
 
 }  // namespace murmitron

@@ -128,4 +128,8 @@ std::string NoteName(int32_t note);
 // "Frequency: 440Hz (A-5+0)" and eight blanks.
 std::string SineGeneratorFrequencyText(int32_t p);
 
+// What the transport says while it plays at another rate than the sound's own: "Playing at
+// 22050 Hz: an octave below the saved sound". Empty at kSampleRate.
+std::string PlaybackRateNote(int32_t rate);
+
 }  // namespace murmitron

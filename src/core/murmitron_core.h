@@ -134,6 +134,8 @@ class MurmitronCore : private RenderProgress {
   std::optional<int32_t> PlayPosition() const { return transport_.PlayPosition(); }
   const int16_t* PlayBuffer() const { return transport_.PlayBuffer(); }
   int32_t PlayLength() const { return transport_.PlayLength(); }
+  // The rate playback runs at, in samples per second.
+  int32_t PlaybackRate() const { return transport_.Rate(); }
   const DeviceLists& Devices() const { return session_.Devices; }
   // The row chosen in the wave-out device list, -1 for none (the default device).
   void SelectWaveOutRow(int32_t row);
@@ -156,6 +158,9 @@ class MurmitronCore : private RenderProgress {
   // The work of the two commands once a name is chosen; the error, if any, is returned.
   FileResult OpenPreset(const std::string& name);
   FileResult SavePreset(const std::string& name);
+  // What the last preset opened needs saying (a size that is not the record's), or empty. The
+  // window hears it as a note.
+  const std::string& PresetNote() const { return session_.PresetNote; }
   // Opens a preset named from outside (the command line), as if chosen in the dialog: the next
   // "Open preset..." starts there. The error, if any, is returned.
   FileResult OpenNamedPreset(const std::string& name);
@@ -195,8 +200,14 @@ class MurmitronCore : private RenderProgress {
   // The same without the error box: the written name or the error.
   SoundExport WriteSound();
   SaveFormat CheckedSaveFormat() const;
-  // "Export sound as...": the export dialog, then ExportSoundAs; an error goes to the error box.
+  // "Export sound as...": the export dialog, then ExportSoundAs; an error goes to the error box,
+  // a file written to the window's note.
   void ChooseAndExportSound();
+  // The name an export writes: `path`, or with the format's extension when it has none.
+  static std::string ExportFileName(const std::string& path, SaveFormat format);
+  // The sound's pitch, as files that carry one say it: the MIDI key nearest the frequency of the
+  // first active oscillator (key 60 when none sounds a pitch).
+  RootNote SoundRootNote() const;
   // Writes the sound as last rendered to `path` in `format`. An existing file is replaced only
   // with `replace`; a name without an extension gets the format's, and is never replaced.
   FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace);
@@ -248,6 +259,8 @@ class MurmitronCore : private RenderProgress {
   bool ChooseFile(FileDialogKind kind, std::string& remembered);
   // The error box, when there is an error and a window; file names the file it is about.
   void ShowFileError(const FileResult& result, const std::string& file);
+  // True when nothing has the name, or when the user agrees to replace what has it.
+  bool MayWrite(const std::string& name);
   // Reloads a preset's sample by its stored name, or by its bare name in the current directory.
   void ReloadSample(int32_t slot, const std::string& stored);
 
@@ -269,6 +282,7 @@ class MurmitronCore : private RenderProgress {
     // The file names the dialogs remember between uses.
     std::string OpenSampleDialogName, OpenPresetDialogName, SavePresetDialogName;
     std::string ImportAudioDialogName, ExportSoundDialogName;
+    std::string PresetNote;  // what the last preset opened needed saying
   };
 
   // The parts below keep their memory, their helper thread and the window's hooks over a

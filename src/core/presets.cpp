@@ -14,7 +14,9 @@ constexpr std::array<ParamId, kSampleSlotCount> kByteSwapMarks = {ParamId::Bytes
 
 // The window keeps a list of the preset files used last: it hears of each one opened or saved.
 void TellPresetFileUsed(CoreWindow* window, const FileResult& result, const std::string& name) {
-  if (!result && window != nullptr) window->PresetFileUsed(PresetFileName(name));
+  if (result || window == nullptr) return;
+  window->PresetFileUsed(PresetFileName(name));
+  window->PresetNamed(PresetFileName(name));
 }
 
 }  // namespace
@@ -91,6 +93,11 @@ void MurmitronCore::ApplySettings(const PresetRecord& record,
 void MurmitronCore::NewPreset() {
   ApplyPreset(session_.StartupPreset);
   RenderAll();
+  if (outside_.Window != nullptr) outside_.Window->PresetNamed("");
+}
+
+bool MurmitronCore::MayWrite(const std::string& name) {
+  return !NameTaken(name) || (outside_.Window != nullptr && outside_.Window->ConfirmReplace(name));
 }
 
 FileResult MurmitronCore::OpenPreset(const std::string& name) {
@@ -98,7 +105,9 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
   // The file is read before anything changes, so a file that cannot be read leaves everything,
   // "Auto Render" included, as it was.
   PresetRecord record = session_.StartupPreset;
-  if (FileResult error = LoadPresetFile(fileName, record)) return error;
+  int64_t size = 0;
+  if (FileResult error = LoadPresetFile(fileName, record, &size)) return error;
+  session_.PresetNote = PresetSizeNote(fileName, size);
 
   const bool autoRender = store_.Checked(ParamId::AutoRegenerateCheckBox);
   MarkOscillatorsStale();
@@ -108,6 +117,9 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
   session_.SavePresetDialogName = fileName;
   ApplyPreset(record);
   store_.Set(ParamId::AutoRegenerateCheckBox, autoRender ? 1 : 0);
+  if (!session_.PresetNote.empty() && outside_.Window != nullptr) {
+    outside_.Window->ShowNote(session_.PresetNote);
+  }
   return std::nullopt;
 }
 
@@ -132,6 +144,8 @@ void MurmitronCore::ChooseAndOpenPreset() {
 
 void MurmitronCore::ChooseAndSavePreset() {
   if (ChooseFile(FileDialogKind::kSavePreset, session_.SavePresetDialogName)) {
+    // The question is about the file written, ".mrp" appended or not.
+    if (!MayWrite(PresetFileName(session_.SavePresetDialogName))) return;
     const FileResult result = SavePreset(session_.SavePresetDialogName);
     ShowFileError(result, PresetFileName(session_.SavePresetDialogName));
     TellPresetFileUsed(outside_.Window, result, session_.SavePresetDialogName);

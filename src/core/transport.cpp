@@ -7,9 +7,6 @@ namespace {
 
 // The frequency bar counts in steps of 5 samples per second.
 constexpr int32_t kRatePerBarStep = 5;
-constexpr int32_t kUnplayedTailBytes = kUnplayedTailSamples * kBytesPerSample;
-// Anything shorter would leave an empty or negative block.
-constexpr int32_t kMinPlayLength = 4;
 constexpr uint32_t kPlayOnceRepeat = 1;
 
 }  // namespace
@@ -21,15 +18,15 @@ int32_t Transport::Rate() const { return kRatePerBarStep * store_.Get(ParamId::F
 
 void Transport::Start(bool once) {
   Stop();
-  const int32_t length = PlayLength();
-  if (length < kMinPlayLength || device_ == nullptr) return;
+  const std::optional<PlayLoop> loop = PlayLoopOf(PlayLength());
+  if (!loop || device_ == nullptr) return;
   const bool lost = device_->Lost();
   if (lost && lost_) lost_();
   const bool opened = device_->Open(deviceNumber_, Rate(), /*allowSynchronous=*/!once);
   if (lost && recovered_) recovered_();
   if (!opened) return;
   const bool submitted =
-      device_->Submit(PlayBuffer(), kBytesPerSample * length - kUnplayedTailBytes,
+      device_->Submit(PlayBuffer() + loop->First, kBytesPerSample * (loop->Last - loop->First + 1),
                       once ? kPlayOnceRepeat : kEndlessRepeat);
   // The device is open whatever the submit said, so Stop must still close it. The flag is set
   // before the message box, whose event loop may run handlers that look at it.

@@ -17,6 +17,17 @@ const NoteFrequencyTable& GetNoteFrequencyTable();
 // the hidden pattern's notes past the top) held to the nearest end of the table.
 int32_t NoteFrequency(int32_t noteIndex);
 
+// The pitch a sampler is told a sound has: a MIDI key and how far above it the sound lies.
+struct RootNote {
+  int32_t Key = 60;
+  double Cents = 0;  // -50..50
+  bool operator==(const RootNote&) const = default;
+};
+inline constexpr RootNote kNoPitch{};
+// The MIDI key (0..127) nearest a frequency in equal temperament with A-4 (key 69) at 440 Hz; a
+// frequency of 0 or less has no pitch.
+RootNote RootNoteOf(double hertz);
+
 // One period of the custom oscillator wave, sampled from the waveform curve at positions k * 16.
 inline constexpr int32_t kCustomWaveSize = 1025;
 using CustomWaveTable = std::array<int16_t, kCustomWaveSize>;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/random.h"
 #include "engine/zeroed_pages.h"
@@ -17,6 +18,22 @@ inline constexpr int32_t kBytesPerSample = 2;
 inline constexpr int32_t kBufferCapacity = 263168;
 // A looped or single play of the sound leaves out its last this many samples.
 inline constexpr int32_t kUnplayedTailSamples = 2;
+// A sound shorter than this is never played.
+inline constexpr int32_t kShortestPlayedSound = 4;
+
+// The stretch of a sound that "Play" repeats without end: every file that carries a loop says
+// this one, so that a sampler loops what the window plays.
+struct PlayLoop {
+  int32_t First = 0;
+  int32_t Last = 0;  // the last sample played, inclusive
+  bool operator==(const PlayLoop&) const = default;
+};
+// The loop of a sound of `count` samples; none when the sound is too short to play.
+constexpr std::optional<PlayLoop> PlayLoopOf(int32_t count) {
+  if (count < kShortestPlayedSound) return std::nullopt;
+  return PlayLoop{0, count - 1 - kUnplayedTailSamples};
+}
+
 // The longest sound the custom length or appended silence can make.
 inline constexpr int32_t kMaxSoundLength = 262144;
 // The engine's symmetric sample limit.

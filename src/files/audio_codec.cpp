@@ -210,18 +210,45 @@ int LibraryFormat(SaveFormat format) {
 
 constexpr char kSamplerChunkId[] = "smpl";
 constexpr size_t kChunkHeaderSize = 8;
-// In the sampler chunk's body: the loop count, then each loop's id, type, start and end.
+// In the sampler chunk's body: the unity note and its pitch fraction, the loop count, then each
+// loop's id, type, start and end.
+constexpr size_t kUnityNoteOffset = 12;
+constexpr size_t kPitchFractionOffset = 16;
 constexpr size_t kLoopCountOffset = 28;
 constexpr size_t kFirstLoopEndOffset = 36 + 12;
 constexpr int kBitsPerByte = 8;
+constexpr double kCentsPerSemitone = 100.0;
+constexpr double kWholeFraction = 4294967296.0;  // the pitch fraction's unit: one semitone
+
+// What the sampler chunk says of the pitch.
+struct SamplerPitch {
+  uint32_t UnityNote;
+  uint32_t Fraction;
+};
+SamplerPitch SamplerPitchOf(const RootNote& root) {
+  double fraction = root.Cents / kCentsPerSemitone;
+  int32_t key = root.Key;
+  if (fraction < 0) {
+    key = std::max(key - 1, 0);
+    fraction = key == root.Key ? 0 : fraction + 1;
+  }
+  const double scaled = std::min(std::round(fraction * kWholeFraction), kWholeFraction - 1);
+  return {static_cast<uint32_t>(key), static_cast<uint32_t>(scaled)};
+}
+
+void PutLittleEndian32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (kBitsPerByte * i));
+}
 
 uint32_t ReadLittleEndian32(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
 // The library's versions differ on whether the loop end they are given is written as it is or
-// as the sample before it; the chunk says the last sample of the loop, so it is set here.
-bool SetFirstLoopEnd(std::vector<uint8_t>& content, uint32_t lastSample) {
+// as the sample before it, and the library writes no pitch fraction: the chunk says the last
+// sample of the loop and the whole pitch, so they are set here.
+bool SetSamplerChunk(std::vector<uint8_t>& content, const SamplerPitch& pitch,
+                     uint32_t lastSample) {
   size_t at = 12;  // after "RIFF", the size and "WAVE"
   while (at + kChunkHeaderSize <= content.size()) {
     const uint32_t size = ReadLittleEndian32(content.data() + at + 4);
@@ -231,10 +258,9 @@ bool SetFirstLoopEnd(std::vector<uint8_t>& content, uint32_t lastSample) {
           ReadLittleEndian32(content.data() + body + kLoopCountOffset) == 0) {
         return false;
       }
-      for (int i = 0; i < 4; ++i) {
-        content[body + kFirstLoopEndOffset + i] =
-            static_cast<uint8_t>(lastSample >> (kBitsPerByte * i));
-      }
+      PutLittleEndian32(content.data() + body + kUnityNoteOffset, pitch.UnityNote);
+      PutLittleEndian32(content.data() + body + kPitchFractionOffset, pitch.Fraction);
+      PutLittleEndian32(content.data() + body + kFirstLoopEndOffset, lastSample);
       return true;
     }
     at = body + size + (size & 1);
@@ -245,7 +271,7 @@ bool SetFirstLoopEnd(std::vector<uint8_t>& content, uint32_t lastSample) {
 }  // namespace
 
 FileResult EncodeCommonFormat(SaveFormat format, const SampleBuffer& sound,
-                              std::vector<uint8_t>& content) {
+                              std::vector<uint8_t>& content, const RootNote& root) {
   content.clear();
   MemoryFile memory{nullptr, &content, 0, 0};
   SF_VIRTUAL_IO io = MemoryIo();
@@ -259,24 +285,25 @@ FileResult EncodeCommonFormat(SaveFormat format, const SampleBuffer& sound,
     double quality = kOggQuality;
     sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
   }
-  const int32_t played = sound.Count - kUnplayedTailSamples;
-  const bool looped = format == SaveFormat::WavLoop && played > 0;
-  if (looped) {
+  const std::optional<PlayLoop> loop =
+      format == SaveFormat::WavLoop ? PlayLoopOf(sound.Count) : std::nullopt;
+  const SamplerPitch pitch = SamplerPitchOf(root);
+  if (loop) {
     SF_INSTRUMENT instrument{};
-    instrument.basenote = 60;
+    instrument.basenote = static_cast<char>(pitch.UnityNote);
     instrument.velocity_hi = 127;
     instrument.key_hi = 127;
     instrument.loop_count = 1;
     instrument.loops[0].mode = SF_LOOP_FORWARD;
-    instrument.loops[0].start = 0;
-    instrument.loops[0].end = static_cast<uint32_t>(played);
+    instrument.loops[0].start = static_cast<uint32_t>(loop->First);
+    instrument.loops[0].end = static_cast<uint32_t>(loop->Last + 1);
     sf_command(file.get(), SFC_SET_INSTRUMENT, &instrument, sizeof(instrument));
   }
   if (sf_writef_short(file.get(), sound.Samples, sound.Count) != sound.Count) {
     return CodecError("Cannot encode the sound", file.get());
   }
   file.reset();
-  if (looped && !SetFirstLoopEnd(content, static_cast<uint32_t>(played - 1))) {
+  if (loop && !SetSamplerChunk(content, pitch, static_cast<uint32_t>(loop->Last))) {
     return FileError{kInvalidFilename, "Cannot write the loop"};
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/note_table.h"
 #include "engine/sample_buffer.h"
 #include "files/file_errors.h"
 #include "files/sound_export.h"
@@ -39,9 +40,10 @@ bool IsDecodableAudioFile(const std::string& path);
 // Whether the format is written through the library.
 bool IsCommonFormat(SaveFormat format);
 // The whole content of a FLAC, Ogg Vorbis, AIFF or looped WAV file for `sound`, at kSampleRate.
-// The looped WAV loops from the first sample to the last one the play loop reaches, the sound's
-// last sample but two.
+// The looped WAV's sampler chunk carries the play loop (PlayLoopOf) and the root note: the key
+// as unity note, the cents above it as pitch fraction (a sound below its key is its key's lower
+// neighbour and a fraction).
 FileResult EncodeCommonFormat(SaveFormat format, const SampleBuffer& sound,
-                              std::vector<uint8_t>& content);
+                              std::vector<uint8_t>& content, const RootNote& root = kNoPitch);
 
 }  // namespace murmitron

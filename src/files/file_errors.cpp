@@ -291,4 +291,18 @@ std::string CurrentDirectoryName() {
   return error ? std::string(".") : folder.string();
 }
 
+FileResult MakeFolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return std::nullopt;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return FileErrorFromErrno(error.value());
+  return std::nullopt;
+}
+
+bool NameTaken(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
 }  // namespace murmitron

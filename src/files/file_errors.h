@@ -88,6 +88,12 @@ FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& cont
 // the start of a program.
 void ReportWritesPastTheSizeLimit();
 
+// Makes the folder the file `path` lies in, and the folders above it, where they are missing.
+FileResult MakeFolderOf(const std::string& path);
+
+// Whether anything (a file, a folder, a dangling symbolic link) has this name.
+bool NameTaken(const std::string& path);
+
 // The current directory's full name, for messages; "." when it cannot be told.
 std::string CurrentDirectoryName();
 

@@ -1,6 +1,7 @@
 // Reading and writing preset files: one PresetRecord each, and nothing else.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "files/file_errors.h"
@@ -21,8 +22,14 @@ std::string PresetFileName(const std::string& name);
 FileResult SavePresetFile(const std::string& name, const PresetRecord& record);
 
 // Reads the first min(kPresetRecordSize, file size) bytes of the file over the start of the
-// record and leaves the rest of it as it was. A file that cannot be opened or read (missing,
-// a folder, no access) returns its error, and the record is left wholly unchanged.
-FileResult LoadPresetFile(const std::string& name, PresetRecord& record);
+// record and leaves the rest of it as it was; `fileSize`, when given, receives the file's size.
+// A file that cannot be opened or read (missing, a folder, no access) returns its error, and
+// the record is left wholly unchanged.
+FileResult LoadPresetFile(const std::string& name, PresetRecord& record,
+                          int64_t* fileSize = nullptr);
+
+// What to tell the user of a preset file of this size, read over the start-up values: empty for
+// a file of the record's size.
+std::string PresetSizeNote(const std::string& name, int64_t fileSize);
 
 }  // namespace murmitron

@@ -1,6 +1,8 @@
 #include "files/sfz_instrument.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "files/sound_export.h"
@@ -29,9 +31,12 @@ std::string EncodeSfzInstrument(std::span<const SfzSample> samples) {
     if (low[s] > high[s]) continue;  // a key given twice: its first sample plays it
     text += "<region> lokey=" + std::to_string(low[s]) + " hikey=" + std::to_string(high[s]) +
             " pitch_keycenter=" + std::to_string(sample.Key);
-    if (sample.Length > 0) {
-      text +=
-          " loop_mode=loop_continuous loop_start=0 loop_end=" + std::to_string(sample.Length - 1);
+    if (const int32_t tune = -static_cast<int32_t>(std::lround(sample.Cents)); tune != 0) {
+      text += " tune=" + std::to_string(tune);
+    }
+    if (const std::optional<PlayLoop> loop = PlayLoopOf(sample.Length)) {
+      text += " loop_mode=loop_continuous loop_start=" + std::to_string(loop->First) +
+              " loop_end=" + std::to_string(loop->Last);
     }
     // Last on its line, where a name with blanks still reads as one.
     text += " sample=" + sample.Name + '\n';

@@ -11,16 +11,18 @@ namespace murmitron {
 inline constexpr char kSfzExtension[] = ".sfz";
 
 // A WAV file of the instrument: its name as the .sfz refers to it (relative to the .sfz file's
-// folder), the key it was rendered at and its length in samples.
+// folder), the key it was rendered at and its length in samples; the cents its pitch lies above
+// that key.
 struct SfzSample {
   std::string Name;
   int32_t Key;
   int32_t Length;
+  double Cents = 0;
 };
 
 // One region per sample (at least one), in the given order: it plays the keys nearest to its own
-// (the lower on a tie), at its pitch at its own key, and loops the whole sample without end as
-// the program's "Play" does.
+// (the lower on a tie), at its pitch at its own key (a "tune" takes back its cents), and loops
+// the sample without end over the program's play loop (PlayLoopOf).
 std::string EncodeSfzInstrument(std::span<const SfzSample> samples);
 
 }  // namespace murmitron

@@ -226,8 +226,8 @@ std::vector<uint8_t> EncodeKeyedInstrument(std::span<const KeyedSound> sounds) {
 }
 
 FileResult EncodeSoundFile(SaveFormat format, const SampleBuffer& sound,
-                           std::vector<uint8_t>& content) {
-  if (IsCommonFormat(format)) return EncodeCommonFormat(format, sound, content);
+                           std::vector<uint8_t>& content, const RootNote& root) {
+  if (IsCommonFormat(format)) return EncodeCommonFormat(format, sound, content, root);
   content = EncodeSound(format, sound);
   return std::nullopt;
 }
@@ -250,10 +250,10 @@ SoundExport ExportFile(const std::string& directory, const std::string& extensio
 }
 
 FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
-                          bool replace, bool& taken) {
+                          bool replace, bool& taken, const RootNote& root) {
   taken = false;
   std::vector<uint8_t> content;
-  if (FileResult error = EncodeSoundFile(format, sound, content)) return error;
+  if (FileResult error = EncodeSoundFile(format, sound, content, root)) return error;
   return WriteFileAt(path, content, replace, taken);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/note_table.h"
 #include "engine/sample_buffer.h"
 #include "files/file_errors.h"
 #include "params/parameters.h"
@@ -60,9 +61,10 @@ std::string SoundFileName(int32_t n, SaveFormat format);
 // The whole content of a file of one of the four saving formats for `sound`: the header, if the
 // format has one, then the 2N bytes of sample data. The sound itself is not touched.
 std::vector<uint8_t> EncodeSound(SaveFormat format, const SampleBuffer& sound);
-// The content of a file of any format; only the common formats can fail (the library's text).
+// The content of a file of any format; only the common formats can fail (the library's text). A
+// format that carries the pitch says `root`.
 FileResult EncodeSoundFile(SaveFormat format, const SampleBuffer& sound,
-                           std::vector<uint8_t>& content);
+                           std::vector<uint8_t>& content, const RootNote& root = kNoPitch);
 
 // A sound rendered at a MIDI key (0..127).
 struct KeyedSound {
@@ -100,7 +102,7 @@ SoundExport ExportSound(const std::string& directory, SaveFormat format, const S
 // or a folder is not replaced, a symbolic link is written through, and the old file's access
 // rights are kept.
 FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
-                          bool replace, bool& taken);
+                          bool replace, bool& taken, const RootNote& root = kNoPitch);
 
 // The two writes above for content made elsewhere: under the first free "Snd" + n + extension
 // name in `directory`, or at `path`.

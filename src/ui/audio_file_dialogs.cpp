@@ -29,8 +29,10 @@ bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
   for (const SaveFormatInfo& entry : kSaveFormats)
     filters << QString::fromLatin1(entry.ExportFilter);
   QString selected = filters.value(filter);
+  // The command asks about replacing, for the name with the format's extension appended.
   const QString chosen = QFileDialog::getSaveFileName(
-      this, tr("Export sound as"), QString::fromStdString(fileName), filters.join(";;"), &selected);
+      this, tr("Export sound as"), QString::fromStdString(fileName), filters.join(";;"), &selected,
+      QFileDialog::DontConfirmOverwrite);
   if (chosen.isEmpty()) return false;
   fileName = chosen.toStdString();
   filter = static_cast<int32_t>(std::max<qsizetype>(filters.indexOf(selected), 0));

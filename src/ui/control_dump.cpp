@@ -17,6 +17,10 @@ QString DescribeControls(const MainWindow& window, const QStringList& errors) {
   QString text;
   QTextStream out(&text);
   out << "platform=" << QGuiApplication::platformName() << '\n';
+  // The title as the window shows it, the mark of unsaved changes in place.
+  QString title = window.windowTitle();
+  title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+  out << "title=" << title << '\n';
   out << FromView(ControlValueLines([&window](ParamId id) { return window.Widgets().Shown(id); },
                                     [&window](LabelId id) -> std::optional<std::string> {
                                       const QLabel* label = window.ValueLabel(id);

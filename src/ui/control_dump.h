@@ -1,4 +1,5 @@
-// What the window shows, as text: the windowing platform's name ("platform=xcb"), one
+// What the window shows, as text: the windowing platform's name ("platform=xcb"), its title
+// ("title=Untitled* - Murmitron"), one
 // "name=value" line per control (read from the widget, not from the store) and per value label,
 // then one "error=text" line per error reported. Lets a
 // script or test check a running program without looking at the screen.

@@ -17,8 +17,12 @@ namespace {
 constexpr uint8_t kNoteOn = 0x90;
 constexpr uint8_t kKeyboardVelocity = 100;
 
+constexpr int kSemitonesPerOctave = 12;
+
+// Named by its lowest note, as the value labels spell notes ("C-5" is MIDI key 60).
 QString OctaveText(int octave) {
-  return QObject::tr("Keyboard octave: %1 (Page Up/Down)").arg(octave);
+  const std::string lowest = NoteName(kSemitonesPerOctave * (octave + 1));
+  return QObject::tr("Keyboard octave: %1 (Page Up/Down)").arg(QString::fromStdString(lowest));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <optional>
 #include <utility>
@@ -17,14 +18,20 @@
 namespace murmitron {
 namespace {
 
+// Marks a control lit up after a variation, until its light goes out again.
+constexpr char kFlashingProperty[] = "murmitronFlashing";
+constexpr int kFlashLighter = 160;  // percent
+
 struct MenuItem {
   const char* Text;  // nullptr: a separator
   Qt::Key Shortcut;
   void (*Command)(MurmitronCore&);
   // The check mark the item shows, kept in the parameter store.
   std::optional<ParamId> Mark;
-  // "Exit": the window closes once playback has stopped, which ends the program.
+  // "Exit": the window closes (which stops playback and ends the program).
   bool ClosesWindow = false;
+  // The settings are left behind: unsaved changes are asked about first.
+  bool LeavesSettings = false;
 };
 constexpr Qt::Key kNoKey = Qt::Key_unknown;
 constexpr std::optional<ParamId> kNoMark = std::nullopt;
@@ -55,12 +62,12 @@ const std::vector<Menu>& MenuTable() {
         {"Export sound as...", kNoKey, [](MurmitronCore& core) { core.ChooseAndExportSound(); },
          kNoMark},
         kSeparator,
-        {"E&xit", kNoKey, [](MurmitronCore& core) { core.Stop(); }, kNoMark, true}}},
+        {"E&xit", kNoKey, [](MurmitronCore&) {}, kNoMark, true}}},
       {"&Edit", {}, MenuExtra::kEdit},
       {"P&resets",
-       {{"New preset", kNoKey, [](MurmitronCore& core) { core.NewPreset(); }, kNoMark},
+       {{"New preset", kNoKey, [](MurmitronCore& core) { core.NewPreset(); }, kNoMark, false, true},
         {"Open preset...", Qt::Key_F3, [](MurmitronCore& core) { core.ChooseAndOpenPreset(); },
-         kNoMark},
+         kNoMark, false, true},
         {"Save preset...", Qt::Key_F2, [](MurmitronCore& core) { core.ChooseAndSavePreset(); },
          kNoMark}},
        MenuExtra::kRecentPresets},
@@ -95,12 +102,14 @@ void MainWindow::BuildMenu() {
       const auto command = item.Command;
       const std::optional<ParamId> mark = item.Mark;
       const bool closes = item.ClosesWindow;
+      const bool leaves = item.LeavesSettings;
       if (mark) widgets_.BindAction(*mark, action);
       // "Open preset..." is undone as "Undo Open preset".
       const StepName step{
           QString::fromLatin1(item.Text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
           StepName::Kind::kCommand};
-      connect(action, &QAction::triggered, this, [this, command, mark, closes, step] {
+      connect(action, &QAction::triggered, this, [this, command, mark, closes, leaves, step] {
+        if (leaves && !MaySetSettingsAside()) return;
         Guarded([this, command] { command(core_); }, step);
         // The mark shows what the store holds, not what the click toggled.
         if (mark) widgets_.Reflect(*mark);
@@ -170,15 +179,20 @@ void MainWindow::FillEditMenu(QMenu* edit) {
   mutate->setObjectName(QStringLiteral("MutateAction"));
   mutate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   connect(mutate, &QAction::triggered, this, [this] {
-    Guarded([this] { MutatePage(core_, ShownPageSettings(), strength_, dice_); },
+    Variation variation;
+    Guarded([this,
+             &variation] { variation = MutatePage(core_, ShownPageSettings(), strength_, dice_); },
             {tr("Mutate"), StepName::Kind::kCommand});
+    ShowVariation(tr("Mutated %1 settings on %2"), variation);
   });
   QAction* randomize = edit->addAction(tr("Randomize page"));
   randomize->setObjectName(QStringLiteral("RandomizeAction"));
   randomize->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   connect(randomize, &QAction::triggered, this, [this] {
-    Guarded([this] { RandomizePage(core_, ShownPageSettings(), dice_); },
+    Variation variation;
+    Guarded([this, &variation] { variation = RandomizePage(core_, ShownPageSettings(), dice_); },
             {tr("Randomize page"), StepName::Kind::kCommand});
+    ShowVariation(tr("Randomized %1 settings on %2"), variation);
   });
   QMenu* strength = edit->addMenu(tr("Mutation strength"));
   auto* strengths = new QActionGroup(strength);
@@ -191,6 +205,31 @@ void MainWindow::FillEditMenu(QMenu* edit) {
     choice->setChecked(level == strength_);
     strengths->addAction(choice);
     connect(choice, &QAction::triggered, this, [this, level] { strength_ = level; });
+  }
+}
+
+void MainWindow::ShowVariation(const QString& text, const Variation& variation) {
+  const auto settings =
+      static_cast<int>(variation.Changed.size()) + (variation.CurveChanged ? 1 : 0);
+  ShowStatus(text.arg(settings).arg(tabs_->tabText(tabs_->currentIndex())));
+  // The controls that moved light up for a moment, so the eye finds them.
+  constexpr int kFlashMilliseconds = 1500;
+  for (ParamId id : variation.Changed) {
+    auto* widget = qobject_cast<QWidget*>(widgets_.Find(id));
+    if (widget == nullptr || widget->property(kFlashingProperty).toBool()) continue;
+    const QPalette normal = widget->palette();
+    const bool filled = widget->autoFillBackground();
+    QPalette lit = normal;
+    lit.setColor(QPalette::Window, lit.color(QPalette::Highlight).lighter(kFlashLighter));
+    lit.setColor(QPalette::Button, lit.color(QPalette::Window));
+    widget->setProperty(kFlashingProperty, true);
+    widget->setAutoFillBackground(true);
+    widget->setPalette(lit);
+    QTimer::singleShot(kFlashMilliseconds, widget, [widget, normal, filled] {
+      widget->setPalette(normal);
+      widget->setAutoFillBackground(filled);
+      widget->setProperty(kFlashingProperty, false);
+    });
   }
 }
 

@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,9 +19,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/bar_values.h"
+#include "ui/bar_editing.h"
 #include "ui/compact_style.h"
 #include "ui/sample_pictures.h"
 #include "ui/sound_views.h"
+#include "ui/value_label.h"
 
 namespace murmitron {
 namespace {
@@ -88,7 +93,8 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
           core_, [this](const std::function<void()>& call) { Guarded(call); },
           [this](const std::function<void()>& change) { GuardedLater(change); }, this) {
   setObjectName(QStringLiteral("Murmitron1"));
-  setWindowTitle(kProgramName);
+  ShowTitle();
+  connect(&history_.Stack(), &QUndoStack::cleanChanged, this, [this] { ShowTitle(); });
   resize(kWindowWidth, kWindowHeight);
   QFont small = font();
   small.setPointSize(kWindowFontPoints);
@@ -103,12 +109,10 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   InstallSlotDrops();
   InstallSamplePictures(core_, *soundViews_, this);
   InstallPresetDrops();
+  InstallBarEditing();
   CompactStyle::Apply(this);
   statusTimer_.setSingleShot(true);
-  connect(&statusTimer_, &QTimer::timeout, this, [this] {
-    statusLine_->clear();
-    statusLine_->setToolTip({});
-  });
+  connect(&statusTimer_, &QTimer::timeout, this, [this] { ShowStandingStatus(); });
   // Everything shows at the start size; the window grows from there, never shrinks below it.
   setMinimumSize(minimumSizeHint().expandedTo(QSize(kWindowWidth, kWindowHeight)));
 }
@@ -123,11 +127,13 @@ MainWindow::~MainWindow() {
 void MainWindow::Start() {
   Guarded([this] { core_.Start(); });
   history_.Restart();
+  ShowStandingStatus();
   FillDeviceLists();
   Guarded([this] { CreateDialogs(); });
 }
 
 void MainWindow::OpenPreset(const std::string& name) {
+  if (!MaySetSettingsAside()) return;
   Guarded(
       [this, &name] {
         if (FileResult error = core_.OpenNamedPreset(name)) ShowFileError(error->Text, name);
@@ -144,6 +150,8 @@ void MainWindow::Guarded(const std::function<void()>& call, const StepName& step
   Reporting([this, &step] {
     history_.Record(step);
     history_.SoundRendered();
+    if (markSaved_) history_.Stack().setClean();
+    markSaved_ = false;
   });
 }
 
@@ -181,7 +189,7 @@ void MainWindow::BuildShell(QWidget* client) {
     widget->setFixedSize(std::max(control.Width, CaptionWidth(*widget)), kRenderRowHeight);
     row->addWidget(widget);
   }
-  statusLine_ = new QLabel(client);
+  statusLine_ = new ElidedLabel(client);
   statusLine_->setObjectName(QStringLiteral("StatusLabel"));
   row->addWidget(statusLine_, 1);
   auto* about = new QLabel(kAboutText, client);
@@ -237,7 +245,7 @@ void MainWindow::StopPlaying() {
 }
 
 void MainWindow::Exit() {
-  Guarded([this] { core_.Stop(); });
+  // Closing stops playback, once the user has not cancelled.
   close();
 }
 
@@ -245,13 +253,93 @@ void MainWindow::SaveSound() {
   Guarded([this] { core_.SaveSound(); });
 }
 
+void MainWindow::ShowStandingStatus() {
+  statusLine_->SetWholeText(QString::fromStdString(PlaybackRateNote(core_.PlaybackRate())));
+}
+
 void MainWindow::ShowStatus(const QString& text) {
-  // The whole text stays in the tool tip when the row has no room for it.
-  const QString line = text.split(QLatin1Char('\n')).join(QLatin1Char(' '));
-  statusLine_->setText(
-      statusLine_->fontMetrics().elidedText(line, Qt::ElideRight, statusLine_->width()));
-  statusLine_->setToolTip(text);
+  statusLine_->SetWholeText(text);
   statusTimer_.start(kStatusMilliseconds);
+}
+
+void MainWindow::InstallBarEditing() {
+  barEditing_ = new BarEditing(
+      core_,
+      [this](ParamId id, int32_t position, const QString& step) {
+        Guarded([this, id, position] { core_.Store().UserSet(id, position); },
+                {step, StepName::Kind::kCommand});
+        widgets_.Reflect(id);
+      },
+      [this](const QString& text) { ShowStatus(text); }, this);
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    auto* widget = qobject_cast<QWidget*>(widgets_.Find(id));
+    if (widget == nullptr) continue;
+    // A screen reader says what a control sets; a button says its caption itself.
+    if (qobject_cast<QAbstractButton*>(widget) == nullptr) {
+      widget->setAccessibleName(QString::fromStdString(std::string(TitleOf(id))));
+    }
+    if (auto* bar = qobject_cast<QAbstractSlider*>(widget)) {
+      const std::optional<LabelId> label = BarLabel(id);
+      barEditing_->Watch(id, bar, label ? ValueLabel(*label) : nullptr);
+    }
+  }
+}
+
+QString MainWindow::ShownPresetName() const {
+  if (presetName_.empty()) return tr("Untitled");
+  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(presetName_))).fileName();
+}
+
+void MainWindow::ShowTitle() {
+  setWindowTitle(ShownPresetName() + QStringLiteral("[*] - ") + kProgramName);
+  setWindowModified(!history_.Stack().isClean());
+}
+
+void MainWindow::PresetNamed(const std::string& path) {
+  presetName_ = path;
+  markSaved_ = true;
+  ShowTitle();
+}
+
+bool MainWindow::MaySetSettingsAside() {
+  if (history_.Stack().isClean()) return true;
+  const QMessageBox::StandardButton answer = AskQuestion(
+      tr("Save changes to %1?").arg(ShownPresetName()),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Discard) return true;
+  if (answer != QMessageBox::Save) return false;
+  SaveSettings();
+  return history_.Stack().isClean();
+}
+
+void MainWindow::SaveSettings() {
+  if (presetName_.empty()) {
+    Guarded([this] { core_.ChooseAndSavePreset(); });
+    return;
+  }
+  // The preset the settings came from is the file the user means: no question about it.
+  const std::string name = presetName_;
+  Guarded([this, &name] {
+    if (FileResult error = core_.SavePreset(name)) {
+      ShowFileError(error->Text, name);
+      return;
+    }
+    PresetFileUsed(name);
+    PresetNamed(name);
+  });
+}
+
+bool MainWindow::ConfirmReplace(const std::string& file) {
+  const QString name = QFile::decodeName(QByteArray::fromStdString(file));
+  return AskQuestion(tr("%1 already exists.\nDo you want to replace it?").arg(name),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton MainWindow::AskQuestion(const QString& text,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton byDefault) {
+  return QMessageBox::question(this, kProgramName, text, buttons, byDefault);
 }
 
 QWidget* MainWindow::BuildWaveGroup(QWidget* client) {
@@ -309,6 +397,10 @@ void MainWindow::FillDeviceLists() {
 void MainWindow::OnStoreChange(ParamId id) {
   if (!bound_) return;
   widgets_.Reflect(id);
+  if (barEditing_ != nullptr) barEditing_->ShowValue(id);
+  if (id == ParamId::FrequencyBar && statusLine_ != nullptr && !statusTimer_.isActive()) {
+    ShowStandingStatus();
+  }
 }
 
 void MainWindow::EnableCustomLength(bool enabled) {
@@ -320,6 +412,10 @@ void MainWindow::EnableCustomLength(bool enabled) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!MaySetSettingsAside()) {
+    event->ignore();
+    return;
+  }
   Guarded([this] {
     if (core_.Playing()) core_.Stop();
   });
@@ -378,7 +474,9 @@ bool MainWindow::RunFileDialog(FileDialogKind kind, std::string& fileName) {
       chosen = QFileDialog::getOpenFileName(this, tr("Open preset"), start, kPresetFilter);
       break;
     case FileDialogKind::kSavePreset:
-      chosen = QFileDialog::getSaveFileName(this, tr("Save preset"), start, kPresetFilter);
+      // The command asks about replacing, for the name with ".mrp" appended.
+      chosen = QFileDialog::getSaveFileName(this, tr("Save preset"), start, kPresetFilter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
       break;
     case FileDialogKind::kImportAudio:
       chosen = QFileDialog::getOpenFileName(this, tr("Import audio"), start, kAudioFilter);

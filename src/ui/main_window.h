@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -26,6 +27,8 @@ class QTabWidget;
 
 namespace murmitron {
 class AboutBox;
+class BarEditing;
+class ElidedLabel;
 class ComputerKeyboard;
 class SoundViews;
 class HelpForm;
@@ -53,6 +56,10 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void Start();
   // Opens a preset as "Open preset..." does after the user picked it.
   void OpenPreset(const std::string& name);
+  // Before the settings are left behind (a preset opened or made new, the window closed): when
+  // they changed since they were last opened, saved or made new, asks "Save changes to NAME?".
+  // False when the user cancels, or when the save the user chose did not happen.
+  bool MaySetSettingsAside();
 
   // Runs a command: first the render a change left pending, then the call. What it throws goes
   // to the error box and the program goes on. When the call changed the sound's settings, that
@@ -61,6 +68,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   // Runs a change whose render may wait for the changes after it (a bar moved, a MIDI key).
   void GuardedLater(const std::function<void()>& change, const StepName& step = {});
   EditHistory& History() { return history_; }
+  BarEditing* Bars() const { return barEditing_; }
   // The settings of the page shown, for "Mutate" and "Randomize page".
   PageSettings ShownPageSettings() const;
   // The next mutations draw from a generator started at seed.
@@ -76,6 +84,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
   bool RunExportDialog(std::string& fileName, int32_t& filter) override;
   void ShowNote(const std::string& text) override;
+  void PresetNamed(const std::string& path) override;
+  bool ConfirmReplace(const std::string& file) override;
   void EnableCustomLength(bool enabled) override;
   void WakeForMidi() override;
   void RenderPending() override;
@@ -84,6 +94,10 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void closeEvent(QCloseEvent* event) override;
   // The modal boxes, kept apart so tests can record them instead of waiting for a click.
   virtual void ShowErrorBox(const QString& text, const QString& caption);
+  // A question box with the program's name as caption; the button the user chose.
+  virtual QMessageBox::StandardButton AskQuestion(const QString& text,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton byDefault);
 
  private:
   void BuildShell(QWidget* client);
@@ -96,6 +110,14 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void SaveSound();
   // A short message in the render row for a few seconds: a file just saved, what an import did.
   void ShowStatus(const QString& text);
+  // The render row's standing text, between messages: how the playback rate changes what is
+  // heard, while it differs from the sound's own.
+  void ShowStandingStatus();
+  // The preset's file name, or "Untitled", then the mark of unsaved changes.
+  void ShowTitle();
+  QString ShownPresetName() const;
+  // Saves the settings to the preset they came from, or asks for a name when there is none.
+  void SaveSettings();
   void BuildPages();
   QWidget* BuildPage(const PageSpec& entry);
   QWidget* BuildGroup(const GroupSpec& entry, QWidget* parent);
@@ -109,8 +131,13 @@ class MainWindow : public QMainWindow, public CoreWindow {
   // The Edit menu's items: undo, redo, mutate; the Help menu's: the manual and the about box.
   void FillEditMenu(QMenu* edit);
   void FillHelpMenu(QMenu* help);
+  // What a mutation or randomization did: "Mutated 23 settings on Oscillators" in the status
+  // line (text with %1 for the count and %2 for the page), the changed controls lit up briefly.
+  void ShowVariation(const QString& text, const Variation& variation);
   // Audio files dropped on a sample slot's area of the Mixer page load into that slot.
   void InstallSlotDrops();
+  // Every bar tells its value and takes a typed one; every control has an accessible name.
+  void InstallBarEditing();
   // The about box and the help window, made hidden; a manual that cannot be read is reported.
   void CreateDialogs();
   void FillDeviceLists();
@@ -126,10 +153,16 @@ class MainWindow : public QMainWindow, public CoreWindow {
   MutationStrength strength_ = MutationStrength::kMedium;
   std::function<void(const QString&)> errorSink_;
   bool bound_ = true;  // false once teardown has begun
+  // The preset file the settings were last opened from or saved to; empty: none.
+  std::string presetName_;
+  // The settings just became those of a preset file: the history marks them so once the step
+  // that made them is recorded.
+  bool markSaved_ = false;
   ParamWidgets widgets_;
   QTabWidget* tabs_ = nullptr;
   SoundViews* soundViews_ = nullptr;
-  QLabel* statusLine_ = nullptr;
+  ElidedLabel* statusLine_ = nullptr;
+  BarEditing* barEditing_ = nullptr;
   QTimer statusTimer_;
   AboutBox* aboutBox_ = nullptr;
   HelpForm* helpForm_ = nullptr;

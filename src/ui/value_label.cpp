@@ -87,4 +87,23 @@ QSize SteadyValueLabel::minimumSizeHint() const {
   return {widest_, QLabel::minimumSizeHint().height()};
 }
 
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+  setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+}
+
+void ElidedLabel::SetWholeText(const QString& text) {
+  whole_ = text.split(QLatin1Char('\n')).join(QLatin1Char(' '));
+  setToolTip(text);
+  Elide();
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Elide();
+}
+
+void ElidedLabel::Elide() { setText(fontMetrics().elidedText(whole_, Qt::ElideMiddle, width())); }
+
 }  // namespace murmitron

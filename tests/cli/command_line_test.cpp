@@ -192,8 +192,6 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
        "--import takes no preset and none of the options that render"},
       {{"--import", "k.wav", "--notes", "60"},
        "--import takes no preset and none of the options that render"},
-      {{kEmptyPreset, "--format", "flac", "--notes", "60"},
-       "--notes writes the formats xi, wav, raw-le, raw-be or sfz, not flac"},
       {{"--import", "a.wav", "--import", "b.wav"}, "--import is given twice"},
       // Numbers past any control's range, and names that would not print or go on for ever.
       {{kEmptyPreset, "--set", "SamplesVolumeBar=2147483648"},
@@ -212,6 +210,21 @@ TEST_F(CommandLineRun, UsageErrorsNameTheProblemAndWriteNothing) {
       {{kEmptyPreset, "--output", "."}, ". is a folder"},
       {{kEmptyPreset, "--output", "/dev/null", "--force"},
        "/dev/null is not a file that can be written"},
+      {{kEmptyPreset, "--root-key", "128"}, "--root-key takes a MIDI key 0..127, not 128"},
+      {{kEmptyPreset, "--mutate", "loud", "--seed", "1"},
+       "--mutate takes subtle, medium or wild, not loud"},
+      {{kEmptyPreset, "--mutate", "wild"}, "--mutate needs --seed"},
+      {{kEmptyPreset, "--seed", "1"}, "--seed and --count go with --mutate"},
+      {{kEmptyPreset, "--mutate", "wild", "--seed", "-1"},
+       "--seed takes a whole number from 0 to 18446744073709551615, not -1"},
+      {{kEmptyPreset, "--mutate", "wild", "--seed", "1", "--count", "0"},
+       "--count takes a whole number from 1 to 10000, not 0"},
+      {{kEmptyPreset, "--mutate", "wild", "--seed", "1", "--notes", "60"},
+       "--mutate varies one sound; --notes renders it at several keys"},
+      {{kEmptyPreset, "--controls-as-actions"}, "--controls-as-actions goes with --print-controls"},
+      {{kEmptyPreset, "--root-key=C-5"}, "--root-key takes a MIDI key 0..127, not C-5"},
+      {{kEmptyPreset, "--root-key", "60", "--notes", "60"},
+       "--root-key names one sound's pitch; with --notes each key is its own"},
   };
   std::ofstream("bad.txt") << "set MainVolumeBar 9\npress Nope\n";
   for (const auto& c : cases) {

@@ -214,10 +214,10 @@ TEST_F(KeyedSounds, AnSfzInstrumentMapsEveryKeyToTheNearestRenderedOne) {
     EXPECT_EQ(sf_read_short(wav, samples.data(), format.frames), format.frames);
     sf_close(wav);
     EXPECT_EQ(samples, rendered.at(expected[r].Key));
-    // The whole sound loops, as "Play" loops it.
+    // The sound loops as "Play" loops it, its last two samples never played.
     EXPECT_EQ(region["loop_mode"], "loop_continuous");
     EXPECT_EQ(region["loop_start"], "0");
-    EXPECT_EQ(region["loop_end"], std::to_string(format.frames - 1));
+    EXPECT_EQ(region["loop_end"], std::to_string(format.frames - 3));
   }
 
   // An instrument that exists is refused before its samples are rendered.

@@ -93,7 +93,10 @@ TEST_F(PresetRuns, SeveralWorkersWriteWhatOneWrites) {
   };
   const Written one = runWith("1");
   EXPECT_EQ(one.Run.Status, kNotAllSaved);
-  EXPECT_EQ(one.Run.Err, "murmitron-render: missing.mrp: File not found.\n");
+  EXPECT_EQ(one.Run.Err,
+            "murmitron-render: missing.mrp: File not found.\n"
+            "murmitron-render: empty.mrp holds 0 bytes, not the 3967 of a preset: the settings it "
+            "does not reach were kept from the start-up values.\n");
   EXPECT_EQ(one.Files.size(), presets.size() - 1);
   for (const char* jobs : {"2", "5"}) {
     SCOPED_TRACE(std::string("--jobs ") + jobs);

@@ -145,11 +145,13 @@ TEST_F(Renderer, FilesThatCannotBeWrittenAreReportedAndLeaveNothing) {
   EXPECT_EQ(SoundFilesHere(), Names{});
   EXPECT_FALSE(FileExists("big.wav"));
 
-  // The sound is saved before the preset, and stays when the preset cannot be.
-  const RunOutcome preset = RunRenderer({kTonePreset, "--save-preset", "nowhere/p"});
+  // A folder for the preset that cannot be made is named before anything is written.
+  WriteBytes("blocker", {1});
+  const RunOutcome preset = RunRenderer({kTonePreset, "--save-preset", "blocker/p"});
   EXPECT_EQ(preset.Status, kNotAllSaved);
-  EXPECT_EQ(preset.Out, "Snd0.xi\n");
-  EXPECT_EQ(preset.Err, "murmitron-render: nowhere/p.mrp: File not found.\n");
+  EXPECT_EQ(preset.Out, "");
+  EXPECT_EQ(preset.Err, "murmitron-render: blocker: Invalid filename.\n");
+  EXPECT_EQ(SoundFilesHere(), Names{});
 }
 
 // The name a preset is saved under is claimed first; when the preset then cannot be written, the
@@ -199,11 +201,20 @@ TEST_F(Renderer, ASavingFormatChangedByAnActionIsWarnedOfUnderAnotherExtension) 
   EXPECT_EQ(RunRenderer({kTonePreset, "--format", "xi", "--output", "x.wav"}).Err, "");
 }
 
-TEST_F(Renderer, OutputInAMissingFolderFails) {
-  const RunOutcome run = RunRenderer({kTonePreset, "--output", "nowhere/new.xi"});
-  EXPECT_EQ(run.Status, kNotAllSaved);
-  EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "murmitron-render: nowhere/new.xi: File not found.\n");
+// The folders --output and --save-preset name are made; one that cannot be is named.
+TEST_F(Renderer, OutputFoldersAreMade) {
+  const RunOutcome run = RunRenderer(
+      {kTonePreset, "--output", "new/deeper/new.xi", "--save-preset", "presets/new"});
+  EXPECT_EQ(run.Status, kAllSaved) << run.Err;
+  EXPECT_EQ(run.Out, "new/deeper/new.xi\npresets/new.mrp\n");
+  EXPECT_TRUE(FileExists("new/deeper/new.xi"));
+  EXPECT_TRUE(FileExists("presets/new.mrp"));
+
+  WriteBytes("plain", {1});
+  const RunOutcome blocked = RunRenderer({kTonePreset, "--output", "plain/new.xi"});
+  EXPECT_EQ(blocked.Status, kNotAllSaved);
+  EXPECT_EQ(blocked.Out, "");
+  EXPECT_EQ(blocked.Err, "murmitron-render: plain: Invalid filename.\n");
 }
 
 // ---- Tables of cases, each row in a folder of its own ----

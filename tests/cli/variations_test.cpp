@@ -90,6 +90,85 @@ TEST_F(Variations, ControlsArePrintedAfterEachPresetsFiles) {
   EXPECT_EQ(std::count(last.begin(), last.end(), '\n'), kParamCount + kLabelCount);
 }
 
+// The controls printed as actions, run on the start-up preset, set every control as printed;
+// the written path is a comment, so the whole output is the script. A modulation list with
+// nothing selected reads "set NAME", as "--set NAME=" sets it.
+TEST_F(Variations, ControlsPrintedAsActionsSetTheSameControls) {
+  const RunOutcome varied = RunRenderer({kTonePreset,
+                                         "--set",
+                                         "Oscillator3RadioButton=1",
+                                         "--set",
+                                         "Oscillator3CheckBox=1",
+                                         "--set",
+                                         "OscillatorSawRadioButton=1",
+                                         "--set",
+                                         "SineGeneratorFrequencyBar=300",
+                                         "--set",
+                                         "VolumeModulationBox=1,4",
+                                         "--set",
+                                         "Pattern2RadioButton=1",
+                                         "--set",
+                                         "Note3ComboBox=40",
+                                         "--set",
+                                         "LFO1RandomRadioButton=1",
+                                         "--set",
+                                         "SampleLengthComboBox=2",
+                                         "--set",
+                                         "Env2AttackBar=77",
+                                         "--set",
+                                         "SampleFrequencyModulationBox=",
+                                         "--save-preset",
+                                         "varied"});
+  ASSERT_EQ(varied.Status, kAllSaved) << varied.Err;
+  const auto controlsOf = [](const RunOutcome& run) {
+    EXPECT_EQ(run.Status, kAllSaved) << run.Err;
+    return run.Out.substr(run.Out.find('\n') + 1);  // after the written file's line
+  };
+  const std::string printed = controlsOf(RunRenderer({"varied.mrp", "--print-controls"}));
+  ASSERT_NE(printed.find("VolumeModulationBox=18\n"), std::string::npos);
+
+  const RunOutcome asActions =
+      RunRenderer({"varied.mrp", "--print-controls", "--controls-as-actions"});
+  ASSERT_EQ(asActions.Status, kAllSaved) << asActions.Err;
+  // The choice of oscillator and pattern first (a preset opens on the first of each).
+  EXPECT_TRUE(asActions.Out.starts_with(
+      "# Snd2.xi\nset Oscillator1RadioButton 1\nset Pattern1RadioButton 1\n"))
+      << asActions.Out.substr(0, 80);
+  EXPECT_NE(asActions.Out.find("\nset VolumeModulationBox 1,4\n"), std::string::npos);
+  EXPECT_NE(asActions.Out.find("\nset SampleFrequencyModulationBox\n"), std::string::npos);
+  std::ofstream("state.txt") << asActions.Out;
+  EXPECT_EQ(controlsOf(RunRenderer({kEmptyPreset, "--actions", "state.txt", "--print-controls"})),
+            printed);
+
+  const std::string emptied =
+      controlsOf(RunRenderer({"varied.mrp", "--set", "VolumeModulationBox=", "--print-controls"}));
+  EXPECT_NE(emptied.find("\nVolumeModulationBox=0\n"), std::string::npos);
+}
+
+// --mutate: K variations, each from the preset as opened, the same for the same seed and never
+// drawn from the synthesizer's own generator (the unmutated sound stays the opened one).
+TEST_F(Variations, MutateWritesTheSameVariationsForTheSameSeed) {
+  const auto mutate = [](const std::string& seed, const std::string& output) {
+    return RunRenderer({kTonePreset, "--format", "wav", "--mutate", "medium", "--seed", seed,
+                        "--count", "3", "--output", output});
+  };
+  const RunOutcome first = mutate("3", "v.wav");
+  ASSERT_EQ(first.Status, kAllSaved) << first.Err;
+  EXPECT_EQ(first.Out, "v-0.wav\nv-1.wav\nv-2.wav\n");
+  ASSERT_EQ(mutate("3", "w.wav").Status, kAllSaved);
+  ASSERT_EQ(mutate("4", "x.wav").Status, kAllSaved);
+  for (const char* k : {"0", "1", "2"}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(ReadBytes(std::string("v-") + k + ".wav"), ReadBytes(std::string("w-") + k + ".wav"));
+  }
+  EXPECT_NE(ReadBytes("v-0.wav"), ReadBytes("v-1.wav"));
+  EXPECT_NE(ReadBytes("v-0.wav"), ReadBytes("x-0.wav"));
+  // The files are refused before anything is written when one exists.
+  const RunOutcome again = mutate("3", "v.wav");
+  EXPECT_EQ(again.Status, kNotAllSaved);
+  EXPECT_EQ(again.Out, "");
+}
+
 TEST_F(Variations, TheParameterListNeedsNoPreset) {
   const RunOutcome run = RunRenderer({"--list-params"});
   EXPECT_EQ(run.Status, kAllSaved);

@@ -128,21 +128,29 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), c.Magic);
   }
   EXPECT_TRUE(window.Errors.empty());
-  // The dialog confirmed replacing the name it showed; one the extension was added to is not
-  // replaced.
-  window.DialogAnswer = dir_ + "/named.snd";
-  core.ChooseAndExportSound();
-  EXPECT_TRUE(window.Errors.empty());
-  EXPECT_EQ(ReadBytes("named.snd")[0], 'R');
+  EXPECT_TRUE(window.ReplaceQuestions.empty());
+  ASSERT_EQ(window.Notes.size(), std::size(kCases));
+  EXPECT_EQ(window.Notes[0], "Exported " + dir_ + "/out.flac (FLAC, " +
+                                 std::to_string(samples.size()) + " samples).");
+
+  // An existing file is asked about under the name written, the extension appended or not, and
+  // stays as it was until the user agrees.
   const std::vector<uint8_t> flac = ReadBytes("out.flac");
   window.ExportFilterAnswer = 0;
   ASSERT_EQ(kSaveFormats[0].Format, SaveFormat::Flac);
-  window.DialogAnswer = dir_ + "/out";
-  RenderSound(core, {1, 2, 3, 4, 5});
-  core.ChooseAndExportSound();
-  ASSERT_EQ(window.Errors.size(), 1u);
-  EXPECT_EQ(window.Errors[0], "Cannot write out.flac: File access denied");
-  EXPECT_EQ(ReadBytes("out.flac"), flac);
+  RenderSound(core, {1, 2, 3, 4, 5, 6});
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree);
+    window.ReplaceAnswer = agree;
+    window.ReplaceQuestions.clear();
+    window.Notes.clear();
+    window.DialogAnswer = dir_ + "/out";
+    core.ChooseAndExportSound();
+    EXPECT_EQ(window.ReplaceQuestions, std::vector<std::string>{dir_ + "/out.flac"});
+    EXPECT_EQ(ReadBytes("out.flac") == flac, !agree);
+    EXPECT_EQ(window.Notes.size(), agree ? 1u : 0u);
+  }
+  EXPECT_TRUE(window.Errors.empty());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST(ControlActionsTest, SetValuesAreReadPerKindOfControl) {
       {"Note1ComboBox", "73", 73},
       {"VolumeModulationBox", "0,4", 0b10001},
       {"VolumeModulationBox", "9,9", 1 << 9},
+      {"VolumeModulationBox", "", 0},  // every item deselected
       {"Byteswapsample2", "1", 1},
   };
   for (const auto& c : accepted) {
@@ -70,8 +71,6 @@ TEST(ControlActionsTest, SetValuesAreReadPerKindOfControl) {
        "value 10 of VolumeModulationBox is not a comma list of items 0..9"},
       {"VolumeModulationBox", "0,,1",
        "value 0,,1 of VolumeModulationBox is not a comma list of items 0..9"},
-      {"VolumeModulationBox", "",
-       "value  of VolumeModulationBox is not a comma list of items 0..9"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(std::string(c.Name) + "=" + c.Value);
@@ -102,10 +101,11 @@ TEST(ControlActionsTest, ScriptsTakeOneActionALineWithComments) {
     const char* Problem;
   } refused[] = {
       {"set SamplesVolumeBar 1\npress Nothing\n", "line 2: unknown button Nothing"},
-      {"\n\nset SamplesVolumeBar\n", "line 3: expected \"set NAME VALUE\" or \"press NAME\""},
-      {"set SamplesVolumeBar 1 2", "line 1: expected \"set NAME VALUE\" or \"press NAME\""},
-      {"SamplesVolumeBar=1", "line 1: expected \"set NAME VALUE\" or \"press NAME\""},
-      {"press", "line 1: expected \"set NAME VALUE\" or \"press NAME\""},
+      {"\n\nset SamplesVolumeBar\n", "line 3: value  of SamplesVolumeBar is not a whole number"},
+      {"set SamplesVolumeBar 1 2",
+       "line 1: expected \"set NAME VALUE\", \"set NAME\" or \"press NAME\""},
+      {"SamplesVolumeBar=1", "line 1: expected \"set NAME VALUE\", \"set NAME\" or \"press NAME\""},
+      {"press", "line 1: expected \"set NAME VALUE\", \"set NAME\" or \"press NAME\""},
       {"set SamplesVolumeBar 300", "line 1: value 300 of SamplesVolumeBar is outside 0..256"},
   };
   for (const auto& c : refused) {

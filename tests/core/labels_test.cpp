@@ -188,5 +188,22 @@ TEST(LabelsTest, FixedNotationRoundsTiesAwayFromZero) {
   EXPECT_EQ(FixedText(0.001, 2), "0.00");
 }
 
+// The rates the frequency bar reaches (1000..44100 in steps of 5), in words.
+TEST(LabelsTest, APlaybackRateOtherThanTheSoundsOwnIsSaidInWords) {
+  const struct {
+    int32_t Rate;
+    const char* Note;
+  } kCases[] = {
+      {44100, ""},
+      {22050, "Playing at 22050 Hz: an octave below the saved sound"},
+      {11025, "Playing at 11025 Hz: two octaves below the saved sound"},
+      {1380, "Playing at 1380 Hz: five octaves below the saved sound"},  // 2 cents off
+      {33075, "Playing at 33075 Hz: 5.0 semitones below the saved sound"},
+      {44095, "Playing at 44095 Hz: less than a tenth of a semitone below the saved sound"},
+      {1000, "Playing at 1000 Hz: 65.6 semitones below the saved sound"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(PlaybackRateNote(c.Rate), c.Note) << c.Rate;
+}
+
 }  // namespace
 }  // namespace murmitron::test

@@ -142,6 +142,38 @@ TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
   EXPECT_EQ(core.Label(LabelId::Sample1Name), "16tone3.smp");
 }
 
+// A file of another size than a preset's opens as it always did, and says so, naming the file
+// and its size; a file of the right size says nothing.
+TEST_F(PresetsTest, AFileOfAnotherSizeSaysSoWhenItOpens) {
+  const struct {
+    size_t Size;
+    std::string Note;
+  } kCases[] = {
+      {0,
+       "cut.mrp holds 0 bytes, not the 3967 of a preset: the settings it does not reach were "
+       "kept from the start-up values."},
+      {1000,
+       "cut.mrp holds 1000 bytes, not the 3967 of a preset: the settings it does not reach "
+       "were kept from the start-up values."},
+      {5000,
+       "cut.mrp holds 5000 bytes, more than the 3967 of a preset: the bytes beyond them "
+       "were left unread."},
+      {kPresetRecordSize, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Size);
+    std::vector<uint8_t> bytes(core.StartupPreset().Bytes.begin(),
+                               core.StartupPreset().Bytes.end());
+    bytes.resize(c.Size, 0);
+    WriteBytes("cut.mrp", bytes);
+    window.Notes.clear();
+    ASSERT_FALSE(core.OpenPreset("cut").has_value());
+    EXPECT_EQ(core.PresetNote(), c.Note);
+    EXPECT_EQ(window.Notes,
+              c.Note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Note});
+  }
+}
+
 TEST_F(PresetsTest, DamagedValuesAreClampedOrIgnoredAndSavedAsShown) {
   const struct {
     int32_t Offset;
@@ -357,6 +389,33 @@ TEST_F(PresetsTest, TheDialogsReportTheFileTheyUsed) {
   core.ChooseAndSavePreset();
   EXPECT_EQ(window.UsedPresets.size(), 2u);
   EXPECT_EQ(window.Errors.size(), 2u);
+}
+
+// A name typed without ".mrp" is asked about as the file it becomes; that file is left as it was
+// unless the user agrees. The window hears which preset the settings now belong to.
+TEST_F(PresetsTest, SavingOverAnExistingPresetAsksAboutTheNameWithTheExtension) {
+  const std::vector<uint8_t> victim(kPresetRecordSize, 7);
+  WriteBytes("victim.mrp", victim);
+  window.DialogAnswer = dir_ + "/victim";
+  core.ChooseAndSavePreset();
+  EXPECT_EQ(window.ReplaceQuestions, std::vector<std::string>{dir_ + "/victim.mrp"});
+  EXPECT_EQ(ReadBytes("victim.mrp"), victim);
+  EXPECT_TRUE(window.NamedPresets.empty());
+
+  window.ReplaceAnswer = true;
+  core.ChooseAndSavePreset();
+  EXPECT_EQ(window.ReplaceQuestions.size(), 2u);
+  const PresetRecord saved = core.CapturePreset();
+  EXPECT_EQ(ReadBytes("victim.mrp"), std::vector<uint8_t>(saved.Bytes.begin(), saved.Bytes.end()));
+  EXPECT_EQ(window.NamedPresets, std::vector<std::string>{dir_ + "/victim.mrp"});
+
+  // A new name asks nothing; "New preset" belongs to no file.
+  window.DialogAnswer = dir_ + "/fresh";
+  core.ChooseAndSavePreset();
+  core.NewPreset();
+  EXPECT_EQ(window.ReplaceQuestions.size(), 2u);
+  EXPECT_EQ(window.NamedPresets,
+            (std::vector<std::string>{dir_ + "/victim.mrp", dir_ + "/fresh.mrp", ""}));
 }
 
 TEST_F(PresetsTest, APresetNamedFromOutsideIsReportedWhenItOpens) {

@@ -27,7 +27,11 @@ using Lines = std::vector<std::string>;
 
 class SaveFailureTest : public ::testing::Test {
  protected:
-  void SetUp() override { core.Start(); }
+  void SetUp() override {
+    core.Start();
+    // Asked about old.mrp, the user agrees to replace it.
+    window.ReplaceAnswer = true;
+  }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 

@@ -91,17 +91,7 @@ TEST(AudioExportTest, TheLoopedWavLoopsFromTheFirstSampleToTheLastOneThePlayLoop
   const SampleBuffer sound{static_cast<int32_t>(samples.size()), samples.data()};
   std::vector<uint8_t> content;
   ASSERT_FALSE(EncodeSoundFile(SaveFormat::WavLoop, sound, content));
-  // Walk the chunks as a sampler does, without the library.
-  size_t at = 12;
-  const uint8_t* smpl = nullptr;
-  while (at + 8 <= content.size()) {
-    const auto size = static_cast<size_t>(test::Int32At(&content[at + 4]));
-    if (std::string(content.begin() + at, content.begin() + at + 4) == "smpl") {
-      smpl = &content[at + 8];
-      break;
-    }
-    at += 8 + size + (size & 1);
-  }
+  const uint8_t* smpl = test::RiffChunk(content, "smpl");
   ASSERT_NE(smpl, nullptr) << "no sampler chunk";
   EXPECT_EQ(test::Int32At(smpl + 28), 1);  // one loop
   EXPECT_EQ(test::Int32At(smpl + 40), 0);  // forward

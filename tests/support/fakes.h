@@ -85,6 +85,10 @@ class FakeWindow : public CoreWindow {
   std::vector<std::pair<std::string, std::string>> Messages;
   std::vector<std::string> Notes;
   std::vector<std::string> UsedPresets;
+  std::vector<std::string> NamedPresets;  // "" for "New preset"
+  // The files asked about before replacing them, and the user's answer to each.
+  std::vector<std::string> ReplaceQuestions;
+  bool ReplaceAnswer = false;
   int32_t Wakes = 0;
   // The export dialog's filter, when DialogAnswer confirms it.
   int32_t ExportFilterAnswer = 0;
@@ -113,6 +117,11 @@ class FakeWindow : public CoreWindow {
   }
   void ShowNote(const std::string& text) override { Notes.push_back(text); }
   void PresetFileUsed(const std::string& path) override { UsedPresets.push_back(path); }
+  void PresetNamed(const std::string& path) override { NamedPresets.push_back(path); }
+  bool ConfirmReplace(const std::string& file) override {
+    ReplaceQuestions.push_back(file);
+    return ReplaceAnswer;
+  }
   void WakeForMidi() override { Wakes++; }
 
   // The name the next dialog that command opens starts at: the dialog is cancelled.

@@ -108,4 +108,18 @@ void WithFileSizeLimit(size_t limit, const std::function<void()>& body) {
   std::signal(SIGXFSZ, old_handler);
 }
 
+const uint8_t* RiffChunk(const std::vector<uint8_t>& content, const char* id) {
+  constexpr size_t kRiffHeader = 12;  // "RIFF", the size, "WAVE"
+  constexpr size_t kChunkHeader = 8;
+  size_t at = kRiffHeader;
+  while (at + kChunkHeader <= content.size()) {
+    const auto size = static_cast<uint32_t>(Int32At(&content[at + 4]));
+    if (std::string(content.begin() + at, content.begin() + at + 4) == id) {
+      return &content[at + kChunkHeader];
+    }
+    at += kChunkHeader + size + (size & 1);
+  }
+  return nullptr;
+}
+
 }  // namespace murmitron::test

@@ -28,6 +28,9 @@ using FolderBytes = std::map<std::string, std::vector<uint8_t>>;
 FolderBytes FolderContents(const std::string& dir);
 // The little-endian 32-bit integer at bytes, as the program's files hold them.
 int32_t Int32At(const uint8_t* bytes);
+// The body of a RIFF file's first chunk with this four-letter id, walked as a sampler walks it;
+// null when there is none.
+const uint8_t* RiffChunk(const std::vector<uint8_t>& content, const char* id);
 
 // Runs body with the process's file size limited to limit bytes: a write past it fails with
 // EFBIG, which stands in for a full disk even when the tests run as root.

@@ -107,13 +107,25 @@ class EditHistoryTest : public QObject {
 
   FakeWaveOut waveOut_;
   std::shared_ptr<const std::string> folder_;
+  // Unsaved changes are discarded when a preset is opened or made new, without a box to click.
+  class DiscardingWindow : public MainWindow {
+   public:
+    using MainWindow::MainWindow;
+
+   protected:
+    QMessageBox::StandardButton AskQuestion(const QString& /*text*/,
+                                            QMessageBox::StandardButtons /*buttons*/,
+                                            QMessageBox::StandardButton /*byDefault*/) override {
+      return QMessageBox::Discard;
+    }
+  };
   std::unique_ptr<MainWindow> window_;
   QStringList errors_;
 };
 
 void EditHistoryTest::init() {
   folder_ = test::EnterScratchDir();
-  window_ = std::make_unique<MainWindow>(CoreDevices{&waveOut_, nullptr, nullptr, nullptr});
+  window_ = std::make_unique<DiscardingWindow>(CoreDevices{&waveOut_, nullptr, nullptr, nullptr});
   window_->SetErrorSink([this](const QString& text) { errors_ << text; });
   window_->Start();
   window_->show();
@@ -138,7 +150,11 @@ State EditHistoryTest::Now() {
   MurmitronCore& core = window_->Core();
   State state;
   state.Store = ControlValueLines(core);
+  // What the controls show; the title names a preset file, which undo does not go back to.
   state.Shown = DescribeControls(*window_, {});
+  const qsizetype title = state.Shown.indexOf(QStringLiteral("title="));
+  if (title >= 0)
+    state.Shown.remove(title, state.Shown.indexOf(QLatin1Char('\n'), title) - title + 1);
   const SettingsSnapshot settings = core.CaptureSettings();
   state.Record = settings.Record;
   state.Samples = settings.SampleNames;

@@ -217,7 +217,7 @@ void KeyboardAndPresetsTest::KeyPressRetunesAsTheSameMidiNoteOn() {
   QVERIFY(button != nullptr);
   for (int i = 0; i < pageUps; ++i) Type(*keys, button, Qt::Key_PageUp);
   QCOMPARE(Item(*keys, "KeyboardOctaveItem")->text(),
-           QStringLiteral("Keyboard octave: %1 (Page Up/Down)").arg(4 + pageUps));
+           QStringLiteral("Keyboard octave: C-%1 (Page Up/Down)").arg(5 + pageUps));
   Type(*keys, button, static_cast<Qt::Key>(key));
   Settle(*keys);
 
@@ -264,7 +264,7 @@ void KeyboardAndPresetsTest::KeysGoToTheKeyboardUnlessAControlTypesWithThem() {
   const int moved = bar->value();
   Type(*window, bar, Qt::Key_PageUp);
   QCOMPARE(bar->value(), moved);
-  QVERIFY(octave->text().contains(QLatin1String(": 5 ")));
+  QVERIFY(octave->text().contains(QLatin1String(": C-6 ")));
 
   // A drop-down list, a list and the menu bar reached with Alt keep their keys, Page Up
   // included.
@@ -273,7 +273,7 @@ void KeyboardAndPresetsTest::KeysGoToTheKeyboardUnlessAControlTypesWithThem() {
     Type(*window, typing, Qt::Key_PageUp);
     Settle(*window);
     QCOMPARE(store.Get(ParamId::SineGeneratorFrequencyBar), kStartFrequency);
-    QVERIFY(octave->text().contains(QLatin1String(": 5 ")));
+    QVERIFY(octave->text().contains(QLatin1String(": C-6 ")));
   }
   // A command key is no note.
   Type(*window, bar, Qt::Key_X, Qt::ControlModifier);
@@ -308,7 +308,7 @@ void KeyboardAndPresetsTest::AHeldKeyPlaysOnce() {
   Press(*window, Qt::Key_PageUp, true);
   Settle(*window);
   QCOMPARE(core.Store().Get(ParamId::SineGeneratorFrequencyBar), kOwnFrequency);
-  QVERIFY(Item(*window, "KeyboardOctaveItem")->text().contains(QLatin1String(": 4 ")));
+  QVERIFY(Item(*window, "KeyboardOctaveItem")->text().contains(QLatin1String(": C-5 ")));
 }
 
 void KeyboardAndPresetsTest::NotesPlayedInARowAreOneUndoStep() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,13 +22,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUndoStack>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <thread>
 
+#include "core/bar_values.h"
 #include "fakes.h"
 #include "recording_window.h"
+#include "ui/bar_editing.h"
 #include "ui/envelope_graph_box.h"
 #include "ui/page_layouts.h"
 
@@ -75,6 +79,10 @@ class MainWindowTest : public QObject {
   void MissingPresetShowsTheErrorBox();
   void OpenedPresetShowsInTheControls();
   void ExitStopsPlayback();
+  void UnsavedChangesAreAskedAboutFirst();
+  void EveryBarTellsItsValue();
+  void ATypedValueIsOneStep();
+  void ThePlaybackRateIsSaidInWords();
   void FrequencyBarRendersOnFocusIn();
   void CurveStrokeRendersOnRelease();
   void SaveShowsTheWrittenName();
@@ -128,7 +136,7 @@ void MainWindowTest::cleanup() { window_.reset(); }
 
 void MainWindowTest::WindowShell() {
   QCOMPARE(window_->objectName(), QStringLiteral("Murmitron1"));
-  QCOMPARE(window_->windowTitle(), QStringLiteral("Murmitron"));
+  QCOMPARE(window_->windowTitle(), QStringLiteral("Untitled[*] - Murmitron"));
   QCOMPARE(window_->Tabs()->count(), 10);
   QCOMPARE(window_->Tabs()->tabText(window_->Tabs()->currentIndex()),
            QStringLiteral("Oscillators"));
@@ -424,6 +432,138 @@ void MainWindowTest::ExitStopsPlayback() {
   QVERIFY(!window_->Core().Playing());
   QVERIFY(waveOut_.Stops > 0);
   QVERIFY(!window_->isVisible());
+}
+
+// A bar moved: the title marks it; "New preset" and closing ask first, and Cancel keeps the
+// settings, the history and the window; Discard goes ahead.
+void MainWindowTest::UnsavedChangesAreAskedAboutFirst() {
+  auto* bar = Widget<QScrollBar>(ParamId::MainVolumeBar);
+  const int start = bar->value();
+  QVERIFY(!window_->isWindowModified());
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  QVERIFY(window_->isWindowModified());
+  const int moved = bar->value();
+  QVERIFY(moved != start);
+
+  QAction* newPreset = nullptr;
+  for (QAction* action : window_->findChildren<QAction*>()) {
+    if (action->text() == QStringLiteral("New preset")) newPreset = action;
+  }
+  QVERIFY(newPreset != nullptr);
+  window_->Answers = {QMessageBox::Cancel, QMessageBox::Cancel};
+  newPreset->trigger();
+  QVERIFY(!window_->close());
+  QCOMPARE(window_->Questions,
+           (std::vector<QString>(2, QStringLiteral("Save changes to Untitled?"))));
+  QCOMPARE(bar->value(), moved);
+  QVERIFY(window_->isVisible());
+  QVERIFY(window_->History().Stack().canUndo());
+  QVERIFY(window_->isWindowModified());
+
+  window_->Answers = {QMessageBox::Discard};
+  newPreset->trigger();
+  QCOMPARE(bar->value(), start);
+  QVERIFY(!window_->isWindowModified());
+  QCOMPARE(window_->windowTitle(), QStringLiteral("Untitled[*] - Murmitron"));
+  QCOMPARE(window_->Questions.size(), size_t{3});
+}
+
+// In its own unit, for hovering and for a screen reader; the right-click menu is the bar's own.
+void MainWindowTest::EveryBarTellsItsValue() {
+  int bars = 0;
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    if (Info(id).Kind != ParamKind::kScrollBar) continue;
+    auto* bar = Widget<QAbstractSlider>(id);
+    QVERIFY2(bar != nullptr, Info(id).Name.data());
+    const QString shown = QString::fromStdString(BarValueText(id, bar->value()));
+    QCOMPARE(bar->toolTip(), shown);
+    QCOMPARE(bar->accessibleDescription(), shown);
+    QVERIFY(!bar->accessibleName().isEmpty());
+    QCOMPARE(bar->contextMenuPolicy(), Qt::CustomContextMenu);
+    ++bars;
+  }
+  QVERIFY(bars > 80);
+  auto* volume = Widget<QScrollBar>(ParamId::MainVolumeBar);
+  QCOMPARE(volume->toolTip(), QStringLiteral("Main Volume: 100.0%"));
+  volume->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QCOMPARE(volume->toolTip(), QStringLiteral("Main Volume: 99.6%"));
+  QCOMPARE(Widget<QScrollBar>(ParamId::SineGeneratorFrequencyBar)->toolTip(),
+           QStringLiteral("Frequency: 440Hz (A-5+0)"));
+}
+
+// Double-click a bar (or its value label), type, Enter: one step to undo. A note name sets the
+// oscillator frequency; Esc leaves the bar alone; a value out of range is held to it and said;
+// Ctrl+double-click puts the start value back.
+void MainWindowTest::ATypedValueIsOneStep() {
+  QUndoStack& stack = window_->History().Stack();
+  const auto typeInto = [&](ParamId id, QWidget* clicked, const QString& typed,
+                            Qt::Key finish = Qt::Key_Return) {
+    QTest::mouseDClick(clicked, Qt::LeftButton, {}, QPoint(1, 1));
+    QLineEdit* editor = window_->Bars()->Editor();
+    if (editor == nullptr) return -1;
+    const int opened = Widget<QAbstractSlider>(id)->value();
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, finish);
+    return opened;
+  };
+  const struct {
+    ParamId Id;
+    const char* Typed;
+    int Expected;
+  } kCases[] = {
+      {ParamId::MainVolumeBar, "50", 128},
+      {ParamId::Harmonic3Bar, "25%", 64},
+      {ParamId::SineGeneratorFrequencyBar, "A-4", 220},
+      {ParamId::SineGeneratorFrequencyBar, "A-5", 440},
+      {ParamId::Env1AttackBar, "50", 128},  // percent, as its label shows it
+  };
+  for (const auto& c : kCases) {
+    const char* name = Info(c.Id).Name.data();
+    auto* bar = Widget<QAbstractSlider>(c.Id);
+    const int opened = typeInto(c.Id, bar, QString::fromLatin1(c.Typed));
+    QVERIFY2(opened >= 0, name);
+    const int typed = bar->value();
+    QCOMPARE(typed, c.Expected);
+    QVERIFY2(window_->Bars()->Editor() == nullptr, name);
+    const int steps = stack.index();
+    stack.undo();
+    QCOMPARE(bar->value(), opened);
+    QCOMPARE(stack.index(), steps - 1);
+    stack.redo();
+    QCOMPARE(bar->value(), typed);
+  }
+  QCOMPARE(Widget<QAbstractSlider>(ParamId::Env1AttackBar)->toolTip(),
+           QStringLiteral("Attack: 50.0%"));
+
+  // Through the value label, cancelled with Esc.
+  auto* volume = Widget<QAbstractSlider>(ParamId::SineGeneratorVolumeBar);
+  const int before = volume->value();
+  QVERIFY(typeInto(ParamId::SineGeneratorVolumeBar,
+                   window_->ValueLabel(LabelId::SineGeneratorVolumeLabel), QStringLiteral("3"),
+                   Qt::Key_Escape) >= 0);
+  QCOMPARE(volume->value(), before);
+  QVERIFY(window_->Bars()->Editor() == nullptr);
+
+  auto* main = Widget<QAbstractSlider>(ParamId::MainVolumeBar);
+  QVERIFY(typeInto(ParamId::MainVolumeBar, main, QStringLiteral("400")) >= 0);
+  QCOMPARE(main->value(), 256);
+  auto* status = window_->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+  QVERIFY2(status->toolTip().contains(QStringLiteral("set to Main Volume: 100.0%")),
+           qPrintable(status->toolTip()));
+
+  main->setValue(10);
+  QTest::mouseDClick(main, Qt::LeftButton, Qt::ControlModifier, QPoint(1, 1));
+  QCOMPARE(main->value(), Info(ParamId::MainVolumeBar).Start);
+}
+
+void MainWindowTest::ThePlaybackRateIsSaidInWords() {
+  auto* status = window_->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+  QCOMPARE(status->toolTip(),
+           QStringLiteral("Playing at 22050 Hz: an octave below the saved sound"));
+  Widget<QScrollBar>(ParamId::FrequencyBar)->setValue(8820);
+  QCOMPARE(status->toolTip(), QString());
 }
 
 void MainWindowTest::FrequencyBarRendersOnFocusIn() {

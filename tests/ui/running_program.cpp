@@ -70,7 +70,7 @@ RunningProgram::RunningProgram(const QString& work, const QStringList& arguments
   if (!program_.waitForStarted()) return;
   const std::optional<QString> window = Xdo(QStringList{
       QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-      QStringLiteral("--name"), QStringLiteral("^Murmitron$")});
+      QStringLiteral("--name"), QStringLiteral(" - Murmitron$")});
   if (!window || window->isEmpty()) return;
   if (Xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})) {
     window_ = *window;
@@ -100,6 +100,20 @@ bool RunningProgram::LimitFileSize(qint64 bytes) {
   const bool done = prlimit.waitForFinished(kProgramTimeoutMs) && prlimit.exitCode() == 0;
   if (!done) qWarning("prlimit: %s", prlimit.readAllStandardError().constData());
   return done;
+}
+
+bool RunningProgram::FocusWindowNamed(const QString& pattern) const {
+  const std::optional<QString> found =
+      Xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+           QStringLiteral("--name"), pattern});
+  if (!found || found->isEmpty()) return false;
+  const QString last = found->split(QLatin1Char('\n')).last();
+  return Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), last}).has_value();
+}
+
+bool RunningProgram::EndsWell() {
+  return program_.waitForFinished(kProgramTimeoutMs) &&
+         program_.exitStatus() == QProcess::NormalExit && program_.exitCode() == 0;
 }
 
 QStringList RunningProgram::WindowsTitled(const QString& title) const {

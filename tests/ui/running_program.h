@@ -53,6 +53,10 @@ class RunningProgram {
   // in bytes; -1 lifts it. The limit is set once the program is up, since the sound server's
   // library, at the program's start, makes files of its own that a small limit would cut.
   bool LimitFileSize(qint64 bytes);
+  // Waits for a window titled as the pattern says (a dialog) and gives it the keyboard.
+  bool FocusWindowNamed(const QString& pattern) const;
+  // True once the program has ended by itself with exit status 0.
+  bool EndsWell();
   // The ids of the program's visible windows titled `title` (its main window, its boxes).
   QStringList WindowsTitled(const QString& title) const;
 

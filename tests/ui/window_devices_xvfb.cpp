@@ -106,9 +106,10 @@ void WindowDevicesXvfb::ASaveThatMeetsTheSizeLimitIsReportedAndTheSessionGoesOn(
   QVERIFY(program.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), program.Window(),
                        QString::number(save.center().x()), QString::number(save.center().y()),
                        QStringLiteral("click"), QStringLiteral("1")}));
-  // The error box: a second window of the program's title.
+  // The error box: a window titled with the program's name (the main window carries the
+  // preset's name before it).
   QVERIFY(QTest::qWaitFor(
-      [&] { return program.WindowsTitled(QStringLiteral("Murmitron")).size() == 2; },
+      [&] { return program.WindowsTitled(QStringLiteral("Murmitron")).size() == 1; },
       kProgramTimeoutMs));
   QVERIFY(program.Running());
   QCOMPARE(WorkFiles(work_), before);
@@ -119,7 +120,7 @@ void WindowDevicesXvfb::ASaveThatMeetsTheSizeLimitIsReportedAndTheSessionGoesOn(
   QVERIFY(program.Xdo({QStringLiteral("key"), QStringLiteral("Return")}));
   QVERIFY(program.LimitFileSize(-1));
   QVERIFY(QTest::qWaitFor(
-      [&] { return program.WindowsTitled(QStringLiteral("Murmitron")).size() == 1; },
+      [&] { return program.WindowsTitled(QStringLiteral("Murmitron")).isEmpty(); },
       kProgramTimeoutMs));
   QCOMPARE(program.Dump().value(QStringLiteral("SilenceLengthScrollBar")),
            shown.value(QStringLiteral("SilenceLengthScrollBar")));

@@ -4,6 +4,7 @@
 // Exits with kSkipped when xvfb-run is not installed.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRect>
@@ -56,6 +57,7 @@ class WindowStartXvfb : public QObject {
   void EveryPageHoldsItsControlsAtTwoSizes();
   void KeyPressesUndoABarChange();
   void TheComputerKeyboardPlaysNotes();
+  void UnsavedChangesAreAskedAboutOnClosing();
 
  private:
   // Runs the program under a fresh X server with the arguments and returns its dump.
@@ -235,6 +237,66 @@ void WindowStartXvfb::TheComputerKeyboardPlaysNotes() {
   QVERIFY(program.Xdo({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
   QVERIFY(
       QTest::qWaitFor([&] { return program.Dump().value(frequency) == QStringLiteral("440"); }));
+}
+
+// A bar changed, the preset saved through its dialog, changed again, then File > Exit: the
+// question appears; Cancel keeps the window and the change, Save writes the preset and ends. The
+// title names the preset and marks unsaved changes all along.
+void WindowStartXvfb::UnsavedChangesAreAskedAboutOnClosing() {
+  if (!CanDrive()) QSKIP("Xvfb or xdotool is not installed");
+  RunningProgram program(work_);
+  const QString& window = program.Window();
+  QVERIFY(!window.isEmpty());
+  const QString title = QStringLiteral("title");
+  const QString bar = QStringLiteral("SineGeneratorVolumeBar");
+  const QMap<QString, QString> start = program.Dump();
+  QCOMPARE(start.value(title), QStringLiteral("Untitled - Murmitron"));
+  const QRect place = Places(start).value(bar).Rect;
+  QVERIFY(place.isValid());
+  const auto pageUp = [&] {
+    const QPoint right(place.left() + place.width() * 9 / 10, place.center().y());
+    return program
+        .Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+              QString::number(right.x()), QString::number(right.y()), QStringLiteral("click"),
+              QStringLiteral("1")})
+        .has_value();
+  };
+  const auto key = [&](const char* keys) {
+    return program.Xdo({QStringLiteral("key"), QString::fromLatin1(keys)}).has_value();
+  };
+  // File > Exit: the menu opens on its first item, its last one is Exit.
+  const auto exit = [&] { return key("alt+f") && key("Up") && key("Return"); };
+
+  QVERIFY(pageUp());
+  QCOMPARE(program.Dump().value(title), QStringLiteral("Untitled* - Murmitron"));
+  QVERIFY(key("F2"));
+  QVERIFY(program.FocusWindowNamed(QStringLiteral("^Save preset$")));
+  QVERIFY(program.Xdo({QStringLiteral("type"), QStringLiteral("kept")}));
+  QVERIFY(key("Return"));
+  const QString kept = QDir(work_).filePath(QStringLiteral("kept.mrp"));
+  QVERIFY(QTest::qWaitFor([&] { return QFileInfo(kept).size() == kPresetRecordSize; }));
+  QVERIFY(program.Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  QCOMPARE(program.Dump().value(title), QStringLiteral("kept.mrp - Murmitron"));
+
+  QVERIFY(pageUp());
+  const QMap<QString, QString> changed = program.Dump();
+  QCOMPARE(changed.value(title), QStringLiteral("kept.mrp* - Murmitron"));
+  QVERIFY(exit());
+  QVERIFY(program.FocusWindowNamed(QStringLiteral("^Murmitron$")));
+  QVERIFY(key("Escape"));
+  QVERIFY(program.Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  const QMap<QString, QString> kept_open = program.Dump();
+  QCOMPARE(kept_open.value(bar), changed.value(bar));
+  QCOMPARE(kept_open.value(title), QStringLiteral("kept.mrp* - Murmitron"));
+
+  QVERIFY(exit());
+  QVERIFY(program.FocusWindowNamed(QStringLiteral("^Murmitron$")));
+  QVERIFY(key("Return"));  // Save, the button the question starts on
+  QVERIFY(program.EndsWell());
+  MurmitronCore saved;
+  saved.Start();
+  QVERIFY(!saved.OpenPreset(kept.toStdString()).has_value());
+  QCOMPARE(QString::number(saved.Store().Get(ParamId::SineGeneratorVolumeBar)), changed.value(bar));
 }
 
 int main(int argc, char** argv) {
