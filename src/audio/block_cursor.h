@@ -61,6 +61,7 @@ class BlockCursor {
   int32_t frames_ = 0;
   uint32_t playsLeft_ = 0;  // including the current one
   int32_t position_ = 0;
+  double ratio_ = 1.0;  // device samples per sound sample
   int32_t sourceRate_ = 0, deviceRate_ = 0;
   bool converting_ = false;  // the rates differ
   int64_t rendered_ = 0;  // device samples written since the start

@@ -1,5 +1,7 @@
 #include "cli/render_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>

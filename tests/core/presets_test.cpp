@@ -162,8 +162,8 @@ TEST_F(PresetsTest, AFileOfAnotherSizeSaysSoWhenItOpens) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Size);
-    std::vector<uint8_t> bytes(core.StartupPreset().Bytes.begin(),
-                               core.StartupPreset().Bytes.end());
+    std::vector<uint8_t> bytes(CoreProbe::StartupPreset(core).Bytes.begin(),
+                               CoreProbe::StartupPreset(core).Bytes.end());
     bytes.resize(c.Size, 0);
     WriteBytes("cut.mrp", bytes);
     window.Notes.clear();
