@@ -122,6 +122,9 @@ MainWindow::~MainWindow() {
   // destructor then finds nothing left to do.
   Reporting([this] { core_.Shutdown(); });
   bound_ = false;
+  // The undo stack, destroyed after the preset's name, tells its clean state once more as it
+  // goes; the title must not hear it.
+  disconnect(&history_.Stack(), nullptr, this, nullptr);
 }
 
 void MainWindow::Start() {
