@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "core_probe.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,7 +70,7 @@ void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
 MurmitronCore& RestartedCore() {
   // Never destroyed: the process ends in libFuzzer's own time.
   static StartedCore* const started = new StartedCore;
-  static const PresetRecord first = started->Core.StartupPreset();
+  static const PresetRecord first = CoreProbe::StartupPreset(started->Core);
   MurmitronCore& core = started->Core;
   // First, so that nothing below renders the previous input's sound again.
   core.Store().Set(ParamId::AutoRegenerateCheckBox, 0);
@@ -77,7 +79,7 @@ MurmitronCore& RestartedCore() {
   core.Store().Set(ParamId::SaveTypeXIRadioButton, 1);
   core.ApplyPreset(first);
   core.Start();
-  CheckSameRecord(first, core.StartupPreset(), "start-up record after a restart");
+  CheckSameRecord(first, CoreProbe::StartupPreset(core), "start-up record after a restart");
   return core;
 }
 

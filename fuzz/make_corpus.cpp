@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core_probe.h"
 #include "curve_input.h"
 #include "files/sound_export.h"
 #include "fuzz_support.h"
@@ -92,7 +93,7 @@ void MakePresets(const std::string& folder) {
   murmitron::fuzz::StartedCore started;
   MurmitronCore& core = started.Core;
   Write(folder + "/empty.mrp", {});
-  Write(folder + "/startup.mrp", RecordBytes(core.StartupPreset()));
+  Write(folder + "/startup.mrp", RecordBytes(murmitron::CoreProbe::StartupPreset(core)));
 
   MakeBusy(core, folder);
   std::filesystem::remove(folder + "/bass.smp");

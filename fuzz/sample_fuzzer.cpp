@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -36,7 +37,7 @@ enum Choice : uint8_t {
 
 void ShowEveryView(MurmitronCore& core, uint8_t trackBar) {
   core.Store().Set(ParamId::ViewTrackBar, trackBar);
-  core.RedrawWaveform();
+  murmitron::CoreProbe::RedrawWaveform(core);
   MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
   // Checking a view's button redraws the view.
   for (ParamId view = ParamId::DrawFullWaveRadioButton; view <= ParamId::DrawSeqEnvRadioButton;

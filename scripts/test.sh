@@ -16,7 +16,9 @@ for preset in default asan; do
 done
 
 # Only the audio device tests and the render's two-thread parts are built and run here: they
-# are where threads meet.
+# are where threads meet. The JACK server restart test runs in the other builds only: when its
+# server dies, libjack's own threads close and read the dead client's socket unordered, a race
+# inside the library that no suppression narrower than the whole library would name.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan
