@@ -42,6 +42,10 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
   sources_->setExpanding(false);
   sources_->setDrawBase(false);
   for (const char* title : kSourceTitles) sources_->addTab(tr(title));
+  // Four captions do not fit the panel's width: the favourites are a star.
+  const int favourites = static_cast<int>(PresetSource::kFavourites);
+  sources_->setTabText(favourites, kStarred);
+  sources_->setTabToolTip(favourites, tr(kSourceTitles[favourites]));
   column->addWidget(sources_);
 
   search_ = new QLineEdit(this);
@@ -101,7 +105,10 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
     if (actions_.Escaped) actions_.Escaped();
   });
 
-  const int stored = ProgramSettings().value(kSourceKey, 0).toInt();
+  // Until the user picks a source, the user's own presets come first once there are any.
+  const PresetSource first =
+      Listing(PresetSource::kUser).isEmpty() ? PresetSource::kFactory : PresetSource::kUser;
+  const int stored = ProgramSettings().value(kSourceKey, static_cast<int>(first)).toInt();
   const int source = std::clamp(stored, 0, kPresetSourceCount - 1);
   const QSignalBlocker quiet(sources_);
   sources_->setCurrentIndex(source);

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStyle>
 
 #include "ui/main_window.h"
 #include "ui/preset_auditions.h"
@@ -20,7 +21,7 @@ namespace {
 
 const QString kShownKey = QStringLiteral("PresetBrowser/Shown");
 const QString kWidthKey = QStringLiteral("PresetBrowser/Width");
-constexpr int kStartWidth = 210;
+constexpr int kStartWidth = 230;
 
 // A file name the library can hold: no folder in it, nothing hidden, nothing that leaves it.
 bool FitsTheLibrary(const QString& name) {
@@ -45,17 +46,25 @@ PresetBrowserDock::PresetBrowserDock(MainWindow& window)
   hide();
 }
 
+// The window grows by the panel's width as it shows and gives the width back as it hides, so
+// the pages keep their room; a maximized window keeps its size.
 void PresetBrowserDock::Toggle() {
-  const bool show = isHidden();
-  ProgramSettings().setValue(kShownKey, show);
-  setVisible(show);
-  if (!show) {
+  const bool shows = isHidden();
+  ProgramSettings().setValue(kShownKey, shows);
+  const bool sized = !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+  const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+  if (!shows) {
     auditions_->End();
+    const int given = width() + separator;
+    hide();
+    if (sized) window_.resize(window_.width() - given, window_.height());
     return;
   }
+  const int wide = ProgramSettings().value(kWidthKey, kStartWidth).toInt();
+  show();
+  if (sized) window_.resize(window_.width() + wide + separator, window_.height());
+  window_.resizeDocks({this}, {wide}, Qt::Horizontal);
   browser_->Refresh();
-  window_.resizeDocks({this}, {ProgramSettings().value(kWidthKey, kStartWidth).toInt()},
-                      Qt::Horizontal);
   auto* search = browser_->findChild<QLineEdit*>(QStringLiteral("PresetSearchField"));
   search->setFocus();
   search->selectAll();

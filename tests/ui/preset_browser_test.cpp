@@ -223,7 +223,8 @@ void PresetBrowserTest::TheTreeFiltersAsTheUserTypes() {
                          .Escaped = {},
                          .SaveToLibrary = {}},
                         nullptr);
-  browser.SetSource(PresetSource::kUser);
+  // Never picked: the user's own presets come first, as there are some.
+  QCOMPARE(browser.Source(), PresetSource::kUser);
   auto* search = browser.findChild<QLineEdit*>(QStringLiteral("PresetSearchField"));
   auto* tree = browser.findChild<QTreeWidget*>(QStringLiteral("PresetTree"));
   QCOMPARE(Rows(*tree),
@@ -382,8 +383,14 @@ void PresetBrowserTest::TheKeyShowsAndHidesThePanelAndItIsKept() {
   {
     std::unique_ptr<RecordingWindow> window = MakeWindow();
     QVERIFY(Dock(*window)->isHidden());
+    QCOMPARE(Dock(*window)->Browser()->Source(), PresetSource::kFactory);  // no user presets
+    QCoreApplication::processEvents();
+    const int pages = window->centralWidget()->width();
     QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
     QVERIFY(Dock(*window)->isVisible());
+    // The window grew by the panel, so the pages kept their width.
+    QCoreApplication::processEvents();
+    QCOMPARE(window->centralWidget()->width(), pages);
     QCOMPARE(window->focusWidget(), Dock(*window)->Browser()->findChild<QLineEdit*>());
     Dock(*window)->Browser()->SetSource(PresetSource::kRecent);
   }
@@ -393,6 +400,7 @@ void PresetBrowserTest::TheKeyShowsAndHidesThePanelAndItIsKept() {
     QCOMPARE(Dock(*window)->Browser()->Source(), PresetSource::kRecent);
     QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
     QVERIFY(Dock(*window)->isHidden());
+    QCOMPARE(window->width(), window->minimumWidth());  // back to the start size
   }
   std::unique_ptr<RecordingWindow> window = MakeWindow();
   QVERIFY(Dock(*window)->isHidden());
