@@ -1,5 +1,6 @@
 #include "ui/preset_browser_dock.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@ namespace {
 const QString kShownKey = QStringLiteral("PresetBrowser/Shown");
 const QString kWidthKey = QStringLiteral("PresetBrowser/Width");
 constexpr int kStartWidth = 230;
+const QString kMenuItem = QStringLiteral("PresetBrowserItem");  // "Preset browser", checked
 
 // A file name the library can hold: no folder in it, nothing hidden, nothing that leaves it.
 bool FitsTheLibrary(const QString& name) {
@@ -51,6 +53,7 @@ PresetBrowserDock::PresetBrowserDock(MainWindow& window)
 void PresetBrowserDock::Toggle() {
   const bool shows = isHidden();
   ProgramSettings().setValue(kShownKey, shows);
+  if (auto* item = window_.findChild<QAction*>(kMenuItem)) item->setChecked(shows);
   const bool sized = !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
   const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
   if (!shows) {
@@ -129,6 +132,7 @@ void InstallPresetBrowser(MainWindow& window) {
   auto* dock = new PresetBrowserDock(window);
   window.addDockWidget(Qt::LeftDockWidgetArea, dock);
   dock->hide();
+  if (auto* item = window.findChild<QAction*>(kMenuItem)) item->setCheckable(true);
   if (ProgramSettings().value(kShownKey, false).toBool()) dock->Toggle();
 }
 

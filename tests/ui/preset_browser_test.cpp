@@ -388,6 +388,7 @@ void PresetBrowserTest::TheKeyShowsAndHidesThePanelAndItIsKept() {
     const int pages = window->centralWidget()->width();
     QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
     QVERIFY(Dock(*window)->isVisible());
+    QVERIFY(window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"))->isChecked());
     // The window grew by the panel, so the pages kept their width.
     QCoreApplication::processEvents();
     QCOMPARE(window->centralWidget()->width(), pages);
