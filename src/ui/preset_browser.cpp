@@ -1,5 +1,6 @@
 #include "ui/preset_browser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "ui/program_settings.h"
 #include "ui/recent_presets.h"

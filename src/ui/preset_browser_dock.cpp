@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStyle>
+#include <algorithm>
 
 #include "ui/main_window.h"
 #include "ui/preset_auditions.h"
@@ -25,10 +26,27 @@ const QString kWidthKey = QStringLiteral("PresetBrowser/Width");
 constexpr int kStartWidth = 230;
 const QString kMenuItem = QStringLiteral("PresetBrowserItem");  // "Preset browser", checked
 
-// A file name the library can hold: no folder in it, nothing hidden, nothing that leaves it.
+// A file or folder name the library can hold: no folder in it, nothing hidden, nothing that
+// leaves the library.
 bool FitsTheLibrary(const QString& name) {
   return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
          !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// A category may stand in another ("Pad/Warm"), each folder fitting the library.
+bool CategoryFits(const QString& category) {
+  const QStringList folders = category.split(QLatin1Char('/'));
+  return std::all_of(folders.begin(), folders.end(), FitsTheLibrary);
+}
+
+// The category of a preset that stands in one of the libraries; empty for one from elsewhere.
+QString LibraryCategory(const QString& path) {
+  if (path.isEmpty()) return {};
+  for (const QString& root : {UserPresetFolder(), FactoryPresetFolder()}) {
+    const QString folder = QDir(root).relativeFilePath(QFileInfo(path).path());
+    if (folder != QLatin1String(".") && !folder.startsWith(QLatin1String(".."))) return folder;
+  }
+  return {};
 }
 
 }  // namespace
@@ -90,7 +108,7 @@ void PresetBrowserDock::SaveToLibrary() {
   name->setObjectName(QStringLiteral("LibraryNameField"));
   const QFileInfo current(QFile::decodeName(QByteArray::fromStdString(window_.PresetPath())));
   name->setText(window_.PresetPath().empty() ? tr("Untitled") : current.completeBaseName());
-  if (!window_.PresetPath().empty()) category->setCurrentText(current.dir().dirName());
+  category->setCurrentText(LibraryCategory(current.filePath()));
   form->addRow(tr("Category"), category);
   form->addRow(tr("Name"), name);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialog);
@@ -102,9 +120,9 @@ void PresetBrowserDock::SaveToLibrary() {
 }
 
 bool PresetBrowserDock::SaveToLibraryAs(const QString& category, const QString& name) {
-  if (!FitsTheLibrary(name) || !FitsTheLibrary(category)) {
-    window_.ShowError(tr("A library preset needs a name and a category, each without \"/\" "
-                         "and not starting with \".\"")
+  if (!FitsTheLibrary(name) || !CategoryFits(category)) {
+    window_.ShowError(tr("A library preset needs a name without \"/\" and a category, "
+                         "neither starting with \".\"")
                           .toStdString());
     return false;
   }

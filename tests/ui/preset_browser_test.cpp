@@ -4,6 +4,9 @@
 #include "ui/preset_browser.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -11,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <memory>
@@ -370,6 +374,7 @@ void PresetBrowserTest::SaveToLibraryFilesUnderTheCategoryAndAsksBeforeReplacing
   // Names that would leave the library or hide in it are refused, with a reason.
   for (const auto& [category, name] : {std::pair{QStringLiteral("Laser"), QStringLiteral("../x")},
                                        std::pair{QStringLiteral(".."), QStringLiteral("x")},
+                                       std::pair{QStringLiteral("Pad/../.."), QStringLiteral("x")},
                                        std::pair{QStringLiteral("Laser"), QString()}}) {
     window->Boxes.clear();
     QVERIFY(!dock.SaveToLibraryAs(category, name));
@@ -377,6 +382,27 @@ void PresetBrowserTest::SaveToLibraryFilesUnderTheCategoryAndAsksBeforeReplacing
   }
   QCOMPARE(QDir(library_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
            QStringList{QStringLiteral("Laser")});
+
+  // The dialog starts at the category and name of the preset the settings came from.
+  QString shownCategory, shownName;
+  QTimer::singleShot(0, [&shownCategory, &shownName] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    auto* category = dialog->findChild<QComboBox*>(QStringLiteral("LibraryCategoryBox"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("LibraryNameField"));
+    shownCategory = category->currentText();
+    shownName = name->text();
+    name->setText(QStringLiteral("Laser - Other"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  dock.SaveToLibrary();
+  QCOMPARE(shownCategory, QStringLiteral("Laser"));
+  QCOMPARE(shownName, QStringLiteral("Laser - Mine"));
+  QVERIFY(QFile::exists(QDir(library_).filePath(QStringLiteral("Laser/Laser - Other.mrp"))));
+
+  // A category within a category is a folder within a folder.
+  QVERIFY(dock.SaveToLibraryAs(QStringLiteral("Pad/Warm"), QStringLiteral("Pad - Mine")));
+  QVERIFY(QFile::exists(QDir(library_).filePath(QStringLiteral("Pad/Warm/Pad - Mine.mrp"))));
 }
 
 void PresetBrowserTest::TheKeyShowsAndHidesThePanelAndItIsKept() {
