@@ -1,0 +1,31 @@
+// Reading a sound between its samples, band-limited: a Kaiser-windowed sinc kernel tabled over
+// the fraction of a sample, with one table per cutoff so that a sound read faster than its rate
+// is filtered first instead of aliasing. The tables are made once; reading allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace murmitron::plugin {
+
+class BandLimitedReader {
+ public:
+  static constexpr int32_t kHalfTaps = 32;
+  static constexpr int32_t kTaps = 2 * kHalfTaps;
+  BandLimitedReader();
+
+  // The table for reading `step` source samples per output sample.
+  int32_t TableFor(double step) const;
+  // The sound at position `index + fraction` (0 <= fraction < 1). Samples outside [0, count)
+  // are silence, or the loop's own samples when `looped`.
+  float Read(const int16_t* samples, int32_t count, bool looped, int64_t index, double fraction,
+             int32_t table) const;
+
+ private:
+  static constexpr int32_t kPhases = 256;
+  static constexpr int32_t kTables = 8;
+  // Per table, per phase, per tap: the kernel value and its change to the next phase.
+  std::vector<float> values_, slopes_;
+};
+
+}  // namespace murmitron::plugin
