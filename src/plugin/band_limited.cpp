@@ -9,9 +9,6 @@ namespace {
 
 // About 90 dB of stop band for the window.
 constexpr double kKaiserBeta = 9.0;
-// The pass band ends a little below the source's Nyquist frequency, so that the transition band
-// lies below it and nothing folds back.
-constexpr double kPassBand = 0.90;
 // Table t filters for a step of 1 + t * kStepPerTable.
 constexpr double kStepPerTable = 0.25;
 constexpr float kFullScale = 32768.0F;
@@ -26,7 +23,9 @@ double BesselI0(double x) {
   return sum;
 }
 
-double Kernel(double t, double cutoff) {
+}  // namespace
+
+double BandLimitedReader::Kernel(double t, double cutoff) {
   const double half = BandLimitedReader::kHalfTaps;
   if (std::abs(t) >= half) return 0.0;
   const double x = t / half;
@@ -35,8 +34,6 @@ double Kernel(double t, double cutoff) {
   const double sinc = t == 0.0 ? 1.0 : std::sin(arg) / arg;
   return cutoff * sinc * window;
 }
-
-}  // namespace
 
 BandLimitedReader::BandLimitedReader() {
   const size_t size = static_cast<size_t>(kTables) * (kPhases + 1) * kTaps;
@@ -76,8 +73,8 @@ int32_t BandLimitedReader::TableFor(double step) const {
   return std::min(kTables - 1, static_cast<int32_t>(std::ceil((step - 1.0) / kStepPerTable)));
 }
 
-float BandLimitedReader::Read(const int16_t* samples, int32_t count, bool looped, int64_t index,
-                              double fraction, int32_t table) const {
+float BandLimitedReader::Read(const int16_t* samples, int32_t count, bool looped, bool repeating,
+                              int64_t index, double fraction, int32_t table) const {
   const double scaled = fraction * kPhases;
   const auto phase = std::min(kPhases - 1, static_cast<int32_t>(scaled));
   const auto between = static_cast<float>(scaled - phase);
@@ -96,6 +93,7 @@ float BandLimitedReader::Read(const int16_t* samples, int32_t count, bool looped
   for (int32_t tap = 0; tap < kTaps; ++tap) {
     int64_t at = first + tap;
     if (at >= count && looped && count > 0) at %= count;
+    if (at < 0 && repeating && count > 0) at = count - 1 - (-at - 1) % count;
     if (at < 0 || at >= count) continue;
     sum += static_cast<float>(samples[at]) * (value[tap] + between * slope[tap]);
   }

@@ -124,17 +124,19 @@ std::string KeyRenderer::OpenBase(const SoundArchive& base) {
 
 std::string KeyRenderer::Rebuild(const SoundArchive& base) {
   if (std::string problem = OpenBase(base); !problem.empty()) return problem;
-  ControlActions actions;
+  // The opening render made its own pre-render, so replaying it brings back the generator as
+  // it stood after it, for the changes and the key to draw on from there.
+  start_ = std::make_unique<SettingsSnapshot>(core_->CaptureSettings());
+  changes_.clear();
   for (const ControlChange& change : base.Changes) {
     const std::optional<ParamId> id = FindParam(change.Name);
     if (!id) continue;
     ControlAction action;
     action.Control = *id;
     action.Value = change.Value;
-    actions.push_back(action);
+    changes_.push_back(action);
   }
-  PerformActionsThenRender(*core_, actions);
-  start_ = std::make_unique<SettingsSnapshot>(core_->CaptureSettings());
+  PerformActionsThenRender(*core_, changes_);
   base_ = base;
   return "";
 }
@@ -159,9 +161,10 @@ void KeyRenderer::ChangeControls(const std::vector<std::pair<ParamId, int32_t>>&
 int32_t KeyRenderer::ControlValue(ParamId id) const { return core_->Store().Get(id); }
 
 void KeyRenderer::RenderKey(int32_t key, KeySoundData& out) {
-  // Back to the settings and the noise every key starts from, then the note-on's retuning and
-  // render, as the renderer's first note after the changes.
+  // Back to the opened sound and its noise, the changes again, then the note-on's retuning and
+  // render: the renderer's steps for --set ... --notes key.
   core_->RestoreSettings(*start_);
+  PerformActionsThenRender(*core_, changes_);
   core_->ReceiveMidiMessage(kNoteOn, static_cast<uint8_t>(key), kFullVelocity);
   core_->ProcessMidiKeys();
   // A note plays what "Play" loops: the sound up to its play loop's end, then that loop again.

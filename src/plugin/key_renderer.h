@@ -2,8 +2,7 @@
 // per key exactly as the renderer's `--set ... --notes K` renders it, from a preset file or a
 // host's saved state (the base) and the controls the host changed since (in the order changed).
 // The renderer draws its noise on from one render to the next, so every key is rendered from
-// the same point: the base and the changes are rendered as the renderer renders them, once, and
-// that render is replayed before each key.
+// the same point: the opening render is replayed before each key, then the changes are made.
 // It belongs to the plugin's worker thread: nothing here is safe to call from the audio thread.
 #pragma once
 
@@ -13,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/control_actions.h"
 #include "params/parameters.h"
 
 namespace murmitron {
-class MurmitronCore;
 struct SettingsSnapshot;
 }
 
@@ -83,7 +82,8 @@ class KeyRenderer {
   std::unique_ptr<MurmitronCore> core_;
   std::string folder_;  // where restored samples are written for the core to read
   SoundArchive base_;
-  std::unique_ptr<SettingsSnapshot> start_;  // the settings and seed every key starts from
+  std::unique_ptr<SettingsSnapshot> start_;  // the opened sound's settings and seed
+  ControlActions changes_;                   // the base's changes, as actions
 };
 
 }  // namespace murmitron::plugin

@@ -212,7 +212,6 @@ bool SoundWorker::ApplyChanges(std::unique_lock<std::mutex>& lock) {
 }
 
 int32_t SoundWorker::NextKey() {
-  keysWanted_.store(false);
   int32_t next = -1;
   int32_t waiting = 0;
   for (int32_t key = 0; key < kKeyCount; ++key) {
@@ -238,6 +237,8 @@ int32_t SoundWorker::NextKey() {
   // Changes not yet applied will render keys too.
   if (settingsChanged_.load() || pendingRestore_ || presetFileChanged_) ++waiting;
   waiting_.store(waiting);
+  // Cleared only now, so that a request is counted in one of the two until it is done.
+  keysWanted_.store(false);
   return next;
 }
 

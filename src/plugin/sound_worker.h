@@ -38,8 +38,10 @@ class SoundWorker {
   // A sound setting's host value (the index into SoundSettings()).
   void SetSetting(int32_t index, int32_t value);
   int32_t Setting(int32_t index) const { return settings_[index].load(); }
-  // Key renders still waiting.
-  int32_t Waiting() const { return waiting_.load(); }
+  // Key renders still waiting, counting requests the worker has not looked at yet.
+  int32_t Waiting() const {
+    return waiting_.load() + (keysWanted_.load() ? 1 : 0) + (settingsChanged_.load() ? 1 : 0);
+  }
 
   // ---- Host's other threads ----
   void Restore(SoundArchive archive);

@@ -124,14 +124,15 @@ void VoiceBank::RenderVoice(Voice& voice, float* out, uint32_t frames) {
         return;
       }
       voice.Index -= count;
+      voice.Repeating = true;
     }
     float value;
     if (voice.Exact) {
       value = static_cast<float>(data[voice.Index]) / kFullScale;
       ++voice.Index;
     } else {
-      value = reader_.Read(data, static_cast<int32_t>(count), !voice.Once, voice.Index,
-                           voice.Fraction, voice.Table);
+      value = reader_.Read(data, static_cast<int32_t>(count), !voice.Once, voice.Repeating,
+                           voice.Index, voice.Fraction, voice.Table);
       voice.Fraction += voice.Step;
       const double whole = std::floor(voice.Fraction);
       voice.Index += static_cast<int64_t>(whole);

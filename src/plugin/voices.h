@@ -44,7 +44,8 @@ class VoiceBank {
     KeySound* Sound = nullptr;
     int32_t Key = 0;
     bool Once = false;
-    bool Exact = false;  // plays the samples as they are, one per frame
+    bool Exact = false;      // plays the samples as they are, one per frame
+    bool Repeating = false;  // the loop has played once: its end precedes its start
     int32_t Table = 0;
     double Step = 1.0;
     int64_t Index = 0;

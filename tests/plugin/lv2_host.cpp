@@ -18,7 +18,7 @@ namespace {
 constexpr char kPluginUri[] = "urn:murmitron:instrument";
 constexpr size_t kAtomCapacity = 1 << 16;
 constexpr uint32_t kWaitBlock = 256;
-constexpr auto kWaitStep = std::chrono::milliseconds(2);
+constexpr auto kWaitStep = std::chrono::milliseconds(5);
 constexpr int kMostWaitSteps = 30000;
 
 struct Retrieval {
@@ -186,21 +186,15 @@ void Lv2Host::SetControl(const std::string& symbol, float value) {
 float Lv2Host::Control(const std::string& symbol) const { return *controls_.at(symbol).second; }
 
 bool Lv2Host::WaitForRenders() {
-  const size_t left = Left.size();
   bool idle = false;
   // The count is only reported after a run; two quiet runs in a row make sure it is fresh.
   for (int step = 0, quiet = 0; step < kMostWaitSteps && quiet < 2; ++step) {
     Run(kWaitBlock);
-    if (Control("rendering") == 0.0F) {
-      ++quiet;
-    } else {
-      quiet = 0;
-      std::this_thread::sleep_for(kWaitStep);
-    }
+    quiet = Control("rendering") == 0.0F ? quiet + 1 : 0;
+    // The worker looks for requests every few milliseconds.
+    std::this_thread::sleep_for(kWaitStep);
     idle = quiet >= 2;
   }
-  Left.resize(left);
-  Right.resize(left);
   return idle;
 }
 

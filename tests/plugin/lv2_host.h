@@ -41,7 +41,7 @@ class Lv2Host {
   void SetControl(const std::string& symbol, float value);
   float Control(const std::string& symbol) const;
   bool HasControl(const std::string& symbol) const { return controls_.count(symbol) != 0; }
-  // Runs silent blocks until the plugin reports no key renders waiting (or a long while passed).
+  // Runs blocks until the plugin reports no key renders waiting (or a long while passed).
   bool WaitForRenders();
 
   SavedState Save();

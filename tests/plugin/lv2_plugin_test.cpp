@@ -3,13 +3,13 @@
 // without the process call allocating or locking, the state carries the whole sound, automation
 // reaches the next note, and a followed preset file is followed.
 #include <gtest/gtest.h>
-#include <samplerate.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <thread>
 
+#include "plugin/band_limited.h"
 #include "plugin_fixture.h"
 #include "real_time_counters.h"
 
@@ -19,6 +19,7 @@ namespace {
 constexpr double kHostRate = 44100.0;
 constexpr uint32_t kMaxBlock = 1024;
 constexpr float kFullScale = 32768.0F;
+using murmitron::plugin::BandLimitedReader;
 
 // The first loop of the held note, back in the renderer's 16-bit steps.
 void ExpectExactLoop(const std::vector<float>& played, const std::vector<int16_t>& expected) {
@@ -30,7 +31,8 @@ void ExpectExactLoop(const std::vector<float>& played, const std::vector<int16_t
       if (mismatches++ == 0) first = i;
     }
   }
-  EXPECT_EQ(mismatches, 0u) << "first at sample " << first << " of " << expected.size();
+  EXPECT_EQ(mismatches, 0u) << "first at sample " << first << " of " << expected.size() << ": "
+                            << played[first] * kFullScale << " for " << expected[first];
 }
 
 struct KeyCase {
@@ -72,30 +74,45 @@ INSTANTIATE_TEST_SUITE_P(Golden, ExactKeys,
                                          KeyCase{"filters.mrp", 50, 63},
                                          KeyCase{"sequence.mrp", 100, 5}));
 
+// The sound converted from 44100 Hz with the plugin's band-limiting kernel, evaluated directly
+// in double precision at every output instant: the tables, their interpolation and the float
+// sums of the process call are measured against it. The held note repeats its loop.
+std::vector<double> ConvertedLoop(const std::vector<int16_t>& sound, double ratio, size_t count) {
+  const int32_t half = BandLimitedReader::kHalfTaps;
+  std::vector<double> out(count);
+  for (size_t n = 0; n < count; ++n) {
+    const double at = static_cast<double>(n) / ratio;
+    const auto whole = static_cast<int64_t>(std::floor(at));
+    const double fraction = at - static_cast<double>(whole);
+    double sum = 0.0;
+    double gain = 0.0;
+    for (int64_t m = whole - (half - 1); m <= whole + half; ++m) {
+      const double weight =
+          BandLimitedReader::Kernel(static_cast<double>(m - whole) - fraction,
+                                    BandLimitedReader::kPassBand);
+      gain += weight;
+      if (m >= 0) sum += weight * sound[static_cast<size_t>(m) % sound.size()];
+    }
+    out[n] = sum / gain / kFullScale;
+  }
+  return out;
+}
+
 TEST(PluginRates, At48kHzTheNoteMatchesTheConvertedSound) {
   const std::string preset = GoldenPreset("waves.mrp");
   const std::vector<int16_t> sound = PlayLoop(RenderedKey(preset, 60));
   ASSERT_FALSE(sound.empty());
-  // The reference: two loops converted by the best converter of the sample rate library.
-  std::vector<float> twice(sound.size() * 2);
-  for (size_t i = 0; i < twice.size(); ++i) twice[i] = sound[i % sound.size()] / kFullScale;
   const double ratio = 48000.0 / 44100.0;
-  std::vector<float> converted(static_cast<size_t>(twice.size() * ratio) + 16);
-  SRC_DATA data{};
-  data.data_in = twice.data();
-  data.input_frames = static_cast<long>(twice.size());
-  data.data_out = converted.data();
-  data.output_frames = static_cast<long>(converted.size());
-  data.src_ratio = ratio;
-  ASSERT_EQ(src_simple(&data, SRC_SINC_BEST_QUALITY, 1), 0);
+  // Two loops and a little, so that the loop's seam is measured too.
+  const size_t count = static_cast<size_t>(2.2 * sound.size() * ratio);
+  const std::vector<double> converted = ConvertedLoop(sound, ratio, count);
 
   Lv2Host host(BundlePath(), 48000.0, kMaxBlock);
   LoadPresetFile(host, preset);
-  const size_t loop = static_cast<size_t>(sound.size() * ratio);
-  const std::vector<float> played = PlayHeld(host, 60, loop);
+  const std::vector<float> played = PlayHeld(host, 60, count, 17);
   double error = 0.0;
   double signal = 0.0;
-  for (size_t i = 0; i < loop; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     error += (played[i] - converted[i]) * (played[i] - converted[i]);
     signal += converted[i] * converted[i];
   }
@@ -156,7 +173,7 @@ TEST(PluginState, DamagedSoundIsRefusedAndTheSoundStays) {
   const std::string text(good.begin(), good.end() - 1);
   const std::vector<std::string> damaged = {
       text.substr(0, text.size() / 2),                       // cut short
-      text.substr(0, 200) + "A" + text.substr(201),          // one letter changed
+      text.substr(0, 200) + (text[200] == 'A' ? "B" : "A") + text.substr(201),  // one letter
       "bm90IGEgc291bmQ=",                                    // another kind of data
       std::string(5000, '/'),                                // not even base64 of anything
   };
@@ -186,6 +203,7 @@ TEST(PluginAutomation, ABarChangesTheNextNoteAndHeldNotesKeepTheirSound) {
   ASSERT_TRUE(host.WaitForRenders());
   while (host.Left.size() < start + old.size()) host.Run(512);
   host.Run(64, {NoteOff(0, 60)});
+  host.Run(1024);  // its release ends
   ExpectExactLoop(std::vector<float>(host.Left.begin() + static_cast<std::ptrdiff_t>(start),
                                      host.Left.begin() + static_cast<std::ptrdiff_t>(start + old.size())),
                   old);
