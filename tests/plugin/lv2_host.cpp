@@ -222,6 +222,18 @@ SavedState Lv2Host::Save() {
   return saved;
 }
 
+bool Lv2Host::SaveStateBundle(const std::string& folder) {
+  LilvState* state = lilv_state_new_from_instance(plugin_, instance_, &map_, nullptr, nullptr,
+                                                  nullptr, folder.c_str(), nullptr, nullptr,
+                                                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                                                  features_.data());
+  if (state == nullptr) return false;
+  const int result =
+      lilv_state_save(world_, &map_, &unmap_, state, nullptr, folder.c_str(), "state.ttl");
+  lilv_state_free(state);
+  return result == 0;
+}
+
 bool Lv2Host::Restore(const SavedState& state) {
   const auto* interface = static_cast<const LV2_State_Interface*>(
       lilv_instance_get_extension_data(instance_, LV2_STATE__interface));

@@ -45,6 +45,8 @@ class Lv2Host {
   bool WaitForRenders();
 
   SavedState Save();
+  // The plugin's state as a state bundle other hosts load (jalv -l DIR), without port values.
+  bool SaveStateBundle(const std::string& folder);
   // Restores the values given; false when the plugin said the restore failed.
   bool Restore(const SavedState& state);
   // Keys the plugin stores its state under.
