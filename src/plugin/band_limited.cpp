@@ -1,6 +1,7 @@
 #include "plugin/band_limited.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,8 @@ constexpr double kKaiserBeta = 9.0;
 // Table t filters for a step of 1 + t * kStepPerTable.
 constexpr double kStepPerTable = 0.25;
 constexpr float kFullScale = 32768.0F;
+constexpr int32_t kLanes = 16;
+static_assert(BandLimitedReader::kTaps % kLanes == 0);
 
 double BesselI0(double x) {
   double sum = 1.0;
@@ -82,14 +85,21 @@ float BandLimitedReader::Read(const int16_t* samples, int32_t count, bool looped
   const float* value = &values_[row];
   const float* slope = &slopes_[row];
   const int64_t first = index - (kHalfTaps - 1);
-  float sum = 0.0F;
   if (first >= 0 && first + kTaps <= count) {
+    // Independent partial sums, so that the adds do not wait on one another (and vectorise).
+    std::array<float, kLanes> lanes{};
     const int16_t* at = samples + first;
-    for (int32_t tap = 0; tap < kTaps; ++tap) {
-      sum += static_cast<float>(at[tap]) * (value[tap] + between * slope[tap]);
+    for (int32_t tap = 0; tap < kTaps; tap += kLanes) {
+      for (int32_t lane = 0; lane < kLanes; ++lane) {
+        const int32_t t = tap + lane;
+        lanes[lane] += static_cast<float>(at[t]) * (value[t] + between * slope[t]);
+      }
     }
+    float sum = 0.0F;
+    for (float lane : lanes) sum += lane;
     return sum;
   }
+  float sum = 0.0F;
   for (int32_t tap = 0; tap < kTaps; ++tap) {
     int64_t at = first + tap;
     if (at >= count && looped && count > 0) at %= count;

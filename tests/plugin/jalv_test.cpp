@@ -79,7 +79,15 @@ bool WaitForConnection(const std::string& from, const std::string& to, const cha
   return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(JalvHost, ANoteThroughJackSoundsAsTheRenderersKey) {
+  // jalv is no sanitizer build: a sanitized plugin cannot load into it.
+  if (kSanitized) GTEST_SKIP() << "jalv cannot load a sanitized plugin";
   const std::string preset = GoldenPreset("waves.mrp");
   std::vector<int16_t> expected = PlayLoop(RenderedKey(preset, kKey));
   // The recorder starts at the first sound it hears.
