@@ -99,4 +99,22 @@ void BM_PluginRestoreToFirstExactNote(benchmark::State& state) {
 }
 BENCHMARK(BM_PluginRestoreToFirstExactNote)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The same work without the hand-over, on the benchmark's own thread, so that its CPU column is
+// the worker's work: the sound opened from the state, then the middle key rendered.
+void BM_PluginRestoreAndRenderKey(benchmark::State& state) {
+  KeyRenderer renderer;
+  if (!renderer.OpenPresetFile(kTypical).empty()) {
+    state.SkipWithError("typical preset not found");
+    return;
+  }
+  const SoundArchive archive = renderer.Capture();
+  murmitron::plugin::KeySoundData sound;
+  for (auto _ : state) {
+    renderer.Restore(archive);
+    renderer.RenderKey(kMiddleKey, sound);
+    benchmark::DoNotOptimize(sound.Samples.data());
+  }
+}
+BENCHMARK(BM_PluginRestoreAndRenderKey)->Unit(benchmark::kMillisecond);
+
 }  // namespace
