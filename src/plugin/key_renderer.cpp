@@ -91,7 +91,8 @@ std::string KeyRenderer::WriteSampleFile(int32_t slot, const std::string& name,
   const std::vector<uint8_t> bytes = RawBytes(samples);
   FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) return "";
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  const bool written =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   if (std::fclose(out) != 0 || !written) return "";
   return file;
 }
