@@ -1,5 +1,6 @@
 // The instrument as the plugin framework sees it: parameters, state and the process call. The
 // sound comes from the worker (sound_worker.h); the process call only plays what it handed over.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -155,8 +156,8 @@ class MurmitronPlugin : public Plugin {
     if (std::strcmp(key, kSoundKey) != 0 || value[0] == '\0') return;
     const murmitron::plugin::DecodedArchive decoded =
         DecodeSoundArchive(d_getChunkFromBase64String(value));
-    stateRefused_ = !decoded.Archive.has_value();
-    if (stateRefused_) {
+    stateRefused_.store(!decoded.Archive.has_value());
+    if (!decoded.Archive) {
       d_stderr2("Murmitron: the saved sound was refused (%s); the sound stays as it was",
                 decoded.Problem.c_str());
       return;
@@ -216,7 +217,8 @@ class MurmitronPlugin : public Plugin {
   std::unique_ptr<SoundWorker> worker_;
   std::unique_ptr<VoiceBank> voices_;
   PlaySettings play_;
-  bool stateRefused_ = false;
+  // Set on the host's state thread, reported from the process call.
+  std::atomic<bool> stateRefused_{false};
 
   DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MurmitronPlugin)
 };

@@ -210,6 +210,54 @@ TEST(PluginAutomation, ABarChangesTheNextNoteAndHeldNotesKeepTheirSound) {
   ExpectExactLoop(PlayHeld(host, 60, changed.size()), changed);
 }
 
+// How a note is played: the velocity through its curve, the sustain pedal holding a released
+// note, "Play once" ending it with the sound, the release time fading it.
+TEST(PluginPlaying, VelocityCurvePedalPlayOnceAndRelease) {
+  const std::string preset = GoldenPreset("waves.mrp");
+  const std::vector<int16_t> loop = PlayLoop(RenderedKey(preset, 60));
+  Lv2Host host(BundlePath(), kHostRate, kMaxBlock);
+  LoadPresetFile(host, preset);
+  const auto silentFrom = [&](size_t from) {
+    for (size_t i = from; i < host.Left.size(); ++i) {
+      if (host.Left[i] != 0.0F) return false;
+    }
+    return true;
+  };
+
+  host.SetControl("velocity_curve", 2.0F);
+  size_t start = host.Left.size();
+  host.Run(512, {NoteOn(0, 60, 64)});
+  const float gain = std::pow(64.0F / 127.0F, 2.0F);
+  for (size_t i = 0; i < 512; ++i) {
+    ASSERT_EQ(host.Left[start + i], static_cast<float>(loop[i]) / kFullScale * gain) << i;
+  }
+  host.SetControl("velocity_curve", 1.0F);
+  // Released with the default 10 ms: silent within 441 frames.
+  host.Run(64, {NoteOff(0, 60)});
+  const size_t released = host.Left.size() - 64;
+  host.Run(1024);
+  EXPECT_TRUE(silentFrom(released + 441));
+  EXPECT_FALSE(silentFrom(released));
+
+  // The pedal down, the key up: the note goes on until the pedal comes up.
+  const std::vector<MidiAt> pedalDown = {{0, {0xB0, 64, 127}}, NoteOn(0, 60), NoteOff(100, 60)};
+  host.Run(512, pedalDown);
+  host.Run(1024);
+  EXPECT_FALSE(silentFrom(host.Left.size() - 256));
+  host.Run(64, {{0, {0xB0, 64, 0}}});
+  const size_t lifted = host.Left.size() - 64;
+  host.Run(1024);
+  EXPECT_TRUE(silentFrom(lifted + 441));
+
+  // "Play once": held, the note ends with its sound.
+  host.SetControl("play_once", 1.0F);
+  start = host.Left.size();
+  host.Run(64, {NoteOn(0, 60)});
+  while (host.Left.size() < start + loop.size() + 1024) host.Run(512);
+  EXPECT_TRUE(silentFrom(start + loop.size()));
+  EXPECT_FALSE(silentFrom(start));
+}
+
 TEST(PluginPresetFile, TheSoundFollowsTheFileWhenItIsSavedAgain) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("murmitron-follow-" + std::to_string(::getpid()));
