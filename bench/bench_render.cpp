@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core_probe.h"
 #include "reference_presets.h"
 
 namespace murmitron {
@@ -18,7 +19,7 @@ std::string ScratchFolder() {
 
 std::unique_ptr<MurmitronCore> MakeCore(bool heavy, bool straightforward) {
   auto core = std::make_unique<MurmitronCore>();
-  core->UseStraightforwardArithmetic(straightforward);
+  CoreProbe::UseStraightforwardArithmetic(*core, straightforward);
   if (heavy) {
     const std::string error = BuildHeavyPreset(*core, ScratchFolder());
     if (!error.empty()) return nullptr;

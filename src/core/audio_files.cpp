@@ -1,8 +1,6 @@
-// Common audio files in and out of the program: importing into a sample slot (from the menu or
-// a drop) and exporting the sound in a format chosen by name.
-#include <cctype>
+// Common audio files in and out of the program: importing into a sample slot and exporting the
+// sound in a format chosen by name.
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -14,7 +12,6 @@ namespace murmitron {
 namespace {
 
 constexpr char kCurrentDirectory[] = ".";
-constexpr char kRawExtension[] = ".smp";
 // The oscillator's relative frequency counts in thousandths.
 constexpr double kPerMille = 1000.0;
 
@@ -23,17 +20,6 @@ std::string AbsoluteName(const std::string& name) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(name, error);
   return error ? name : absolute.lexically_normal().string();
-}
-
-bool HasExtension(const std::string& name, const char* extension) {
-  const std::string bare = BareFileName(name);
-  const size_t length = std::char_traits<char>::length(extension);
-  if (bare.size() < length) return false;
-  for (size_t i = 0; i < length; ++i) {
-    const char c = bare[bare.size() - length + i];
-    if (std::tolower(static_cast<unsigned char>(c)) != extension[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -54,34 +40,12 @@ AudioImport MurmitronCore::ImportAudio(int32_t slot, const std::string& source) 
   return result;
 }
 
-void MurmitronCore::ChooseAndImportAudio(int32_t slot) {
-  if (ChooseFile(FileDialogKind::kImportAudio, session_.ImportAudioDialogName)) {
-    ImportAudio(slot, session_.ImportAudioDialogName);
-  }
-}
-
-void MurmitronCore::DropFileOnSlot(int32_t slot, const std::string& path) {
-  ChangeToFolderOf(path);
-  if (!HasExtension(path, kRawExtension) && IsDecodableAudioFile(path)) {
-    ImportAudio(slot, path);
-    return;
-  }
-  LoadSample(slot, path);
-  MarkOscillatorsStale();
-  Render();
-}
-
 RootNote MurmitronCore::SoundRootNote() const {
   for (const OscillatorParams& oscillator : session_.Bank.Oscillators) {
     if (oscillator.Active == 0 || oscillator.Frequency <= 0) continue;
     return RootNoteOf(oscillator.Frequency * (oscillator.RelativeFrequency / kPerMille));
   }
   return kNoPitch;
-}
-
-std::string MurmitronCore::ExportFileName(const std::string& path, SaveFormat format) {
-  if (BareFileName(path).find('.') != std::string::npos) return path;
-  return path + SoundExtension(format);
 }
 
 FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat format, bool replace) {
@@ -92,27 +56,6 @@ FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat form
   FileResult error = WriteSoundFile(name, format, Sound(), replace, taken, SoundRootNote());
   if (error) error->Text = "Cannot write " + BareFileName(name) + ": " + error->Text;
   return error;
-}
-
-void MurmitronCore::ChooseAndExportSound() {
-  if (outside_.Window == nullptr) return;
-  std::string name = session_.ExportSoundDialogName;
-  int32_t filter = 0;
-  if (!outside_.Window->RunExportDialog(name, filter)) return;
-  constexpr auto kFilterCount = static_cast<int32_t>(std::size(kSaveFormats));
-  if (filter < 0 || filter >= kFilterCount) filter = 0;
-  session_.ExportSoundDialogName = name;
-  const SaveFormat format = kSaveFormats[filter].Format;
-  const std::string file = ExportFileName(name, format);
-  if (!MayWrite(file)) return;
-  const FileResult error = ExportSoundAs(file, format, /*replace=*/true);
-  ShowFileError(error, file);
-  if (!error) {
-    // The filter's name without its patterns: "FLAC (*.flac)" says "FLAC".
-    const std::string kind = kSaveFormats[filter].ExportFilter;
-    outside_.Window->ShowNote("Exported " + file + " (" + kind.substr(0, kind.find(" (")) + ", " +
-                              std::to_string(Sound().Count) + " samples).");
-  }
 }
 
 }  // namespace murmitron

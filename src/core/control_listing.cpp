@@ -55,7 +55,7 @@ std::string ControlValueLines(const ShownValue& value, const ShownLabel& label) 
 }
 
 std::string ControlValueLines(const MurmitronCore& core) {
-  return ControlValueLines([&core](ParamId id) { return core.Store().Get(id); },
+  return ControlValueLines([&core](ParamId id) { return core.ControlValue(id); },
                            [&core](LabelId id) { return core.Label(id); });
 }
 

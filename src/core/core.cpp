@@ -60,19 +60,25 @@ void MurmitronCore::Render() {
     return;
   }
   session_.ForceRender = false;
-  // The lamps and the progress bar are status controls the window shows from the store; they
-  // are set here, around the render, which itself reads the settings unchanged and reports.
-  store_.Set(ParamId::RenderingRadioButton, 1);
+  ShowStatus(&RenderStatus::Rendering, true, ParamId::RenderingRadioButton);
   CopyParameters();
   pipeline_.Run(Inputs(), *this);
   transport_.Publish(Sound());
   RedrawWaveform();
-  store_.Set(ParamId::PeakCheckButton, ReachesPeak(PlayBuffer(), PlayLength()) ? 1 : 0);
-  store_.Set(ParamId::RenderingRadioButton, 0);
+  ShowStatus(&RenderStatus::Overdriven, ReachesPeak(PlayBuffer(), PlayLength()),
+             ParamId::PeakCheckButton);
+  ShowStatus(&RenderStatus::Rendering, false, ParamId::RenderingRadioButton);
 }
 
 void MurmitronCore::StageReached(RenderStage stage) {
-  store_.Set(ParamId::RenderProgressBar, stage);
+  ShowStatus(&RenderStatus::Stage, static_cast<int32_t>(stage), ParamId::RenderProgressBar);
+}
+
+template <typename T>
+void MurmitronCore::ShowStatus(T RenderStatus::*part, T value, ParamId shownBy) {
+  if (session_.Status.*part == value) return;
+  session_.Status.*part = value;
+  for (const StatusListener& listener : statusListeners_) listener(shownBy);
 }
 
 void MurmitronCore::ChangeRenderingLater(const std::function<void()>& change) {

@@ -79,15 +79,8 @@ class DeviceCatalog {
   virtual std::vector<DeviceRow> MidiInDevices() = 0;
 };
 
-enum class FileDialogKind : int32_t {
-  kOpenSample,   // "Sample files|*.smp;*.wav;*.pcm|All files (*.*)|*.*"
-  kOpenPreset,   // "Murmitron presets|*.mrp"
-  kSavePreset,   // "Murmitron presets|*.mrp"
-  kImportAudio,  // the audio files the library reads, and all files
-};
-
-// The window as the core sees it. Every method has a do-nothing default, so the headless
-// renderer and tests need not implement any.
+// The window as the core sees it: what it is told, never asked. Every method has a do-nothing
+// default, so the headless renderer and tests need not implement any.
 class CoreWindow {
  public:
   virtual ~CoreWindow() = default;
@@ -102,24 +95,15 @@ class CoreWindow {
     ShowError(text);
   }
   // A preset file was opened or saved under this name, as chosen in a dialog or named from
-  // outside.
+  // outside (the window's file commands tell it).
   virtual void PresetFileUsed(const std::string& /*path*/) {}
   // The settings now are those of this preset file, as just opened or saved; empty: of no file
   // ("New preset").
   virtual void PresetNamed(const std::string& /*path*/) {}
-  // A file of this name exists: true when the user agrees to replace it. The file dialogs leave
-  // that question to the command, which asks it for the name it writes in the end.
-  virtual bool ConfirmReplace(const std::string& /*file*/) { return false; }
   // "Save" wrote the sound under this name.
   virtual void SoundSaved(const std::string& /*name*/) {}
   // A message box with its own caption and an error icon ("MMSystem error!", "Error").
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*caption*/) {}
-  // Shows a file dialog starting at fileName; true with the chosen (full) name when the user
-  // confirms, false when cancelled.
-  virtual bool RunFileDialog(FileDialogKind /*kind*/, std::string& /*fileName*/) { return false; }
-  // The export dialog: true with the chosen (full) name and the index of the chosen filter in
-  // kSaveFormats when the user confirms; a file that exists was confirmed for replacing.
-  virtual bool RunExportDialog(std::string& /*fileName*/, int32_t& /*filter*/) { return false; }
   // A short note that needs no answer (what an import wrote), shown for a few seconds.
   virtual void ShowNote(const std::string& /*text*/) {}
   // The length choice turned the custom length's bar and label on or off.

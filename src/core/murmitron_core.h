@@ -23,6 +23,7 @@
 #include "core/labels.h"
 #include "core/midi_keys.h"
 #include "core/render_pipeline.h"
+#include "core/render_status.h"
 #include "core/sample_slots.h"
 #include "core/settings_snapshot.h"
 #include "core/transport.h"
@@ -106,9 +107,12 @@ class MurmitronCore : private RenderProgress {
   // The filtered oscillators or the noise changed: the next render renders them again.
   void MarkOscillatorsStale() { pipeline_.MarkOscillatorsStale(); }
   const SampleBuffer& Sound() const { return pipeline_.Sound(); }
-  // Renders through the straightforward arithmetic from now on (for checks of the quick one).
-  void UseStraightforwardArithmetic(bool straightforward) {
-    pipeline_.UseStraightforwardArithmetic(straightforward);
+  // The lamps and the progress bar, and who hears them change (the window; tests counting renders).
+  const RenderStatus& Status() const { return session_.Status; }
+  void ListenToStatus(StatusListener listener) { statusListeners_.push_back(std::move(listener)); }
+  // What a control shows: a status control its part of the status, any other its stored value.
+  int32_t ControlValue(ParamId id) const {
+    return session_.Status.Value(id).value_or(store_.Get(id));
   }
 
   // ---- Control handlers and labels (handlers.cpp) ----
@@ -151,19 +155,13 @@ class MurmitronCore : private RenderProgress {
   // Applies a record; renders nothing (the caller renders once afterwards).
   void ApplyPreset(const PresetRecord& record);
   void NewPreset();
-  // "Open preset..." (F3) and "Save preset..." (F2): a file dialog, then the file; an error
-  // goes to the error box.
-  void ChooseAndOpenPreset();
-  void ChooseAndSavePreset();
-  // The work of the two commands once a name is chosen; the error, if any, is returned.
+  // Opens and saves a preset file ("Open preset...", "Save preset..." once a name is chosen);
+  // the error, if any, is returned.
   FileResult OpenPreset(const std::string& name);
   FileResult SavePreset(const std::string& name);
   // What the last preset opened needs saying (a size that is not the record's), or empty. The
   // window hears it as a note.
   const std::string& PresetNote() const { return session_.PresetNote; }
-  // Opens a preset named from outside (the command line), as if chosen in the dialog: the next
-  // "Open preset..." starts there. The error, if any, is returned.
-  FileResult OpenNamedPreset(const std::string& name);
 
   // ---- Undo and redo (settings_snapshot.cpp) ----
   // The sound's settings now, with the seed of the sound last rendered. Changes nothing.
@@ -180,31 +178,18 @@ class MurmitronCore : private RenderProgress {
   const std::string& StoredSampleName(int32_t slot) const { return slots_.StoredName(slot); }
   // Loads a raw sample file into a slot; no message, no render.
   void LoadSample(int32_t slot, const std::string& name);
-  // "Open Sample 1" (F10) and "Open Sample 2" (F12): a file dialog, then load and render.
-  void ChooseAndLoadSample(int32_t slot);
-  // "Import audio into sample 1/2...": a file dialog, then ImportAudio.
-  void ChooseAndImportAudio(int32_t slot);
+  // "Open Sample 1" (F10) and "Open Sample 2" (F12) once a file is chosen: load and render.
+  void OpenSample(int32_t slot, const std::string& name);
   // Decodes an audio file into a new raw file in the current directory, loads that into the
   // slot as "Open Sample" loads a file, and renders; a note says what was written. A file that
   // cannot be decoded changes nothing and goes to the error box, named. Returns the import.
   AudioImport ImportAudio(int32_t slot, const std::string& source);
-  // A file dropped on a slot: a raw file (".smp", or anything the audio library does not
-  // recognise) loads as "Open Sample" loads it, any other audio file is imported. Its folder
-  // becomes the current directory, as confirming a file dialog makes it.
-  void DropFileOnSlot(int32_t slot, const std::string& path);
   // "Byte swap - sample 1/2".
   void ByteSwapSample(int32_t slot);
   // "Save" and "Save sample": the sound as last rendered, in the checked saving format, under
   // the first free "Snd" + n name in the current directory; an error goes to the error box.
   void SaveSound();
-  // The same without the error box: the written name or the error.
-  SoundExport WriteSound();
   SaveFormat CheckedSaveFormat() const;
-  // "Export sound as...": the export dialog, then ExportSoundAs; an error goes to the error box,
-  // a file written to the window's note.
-  void ChooseAndExportSound();
-  // The name an export writes: `path`, or with the format's extension when it has none.
-  static std::string ExportFileName(const std::string& path, SaveFormat format);
   // The sound's pitch, as files that carry one say it: the MIDI key nearest the frequency of the
   // first active oscillator (key 60 when none sounds a pitch).
   RootNote SoundRootNote() const;
@@ -245,6 +230,9 @@ class MurmitronCore : private RenderProgress {
                      const std::array<std::string, kSampleSlotCount>& sampleNames);
   // The render's progress, as the window's progress bar shows it.
   void StageReached(RenderStage stage) override;
+  // Sets a part of the status and tells the listeners when it changed.
+  template <typename T>
+  void ShowStatus(T RenderStatus::*part, T value, ParamId shownBy);
 
   // handlers.cpp and playback.cpp
   void HandleControl(ParamId id);
@@ -254,18 +242,15 @@ class MurmitronCore : private RenderProgress {
   void RetuneToKey(uint8_t key);
 
   // presets.cpp and samples.cpp
-  // Shows a file dialog at the name it remembers; when the user confirms, remembers the chosen
-  // name and makes its folder the current directory.
-  bool ChooseFile(FileDialogKind kind, std::string& remembered);
   // The error box, when there is an error and a window; file names the file it is about.
   void ShowFileError(const FileResult& result, const std::string& file);
-  // True when nothing has the name, or when the user agrees to replace what has it.
-  bool MayWrite(const std::string& name);
   // Reloads a preset's sample by its stored name, or by its bare name in the current directory.
   void ReloadSample(int32_t slot, const std::string& stored);
 
   // startup.cpp
   void FillDeviceLists();
+  // "Save" without the error box: the written name or the error.
+  SoundExport WriteSound();
 
   // What a session changes, as a newly made core has it: Restart puts it all back at once.
   struct Session {
@@ -279,10 +264,8 @@ class MurmitronCore : private RenderProgress {
     bool RenderPending = false;  // a render was asked for there and has not run yet
     bool CustomLengthEnabled = true;
     PresetRecord StartupPreset;
-    // The file names the dialogs remember between uses.
-    std::string OpenSampleDialogName, OpenPresetDialogName, SavePresetDialogName;
-    std::string ImportAudioDialogName, ExportSoundDialogName;
     std::string PresetNote;  // what the last preset opened needed saying
+    RenderStatus Status;
   };
 
   // The parts below keep their memory, their helper thread and the window's hooks over a
@@ -295,6 +278,7 @@ class MurmitronCore : private RenderProgress {
   RenderPipeline pipeline_;
   Transport transport_;
   MidiKeys midiKeys_;
+  std::vector<StatusListener> statusListeners_;
   Session session_;
 };
 

@@ -1,5 +1,5 @@
 // The preset commands: capturing and applying the whole parameter set, "New preset", and
-// opening and saving preset files.
+// opening and saving preset files by name (the window's file commands choose the name).
 #include <string>
 
 #include "core/murmitron_core.h"
@@ -12,27 +12,9 @@ namespace {
 constexpr std::array<ParamId, kSampleSlotCount> kByteSwapMarks = {ParamId::Byteswapsample1,
                                                                   ParamId::Byteswapsample2};
 
-// The window keeps a list of the preset files used last: it hears of each one opened or saved.
-void TellPresetFileUsed(CoreWindow* window, const FileResult& result, const std::string& name) {
-  if (result || window == nullptr) return;
-  window->PresetFileUsed(PresetFileName(name));
-  window->PresetNamed(PresetFileName(name));
-}
-
 }  // namespace
 
-// ---- The file dialogs and the error box, shared with the sample commands ----
-
-bool MurmitronCore::ChooseFile(FileDialogKind kind, std::string& remembered) {
-  if (outside_.Window == nullptr) return false;
-  std::string name = remembered;
-  if (!outside_.Window->RunFileDialog(kind, name)) return false;
-  remembered = name;
-  // Going there is the dialog's own doing, so a folder that vanished meanwhile is no error of
-  // the command: the command itself reports whatever then fails with the file.
-  ChangeToFolderOf(name);
-  return true;
-}
+// ---- The error box, shared with the sample commands ----
 
 void MurmitronCore::ShowFileError(const FileResult& result, const std::string& file) {
   if (result && outside_.Window != nullptr) outside_.Window->ShowFileError(result->Text, file);
@@ -96,10 +78,6 @@ void MurmitronCore::NewPreset() {
   if (outside_.Window != nullptr) outside_.Window->PresetNamed("");
 }
 
-bool MurmitronCore::MayWrite(const std::string& name) {
-  return !NameTaken(name) || (outside_.Window != nullptr && outside_.Window->ConfirmReplace(name));
-}
-
 FileResult MurmitronCore::OpenPreset(const std::string& name) {
   const std::string fileName = PresetFileName(name);
   // The file is read before anything changes, so a file that cannot be read leaves everything,
@@ -114,7 +92,6 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
   // With "Auto Render" off while the record is applied, the switch back on below renders the
   // new preset exactly once.
   store_.Set(ParamId::AutoRegenerateCheckBox, 0);
-  session_.SavePresetDialogName = fileName;
   ApplyPreset(record);
   store_.Set(ParamId::AutoRegenerateCheckBox, autoRender ? 1 : 0);
   if (!session_.PresetNote.empty() && outside_.Window != nullptr) {
@@ -123,33 +100,8 @@ FileResult MurmitronCore::OpenPreset(const std::string& name) {
   return std::nullopt;
 }
 
-FileResult MurmitronCore::OpenNamedPreset(const std::string& name) {
-  session_.OpenPresetDialogName = name;
-  FileResult result = OpenPreset(name);
-  TellPresetFileUsed(outside_.Window, result, name);
-  return result;
-}
-
 FileResult MurmitronCore::SavePreset(const std::string& name) {
   return SavePresetFile(PresetFileName(name), CapturePreset());
-}
-
-void MurmitronCore::ChooseAndOpenPreset() {
-  if (ChooseFile(FileDialogKind::kOpenPreset, session_.OpenPresetDialogName)) {
-    const FileResult result = OpenPreset(session_.OpenPresetDialogName);
-    ShowFileError(result, session_.OpenPresetDialogName);
-    TellPresetFileUsed(outside_.Window, result, session_.OpenPresetDialogName);
-  }
-}
-
-void MurmitronCore::ChooseAndSavePreset() {
-  if (ChooseFile(FileDialogKind::kSavePreset, session_.SavePresetDialogName)) {
-    // The question is about the file written, ".mrp" appended or not.
-    if (!MayWrite(PresetFileName(session_.SavePresetDialogName))) return;
-    const FileResult result = SavePreset(session_.SavePresetDialogName);
-    ShowFileError(result, PresetFileName(session_.SavePresetDialogName));
-    TellPresetFileUsed(outside_.Window, result, session_.SavePresetDialogName);
-  }
 }
 
 }  // namespace murmitron

@@ -31,9 +31,8 @@ void MurmitronCore::LoadSample(int32_t slot, const std::string& name) {
   SetLabel(kSlotViews[slot].Label, loaded ? BareFileName(name) : std::string());
 }
 
-void MurmitronCore::ChooseAndLoadSample(int32_t slot) {
-  if (!ChooseFile(FileDialogKind::kOpenSample, session_.OpenSampleDialogName)) return;
-  LoadSample(slot, session_.OpenSampleDialogName);
+void MurmitronCore::OpenSample(int32_t slot, const std::string& name) {
+  LoadSample(slot, name);
   MarkOscillatorsStale();
   Render();
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "files/audio_codec.h"
+#include "files/sample_import.h"
 
 namespace murmitron {
 namespace {
@@ -184,6 +185,11 @@ const SaveFormatInfo& Info(SaveFormat format) {
 
 std::string SoundFileName(int32_t n, SaveFormat format) {
   return kSoundNamePrefix + std::to_string(n) + SoundExtension(format);
+}
+
+std::string ExportFileName(const std::string& path, SaveFormat format) {
+  if (BareFileName(path).find('.') != std::string::npos) return path;
+  return path + SoundExtension(format);
 }
 
 std::vector<uint8_t> EncodeSound(SaveFormat format, const SampleBuffer& sound) {

@@ -57,6 +57,8 @@ inline constexpr int32_t kXiHeaderSize = 338;
 
 // "Snd" + n + the format's extension: Snd0.xi, Snd1.xi, ...
 std::string SoundFileName(int32_t n, SaveFormat format);
+// The name an export writes: `path`, or with the format's extension when its file name has none.
+std::string ExportFileName(const std::string& path, SaveFormat format);
 
 // The whole content of a file of one of the four saving formats for `sound`: the header, if the
 // format has one, then the 2N bytes of sample data. The sound itself is not touched.

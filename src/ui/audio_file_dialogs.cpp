@@ -61,7 +61,7 @@ void MainWindow::InstallSlotDrops() {
     areas[slot] = {box, name};
   }
   new SlotDropTarget(page, areas, kSlotAreaMargin, [this](int32_t slot, const QString& path) {
-    Guarded([this, slot, &path] { core_.DropFileOnSlot(slot, path.toStdString()); },
+    Guarded([this, slot, &path] { files_.DropFileOnSlot(slot, path.toStdString()); },
             {tr("Drop on sample %1").arg(slot + 1), StepName::Kind::kCommand});
   });
 }

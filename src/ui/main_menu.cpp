@@ -8,6 +8,7 @@
 #include <QUndoStack>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ui/about_box.h"
@@ -26,7 +27,8 @@ constexpr int kFlashLighter = 160;  // percent
 struct MenuItem {
   const char* Text;  // nullptr: a separator
   QKeyCombination Shortcut;
-  void (*Command)(MurmitronCore&);
+  // A command of the core, or one of the window's file commands (a dialog first).
+  std::variant<void (*)(MurmitronCore&), void (*)(FileCommands&)> Command;
   // The check mark the item shows, kept in the parameter store.
   std::optional<ParamId> Mark;
   // "Exit": the window closes (which stops playback and ends the program).
@@ -39,7 +41,7 @@ struct MenuItem {
 };
 constexpr QKeyCombination kNoKey = Qt::Key_unknown;
 constexpr std::optional<ParamId> kNoMark = std::nullopt;
-const MenuItem kSeparator{nullptr, kNoKey, nullptr, kNoMark};
+const MenuItem kSeparator{nullptr, kNoKey, {}, kNoMark};
 
 // What the window adds to a menu after its items: submenus and items with state of their own.
 enum class MenuExtra { kNone, kEdit, kRecentPresets, kKeyboard, kHelp };
@@ -53,31 +55,29 @@ struct Menu {
 const std::vector<Menu>& MenuTable() {
   static const std::vector<Menu> menus = {
       {"&File",
-       {{"Open Sample &1", Qt::Key_F10,
-         [](MurmitronCore& core) { core.ChooseAndLoadSample(kSlot1); }, kNoMark},
-        {"Open Sample &2", Qt::Key_F12,
-         [](MurmitronCore& core) { core.ChooseAndLoadSample(kSlot2); }, kNoMark},
+       {{"Open Sample &1", Qt::Key_F10, [](FileCommands& files) { files.LoadSample(kSlot1); },
+         kNoMark},
+        {"Open Sample &2", Qt::Key_F12, [](FileCommands& files) { files.LoadSample(kSlot2); },
+         kNoMark},
         {"Import audio into sample 1...", kNoKey,
-         [](MurmitronCore& core) { core.ChooseAndImportAudio(kSlot1); }, kNoMark},
+         [](FileCommands& files) { files.ImportAudio(kSlot1); }, kNoMark},
         {"Import audio into sample 2...", kNoKey,
-         [](MurmitronCore& core) { core.ChooseAndImportAudio(kSlot2); }, kNoMark},
+         [](FileCommands& files) { files.ImportAudio(kSlot2); }, kNoMark},
         kSeparator,
         {"&Save sample", kNoKey, [](MurmitronCore& core) { core.SaveSound(); }, kNoMark},
-        {"Export sound as...", kNoKey, [](MurmitronCore& core) { core.ChooseAndExportSound(); },
-         kNoMark},
+        {"Export sound as...", kNoKey, [](FileCommands& files) { files.ExportSound(); }, kNoMark},
         kSeparator,
         {"E&xit", kNoKey, [](MurmitronCore&) {}, kNoMark, true}}},
       {"&Edit", {}, MenuExtra::kEdit},
       {"P&resets",
        {{"New preset", kNoKey, [](MurmitronCore& core) { core.NewPreset(); }, kNoMark, false, true},
-        {"Open preset...", Qt::Key_F3, [](MurmitronCore& core) { core.ChooseAndOpenPreset(); },
-         kNoMark, false, true},
-        {"Save preset...", Qt::Key_F2, [](MurmitronCore& core) { core.ChooseAndSavePreset(); },
-         kNoMark},
+        {"Open preset...", Qt::Key_F3, [](FileCommands& files) { files.OpenPreset(); }, kNoMark,
+         false, true},
+        {"Save preset...", Qt::Key_F2, [](FileCommands& files) { files.SavePreset(); }, kNoMark},
         kSeparator,
-        {"Preset browser", Qt::CTRL | Qt::Key_B, nullptr, kNoMark, false, false,
+        {"Preset browser", Qt::CTRL | Qt::Key_B, {}, kNoMark, false, false,
          TogglePresetBrowser, "PresetBrowserItem"},
-        {"Save to library...", kNoKey, nullptr, kNoMark, false, false, SaveToLibrary,
+        {"Save to library...", kNoKey, {}, kNoMark, false, false, SaveToLibrary,
          "SaveToLibraryItem"}},
        MenuExtra::kRecentPresets},
       {"&Play",
@@ -125,7 +125,15 @@ void MainWindow::BuildMenu() {
           StepName::Kind::kCommand};
       connect(action, &QAction::triggered, this, [this, command, mark, closes, leaves, step] {
         if (leaves && !MaySetSettingsAside()) return;
-        Guarded([this, command] { command(core_); }, step);
+        Guarded(
+            [this, &command] {
+              if (const auto* onCore = std::get_if<void (*)(MurmitronCore&)>(&command)) {
+                (*onCore)(core_);
+              } else {
+                std::get<void (*)(FileCommands&)>(command)(files_);
+              }
+            },
+            step);
         // The mark shows what the store holds, not what the click toggled.
         if (mark) widgets_.Reflect(*mark);
         if (closes) close();

@@ -23,6 +23,7 @@
 #include "ui/bar_editing.h"
 #include "ui/compact_style.h"
 #include "ui/preset_browser_dock.h"
+#include "ui/render_row.h"
 #include "ui/sample_pictures.h"
 #include "ui/sound_views.h"
 #include "ui/value_label.h"
@@ -35,7 +36,6 @@ constexpr int kWindowHeight = 457;
 constexpr int kWindowFontPoints = 8;
 constexpr int kTransportFontPoints = 10;
 const QString kProgramName = QStringLiteral("Murmitron");
-const QString kAboutText = QStringLiteral("Murmitron version 0.1");
 const QString kSampleFilter = QStringLiteral("Sample files (*.smp *.wav *.pcm);;All files (*)");
 const QString kPresetFilter = QStringLiteral("Murmitron presets (*.mrp)");
 const QString kAudioFilter = QStringLiteral(
@@ -46,39 +46,13 @@ const QString kAudioFilter = QStringLiteral(
 // window. The sizes below are those of the start size; a control whose caption needs more room
 // gets it.
 constexpr int kEdge = 8;      // left and right of the pages and of the waveform group
-constexpr int kRowGap = 4;    // between the controls of the render row
 constexpr int kBlockGap = 2;  // between the pages, the render row and the waveform group
-struct RowControl {
-  const char* Name;
-  int Width;
-};
-constexpr RowControl kRenderRow[] = {
-    {"AutoRegenerateCheckBox", 81}, {"RegenerateButton", 49}, {"RenderingRadioButton", 73},
-    {"RenderProgressBar", 63},      {"PeakCheckButton", 73},
-};
-constexpr ParamId kRenderRowParams[] = {ParamId::AutoRegenerateCheckBox,
-                                        ParamId::RenderingRadioButton, ParamId::RenderProgressBar,
-                                        ParamId::PeakCheckButton};
-constexpr int kRenderRowHeight = 17;
 constexpr int kTrackBarWidth = 89;
 constexpr int kTransportWidth = 49;
 constexpr int kTransportHeight = 23;
 constexpr int kTransportGap = 1;
 constexpr int kTransportGapLeft = 5;  // between the waveform group and the transport buttons
 constexpr int kWaveMargin = 8;
-// How long a message (the name of a saved file, what an import did) stays in the render row.
-constexpr int kStatusMilliseconds = 8000;
-
-// The width a control needs to show its caption whole; 0 for one without a caption.
-int CaptionWidth(const QWidget& widget) {
-  constexpr int kPushButtonPadding = 12;
-  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
-    return button->fontMetrics().horizontalAdvance(button->text()) + kPushButtonPadding;
-  }
-  if (qobject_cast<const QAbstractButton*>(&widget) != nullptr) return widget.sizeHint().width();
-  return 0;
-}
-
 CoreDevices WithWindow(CoreDevices devices, CoreWindow* window) {
   devices.Window = window;
   return devices;
@@ -101,6 +75,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   small.setPointSize(kWindowFontPoints);
   setFont(small);
   core_.Store().AddObserver([this](ParamId id) { OnStoreChange(id); });
+  core_.ListenToStatus([this](ParamId id) { OnStoreChange(id); });
 
   auto* client = new QWidget(this);
   setCentralWidget(client);
@@ -112,8 +87,6 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   InstallPresetDrops();
   InstallBarEditing();
   CompactStyle::Apply(this);
-  statusTimer_.setSingleShot(true);
-  connect(&statusTimer_, &QTimer::timeout, this, [this] { ShowStandingStatus(); });
   // Everything shows at the start size; the window grows from there, never shrinks below it.
   setMinimumSize(minimumSizeHint().expandedTo(QSize(kWindowWidth, kWindowHeight)));
   InstallPresetBrowser(*this);
@@ -132,7 +105,7 @@ MainWindow::~MainWindow() {
 void MainWindow::Start() {
   Guarded([this] { core_.Start(); });
   history_.Restart();
-  ShowStandingStatus();
+  renderRow_->ShowStanding();
   FillDeviceLists();
   Guarded([this] { CreateDialogs(); });
 }
@@ -141,7 +114,7 @@ void MainWindow::OpenPreset(const std::string& name) {
   if (!MaySetSettingsAside()) return;
   Guarded(
       [this, &name] {
-        if (FileResult error = core_.OpenNamedPreset(name)) ShowFileError(error->Text, name);
+        if (FileResult error = files_.OpenNamedPreset(name)) ShowFileError(error->Text, name);
       },
       {tr("Open preset"), StepName::Kind::kCommand});
 }
@@ -183,25 +156,10 @@ void MainWindow::BuildShell(QWidget* client) {
   tabs_->setObjectName(QStringLiteral("TabControl1"));
   column->addWidget(tabs_, 1);
 
-  auto* row = new QHBoxLayout;
-  row->setSpacing(kRowGap);
-  for (ParamId id : kRenderRowParams) widgets_.Create(id, client);
-  auto* render = new QPushButton(QStringLiteral("Render"), client);
-  render->setObjectName(QStringLiteral("RegenerateButton"));
-  connect(render, &QPushButton::clicked, this, [this] { Guarded([this] { core_.RenderAll(); }); });
-  for (const RowControl& control : kRenderRow) {
-    auto* widget = client->findChild<QWidget*>(QString::fromLatin1(control.Name));
-    widget->setFixedSize(std::max(control.Width, CaptionWidth(*widget)), kRenderRowHeight);
-    row->addWidget(widget);
-  }
-  statusLine_ = new ElidedLabel(client);
-  statusLine_->setObjectName(QStringLiteral("StatusLabel"));
-  row->addWidget(statusLine_, 1);
-  auto* about = new QLabel(kAboutText, client);
-  about->setObjectName(QStringLiteral("AboutLabel"));
-  about->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  row->addWidget(about);
-  column->addLayout(row);
+  renderRow_ = new RenderRow(
+      widgets_, client, [this] { Guarded([this] { core_.RenderAll(); }); },
+      [this] { return QString::fromStdString(PlaybackRateNote(core_.PlaybackRate())); });
+  column->addLayout(renderRow_->Layout());
 
   auto* bottom = new QHBoxLayout;
   bottom->setSpacing(kTransportGapLeft);
@@ -258,14 +216,7 @@ void MainWindow::SaveSound() {
   Guarded([this] { core_.SaveSound(); });
 }
 
-void MainWindow::ShowStandingStatus() {
-  statusLine_->SetWholeText(QString::fromStdString(PlaybackRateNote(core_.PlaybackRate())));
-}
-
-void MainWindow::ShowStatus(const QString& text) {
-  statusLine_->SetWholeText(text);
-  statusTimer_.start(kStatusMilliseconds);
-}
+void MainWindow::ShowStatus(const QString& text) { renderRow_->ShowMessage(text); }
 
 void MainWindow::InstallBarEditing() {
   barEditing_ = new BarEditing(
@@ -326,7 +277,7 @@ bool MainWindow::MaySetSettingsAside() {
 
 void MainWindow::SaveSettings() {
   if (presetName_.empty()) {
-    Guarded([this] { core_.ChooseAndSavePreset(); });
+    Guarded([this] { files_.SavePreset(); });
     return;
   }
   // The preset the settings came from is the file the user means: no question about it.
@@ -409,9 +360,7 @@ void MainWindow::OnStoreChange(ParamId id) {
   if (!bound_) return;
   widgets_.Reflect(id);
   if (barEditing_ != nullptr) barEditing_->ShowValue(id);
-  if (id == ParamId::FrequencyBar && statusLine_ != nullptr && !statusTimer_.isActive()) {
-    ShowStandingStatus();
-  }
+  if (id == ParamId::FrequencyBar && renderRow_ != nullptr) renderRow_->StandingChanged();
 }
 
 void MainWindow::EnableCustomLength(bool enabled) {

@@ -1,5 +1,6 @@
 // The main window: the ten parameter pages, the render controls and lamps, the waveform view,
-// the transport buttons and the menu, bound to the core it owns. It is the core's CoreWindow.
+// the transport buttons and the menu, bound to the core it owns. It is the core's CoreWindow,
+// and asks its file commands' questions.
 #pragma once
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include "core/murmitron_core.h"
 #include "core/mutation.h"
 #include "ui/edit_history.h"
+#include "ui/file_commands.h"
 #include "ui/page_layouts.h"
 #include "ui/param_widgets.h"
 #include "ui/recent_presets.h"
@@ -29,6 +31,7 @@ namespace murmitron {
 class AboutBox;
 class BarEditing;
 class ElidedLabel;
+class RenderRow;
 class ComputerKeyboard;
 class SoundViews;
 class HelpForm;
@@ -36,7 +39,7 @@ class HelpForm;
 
 namespace murmitron {
 
-class MainWindow : public QMainWindow, public CoreWindow {
+class MainWindow : public QMainWindow, public CoreWindow, public FileQuestions {
   Q_OBJECT
 
  public:
@@ -45,6 +48,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   ~MainWindow() override;
 
   MurmitronCore& Core() { return core_; }
+  FileCommands& Files() { return files_; }
   QTabWidget* Tabs() const { return tabs_; }
   QLabel* ValueLabel(LabelId id) const { return labels_[static_cast<size_t>(id)]; }
   const ParamWidgets& Widgets() const { return widgets_; }
@@ -85,14 +89,16 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void ShowFileError(const std::string& text, const std::string& file) override;
   void SoundSaved(const std::string& name) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
-  bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
-  bool RunExportDialog(std::string& fileName, int32_t& filter) override;
   void ShowNote(const std::string& text) override;
   void PresetNamed(const std::string& path) override;
-  bool ConfirmReplace(const std::string& file) override;
   void EnableCustomLength(bool enabled) override;
   void WakeForMidi() override;
   void RenderPending() override;
+
+  // ---- FileQuestions ----
+  bool RunFileDialog(FileDialogKind kind, std::string& fileName) override;
+  bool RunExportDialog(std::string& fileName, int32_t& filter) override;
+  bool ConfirmReplace(const std::string& file) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -113,10 +119,9 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void Exit();
   void SaveSound();
   // A short message in the render row for a few seconds: a file just saved, what an import did.
+  // Between messages the row tells how the playback rate changes what is heard, while it
+  // differs from the sound's own.
   void ShowStatus(const QString& text);
-  // The render row's standing text, between messages: how the playback rate changes what is
-  // heard, while it differs from the sound's own.
-  void ShowStandingStatus();
   // The preset's file name, or "Untitled", then the mark of unsaved changes.
   void ShowTitle();
   QString ShownPresetName() const;
@@ -152,6 +157,7 @@ class MainWindow : public QMainWindow, public CoreWindow {
   void RenderWhenInputHandled();
 
   MurmitronCore core_;
+  FileCommands files_{core_, *this, *this};
   EditHistory history_;
   MutationDice dice_{std::random_device{}()};
   MutationStrength strength_ = MutationStrength::kMedium;
@@ -165,9 +171,8 @@ class MainWindow : public QMainWindow, public CoreWindow {
   ParamWidgets widgets_;
   QTabWidget* tabs_ = nullptr;
   SoundViews* soundViews_ = nullptr;
-  ElidedLabel* statusLine_ = nullptr;
+  RenderRow* renderRow_ = nullptr;
   BarEditing* barEditing_ = nullptr;
-  QTimer statusTimer_;
   AboutBox* aboutBox_ = nullptr;
   HelpForm* helpForm_ = nullptr;
   static constexpr size_t kDeviceListCount = 4;

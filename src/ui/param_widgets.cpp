@@ -199,7 +199,7 @@ void ParamWidgets::Reflect(ParamId id) {
   QObject* object = Find(id);
   if (object == nullptr) return;
   const QSignalBlocker blocker(object);
-  const int32_t value = core_.Store().Get(id);
+  const int32_t value = core_.ControlValue(id);
   switch (Info(id).Kind) {
     case ParamKind::kScrollBar:
       static_cast<QAbstractSlider*>(object)->setValue(value);

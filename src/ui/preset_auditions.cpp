@@ -33,7 +33,7 @@ bool PresetAuditions::Open(const QString& path) {
   bool opened = false;
   window_.Guarded(
       [this, &name, &opened] {
-        if (FileResult error = window_.Core().OpenNamedPreset(name)) {
+        if (FileResult error = window_.Files().OpenNamedPreset(name)) {
           window_.ShowFileError(error->Text, name);
           return;
         }

@@ -77,8 +77,8 @@ TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
   MurmitronCore core{{.MidiIn = &midi, .Window = &window}};
   core.Start();
   std::vector<int32_t> retunes;  // the oscillators' frequency at each render
-  core.Store().AddObserver([&](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) {
+  core.ListenToStatus([&](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Status().Rendering) {
       retunes.push_back(core.Bank().Oscillators[0].Frequency);
     }
   });

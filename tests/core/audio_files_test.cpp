@@ -39,6 +39,7 @@ class AudioFilesTest : public ::testing::Test {
   const std::string dir_ = *scratch_;
   FakeWindow window;
   MurmitronCore core{{.Window = &window}};
+  FileCommands files{core, window, window};
   std::vector<int16_t> samples;
 };
 
@@ -55,7 +56,7 @@ TEST_F(AudioFilesTest, AnImportIsLoadedFromTheRawFileItWrote) {
 
   // The menu command asks for the file first.
   window.DialogAnswer = dir_ + "/tone.wav";
-  core.ChooseAndImportAudio(kSlot1);
+  files.ImportAudio(kSlot1);
   EXPECT_EQ(window.Dialogs.back().first, FileDialogKind::kImportAudio);
   EXPECT_EQ(core.StoredSampleName(kSlot1), dir_ + "/tone-1.smp");
   EXPECT_EQ(Slot(kSlot1), samples);
@@ -98,7 +99,7 @@ TEST_F(AudioFilesTest, ADropImportsAudioAndLoadsRawFilesRaw) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Name);
-    core.DropFileOnSlot(kSlot1, dir_ + "/" + c.Name);
+    files.DropFileOnSlot(kSlot1, dir_ + "/" + c.Name);
     EXPECT_EQ(Slot(kSlot1).size(), c.Count);
   }
   EXPECT_EQ(Slot(kSlot1), (std::vector<int16_t>{1, 2}));
@@ -122,7 +123,7 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
       if (kSaveFormats[i].Format == c.Format) window.ExportFilterAnswer = int32_t(i);
     }
     window.DialogAnswer = dir_ + "/" + c.Answer;
-    core.ChooseAndExportSound();
+    files.ExportSound();
     const std::vector<uint8_t> bytes = ReadBytes(c.Written);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), c.Magic);
@@ -145,7 +146,7 @@ TEST_F(AudioFilesTest, TheExportWritesTheFormatOfTheChosenFilter) {
     window.ReplaceQuestions.clear();
     window.Notes.clear();
     window.DialogAnswer = dir_ + "/out";
-    core.ChooseAndExportSound();
+    files.ExportSound();
     EXPECT_EQ(window.ReplaceQuestions, std::vector<std::string>{dir_ + "/out.flac"});
     EXPECT_EQ(ReadBytes("out.flac") == flac, !agree);
     EXPECT_EQ(window.Notes.size(), agree ? 1u : 0u);

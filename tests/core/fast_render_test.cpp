@@ -39,7 +39,7 @@ void BuildRandomPatch(MurmitronCore& core) {
 
 std::unique_ptr<MurmitronCore> Render(const Build& build, bool straightforward) {
   auto core = std::make_unique<MurmitronCore>();
-  core->UseStraightforwardArithmetic(straightforward);
+  CoreProbe::UseStraightforwardArithmetic(*core, straightforward);
   build(*core);
   core->RenderAll();
   return core;

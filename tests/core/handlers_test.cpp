@@ -31,8 +31,8 @@ class Rig {
   Rig() : core({&waveOut, nullptr, nullptr, &window}) {
     core.Start();
     core.Play();
-    core.Store().AddObserver([this](ParamId id) {
-      if (id != P::RenderingRadioButton || !core.Store().Checked(id)) return;
+    core.ListenToStatus([this](ParamId id) {
+      if (id != P::RenderingRadioButton || !core.Status().Rendering) return;
       starts.push_back({watched ? core.Label(*watched) : std::string(),
                         CoreProbe::OscillatorsStale(core), SelectedRecord()});
     });

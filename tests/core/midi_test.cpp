@@ -173,8 +173,8 @@ TEST(FoldedRendersTest, ABurstOfKeysAndBarChangesEndsAsInOrderHandlingWithOneRen
     }
   };
   auto countRenders = [](MurmitronCore& core, int32_t& renders) {
-    core.Store().AddObserver([&core, &renders](ParamId id) {
-      if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
+    core.ListenToStatus([&core, &renders](ParamId id) {
+      if (id == ParamId::RenderingRadioButton && core.Status().Rendering) ++renders;
     });
   };
 

@@ -96,6 +96,7 @@ class PresetsTest : public ::testing::Test {
   FakeWaveOut wave;
   FakeWindow window;
   MurmitronCore core{{.WaveOut = &wave, .Window = &window}};
+  FileCommands files{core, window, window};
 };
 
 TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
@@ -290,26 +291,26 @@ TEST_F(PresetsTest, OpenCommandGoesToThePresetsFolderAndSetsTheSaveName) {
   WriteRecord(folder + "/bass.mrp", record);
 
   window.DialogAnswer = folder + "/bass";
-  core.ChooseAndOpenPreset();
+  files.OpenPreset();
 
   EXPECT_TRUE(window.Errors.empty());
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder));
   EXPECT_EQ(core.Label(LabelId::Sample1Name), "kick.smp") << "found beside the preset";
   ASSERT_EQ(window.Dialogs.size(), 1u);
-  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndOpenPreset(); }), folder + "/bass");
-  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndSavePreset(); }), folder + "/bass.mrp");
+  EXPECT_EQ(window.NextDialogStart([&] { files.OpenPreset(); }), folder + "/bass");
+  EXPECT_EQ(window.NextDialogStart([&] { files.SavePreset(); }), folder + "/bass.mrp");
   EXPECT_EQ(window.Dialogs[0].first, FileDialogKind::kOpenPreset);
 }
 
 TEST_F(PresetsTest, APresetThatCannotBeReadChangesNothing) {
   window.DialogAnswer = "kept";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   core.RenderAll();
   const Snapshot before = Take(core);
   const int32_t drawsBefore = window.Draws;
 
   window.DialogAnswer = dir_ + "/missing";
-  core.ChooseAndOpenPreset();
+  files.OpenPreset();
   EXPECT_EQ(window.Errors, (std::vector<std::string>{"File not found"}));
   ASSERT_EQ(::mkdir("folder.mrp", 0700), 0);
   EXPECT_EQ(core.OpenPreset("folder").value().Text, "Invalid filename");
@@ -317,7 +318,7 @@ TEST_F(PresetsTest, APresetThatCannotBeReadChangesNothing) {
   ExpectSame(before, Take(core));
   EXPECT_EQ(window.Draws, drawsBefore) << "not even a redraw";
   EXPECT_TRUE(core.Store().Checked(ParamId::AutoRegenerateCheckBox));
-  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndSavePreset(); }), "kept");
+  EXPECT_EQ(window.NextDialogStart([&] { files.SavePreset(); }), "kept");
   EXPECT_FALSE(CoreProbe::OscillatorsStale(core));
 }
 
@@ -351,16 +352,16 @@ TEST_F(PresetsTest, OpeningShowsTheSelectedOscillatorsStoredValues) {
 
 TEST_F(PresetsTest, SaveCommandAppendsTheExtensionAndReportsFailures) {
   window.DialogAnswer = "";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/.mrp")) << "cancelled";
 
   window.DialogAnswer = dir_ + "/song";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_EQ(ReadBytes(dir_ + "/song.mrp").size(), 3967u);
-  EXPECT_EQ(window.NextDialogStart([&] { core.ChooseAndSavePreset(); }), dir_ + "/song");
+  EXPECT_EQ(window.NextDialogStart([&] { files.SavePreset(); }), dir_ + "/song");
 
   window.DialogAnswer = dir_ + "/no/such/folder/song";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_EQ(window.Errors, (std::vector<std::string>{"File not found"}));
   ASSERT_EQ(window.Dialogs.size(), 3u);
   EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kSavePreset);
@@ -372,21 +373,21 @@ TEST_F(PresetsTest, SaveCommandAppendsTheExtensionAndReportsFailures) {
 TEST_F(PresetsTest, TheDialogsReportTheFileTheyUsed) {
   // Saved under the name chosen, with the extension the save appends.
   window.DialogAnswer = dir_ + "/pad";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_EQ(window.UsedPresets, std::vector<std::string>{dir_ + "/pad.mrp"});
 
   window.DialogAnswer = dir_ + "/pad.mrp";
-  core.ChooseAndOpenPreset();
+  files.OpenPreset();
   EXPECT_EQ(window.UsedPresets, (std::vector<std::string>{dir_ + "/pad.mrp", dir_ + "/pad.mrp"}));
 
   // Cancelled, missing, or in a folder that is not there: nothing to report.
   window.DialogAnswer.clear();
-  core.ChooseAndOpenPreset();
-  core.ChooseAndSavePreset();
+  files.OpenPreset();
+  files.SavePreset();
   window.DialogAnswer = dir_ + "/missing.mrp";
-  core.ChooseAndOpenPreset();
+  files.OpenPreset();
   window.DialogAnswer = dir_ + "/no/such/folder/pad";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_EQ(window.UsedPresets.size(), 2u);
   EXPECT_EQ(window.Errors.size(), 2u);
 }
@@ -397,13 +398,13 @@ TEST_F(PresetsTest, SavingOverAnExistingPresetAsksAboutTheNameWithTheExtension) 
   const std::vector<uint8_t> victim(kPresetRecordSize, 7);
   WriteBytes("victim.mrp", victim);
   window.DialogAnswer = dir_ + "/victim";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_EQ(window.ReplaceQuestions, std::vector<std::string>{dir_ + "/victim.mrp"});
   EXPECT_EQ(ReadBytes("victim.mrp"), victim);
   EXPECT_TRUE(window.NamedPresets.empty());
 
   window.ReplaceAnswer = true;
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_EQ(window.ReplaceQuestions.size(), 2u);
   const PresetRecord saved = core.CapturePreset();
   EXPECT_EQ(ReadBytes("victim.mrp"), std::vector<uint8_t>(saved.Bytes.begin(), saved.Bytes.end()));
@@ -411,7 +412,7 @@ TEST_F(PresetsTest, SavingOverAnExistingPresetAsksAboutTheNameWithTheExtension) 
 
   // A new name asks nothing; "New preset" belongs to no file.
   window.DialogAnswer = dir_ + "/fresh";
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   core.NewPreset();
   EXPECT_EQ(window.ReplaceQuestions.size(), 2u);
   EXPECT_EQ(window.NamedPresets,
@@ -422,8 +423,8 @@ TEST_F(PresetsTest, APresetNamedFromOutsideIsReportedWhenItOpens) {
   ASSERT_FALSE(core.SavePreset("lead").has_value());
   EXPECT_TRUE(window.UsedPresets.empty()) << "saved without the dialog";
 
-  EXPECT_FALSE(core.OpenNamedPreset("lead").has_value());
-  EXPECT_EQ(core.OpenNamedPreset("gone").value().Text, "File not found");
+  EXPECT_FALSE(files.OpenNamedPreset("lead").has_value());
+  EXPECT_EQ(files.OpenNamedPreset("gone").value().Text, "File not found");
   EXPECT_EQ(window.UsedPresets, std::vector<std::string>{"lead.mrp"});
   EXPECT_TRUE(window.Errors.empty()) << "the caller shows the error";
 }

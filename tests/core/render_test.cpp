@@ -80,13 +80,16 @@ TEST_F(RenderTest, SuppressedRenderChangesNothingAndKeepsTheRequestForLater) {
 }
 
 TEST_F(RenderTest, WithoutAutoRenderOnlyTheViewIsRedrawnUntilARenderIsForced) {
-  Fill(kSlot1, std::vector<int16_t>(10240, 1000));
-  Configure({{ParamId::Sample1CheckBox, 1}, {ParamId::SamplesVolumeBar, kSampleGain255}});
+  Fill(kSlot1, std::vector<int16_t>(10240, 32767));
+  Configure({{ParamId::Sample1CheckBox, 1},
+             {ParamId::SamplesVolumeBar, kSampleGain255},
+             {ParamId::Env1FadeOutBar, 256},
+             {ParamId::Env1SustainBar, 256}});
   core.RenderAll();
   const std::vector<int16_t> loud = Played();
+  ASSERT_TRUE(core.Status().Overdriven);
   Configure({{ParamId::AutoRegenerateCheckBox, 0},
              {ParamId::Sample1CheckBox, 0},
-             {ParamId::PeakCheckButton, 1},
              {ParamId::SilenceLengthScrollBar, 20}});
   const int32_t draws = window.Draws;
 
@@ -94,13 +97,13 @@ TEST_F(RenderTest, WithoutAutoRenderOnlyTheViewIsRedrawnUntilARenderIsForced) {
   core.Render();
   EXPECT_EQ(window.Draws, draws + 2);
   EXPECT_EQ(Played(), loud);
-  EXPECT_EQ(core.Store().Get(ParamId::PeakCheckButton), 1);
-  EXPECT_EQ(core.Store().Get(ParamId::RenderProgressBar), 6);
+  EXPECT_TRUE(core.Status().Overdriven);
+  EXPECT_EQ(core.Status().Stage, 6);
 
   // "Render" is a whole render, of a silent sound here, and only the one.
   core.RenderAll();
   EXPECT_EQ(Played(), std::vector<int16_t>(20480, 0));
-  EXPECT_EQ(core.Store().Get(ParamId::PeakCheckButton), 0);
+  EXPECT_FALSE(core.Status().Overdriven);
   Configure({{ParamId::SilenceLengthScrollBar, 30}});
   core.Render();
   EXPECT_EQ(core.PlayLength(), 20480);
@@ -112,11 +115,7 @@ TEST_F(RenderTest, WithoutAutoRenderOnlyTheViewIsRedrawnUntilARenderIsForced) {
 
 TEST_F(RenderTest, LampsAndProgressFollowTheStages) {
   std::vector<std::pair<ParamId, int32_t>> seen;
-  core.Store().AddObserver([&](ParamId id) {
-    if (id == ParamId::RenderingRadioButton || id == ParamId::RenderProgressBar) {
-      seen.emplace_back(id, core.Store().Get(id));
-    }
-  });
+  core.ListenToStatus([&](ParamId id) { seen.emplace_back(id, core.ControlValue(id)); });
   core.Render();
 
   const ParamId lamp = ParamId::RenderingRadioButton;
@@ -210,7 +209,7 @@ TEST_F(RenderTest, DefaultVolumeStageScalesByTheResonanceConstant) {
                {ParamId::ResonanceFrequencyBar, c.resonanceFrequency}});
     core.Render();
     EXPECT_EQ(core.PlayBuffer()[0], c.expected);
-    EXPECT_EQ(core.Store().Checked(ParamId::PeakCheckButton), c.overdriven);
+    EXPECT_EQ(core.Status().Overdriven, c.overdriven);
   }
 }
 
@@ -252,7 +251,7 @@ TEST_F(RenderTest, AnEmptySoundStillDrawsTheReverbsRandomNumbers) {
   core.RenderAll();
   EXPECT_EQ(CoreProbe::Random(core).RandomSeed, expected.RandomSeed);
   EXPECT_EQ(core.PlayLength(), 0);
-  EXPECT_FALSE(core.Store().Checked(ParamId::PeakCheckButton));
+  EXPECT_FALSE(core.Status().Overdriven);
 }
 
 TEST_F(RenderTest, PlaybackRestartsOnlyWhenTheLengthChanges) {

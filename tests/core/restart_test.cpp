@@ -18,24 +18,16 @@ namespace {
 
 using test::EnterScratchDir;
 
-// The export dialog records where it starts too.
-struct RecordingWindow : FakeWindow {
-  std::vector<std::string> ExportStarts;
-  bool RunExportDialog(std::string& fileName, int32_t& filter) override {
-    ExportStarts.push_back(fileName);
-    return FakeWindow::RunExportDialog(fileName, filter);
-  }
-};
-
-// A core with its window, so that the dialogs' remembered names can be read back.
+// A core with its window and the window's file commands, used as a user uses them.
 struct WindowedCore {
-  RecordingWindow window;
+  FakeWindow window;
   MurmitronCore core{{.Window = &window}};
+  FileCommands files{core, window, window};
 };
 
 // Changes every part of the session a user reaches: controls of each page (through the golden
 // presets, which set oscillators, patterns and curves), the oscillator and pattern shown, both
-// curves, the slots, the random generator, a render left pending, the dialogs' names.
+// curves, the slots (through the file commands), the random generator, a render left pending.
 void UseForAWhile(WindowedCore& used) {
   MurmitronCore& core = used.core;
   for (const GoldenPreset& preset : GoldenPresets()) BuildGoldenPreset(core, preset);
@@ -54,28 +46,15 @@ void UseForAWhile(WindowedCore& used) {
   core.ByteSwapSample(kSlot1);
   core.ResizeWaveform(300, 120);
   used.window.DialogAnswer = "remembered.mrp";
-  core.ChooseAndSavePreset();
-  core.ChooseAndOpenPreset();
+  used.files.SavePreset();
+  used.files.OpenPreset();
   used.window.DialogAnswer = "remembered.wav";
-  core.ChooseAndExportSound();
-  core.ChooseAndImportAudio(kSlot2);
+  used.files.ExportSound();
+  used.files.ImportAudio(kSlot2);
   used.window.DialogAnswer = "remembered.smp";
-  core.ChooseAndLoadSample(kSlot2);
+  used.files.LoadSample(kSlot2);
   used.window.DialogAnswer.clear();
   core.ChangeRenderingLater([&core] { core.Store().UserSet(ParamId::MainVolumeBar, 17); });
-}
-
-// Where each file dialog starts.
-std::vector<std::string> DialogStarts(WindowedCore& windowed) {
-  MurmitronCore& core = windowed.core;
-  RecordingWindow& window = windowed.window;
-  window.DialogAnswer.clear();
-  core.ChooseAndExportSound();
-  return {window.NextDialogStart([&] { core.ChooseAndOpenPreset(); }),
-          window.NextDialogStart([&] { core.ChooseAndSavePreset(); }),
-          window.NextDialogStart([&] { core.ChooseAndLoadSample(kSlot1); }),
-          window.NextDialogStart([&] { core.ChooseAndImportAudio(kSlot1); }),
-          window.ExportStarts.back()};
 }
 
 std::vector<int16_t> SamplesOf(const SampleBuffer& buffer) {
@@ -100,7 +79,7 @@ TEST(RestartTest, ARestartedCoreIsAFreshOne) {
 
   for (int32_t i = 0; i < kParamCount; ++i) {
     const auto id = static_cast<ParamId>(i);
-    EXPECT_EQ(a.Store().Get(id), b.Store().Get(id)) << Info(id).Name;
+    EXPECT_EQ(a.ControlValue(id), b.ControlValue(id)) << Info(id).Name;
   }
   for (int32_t i = 0; i < kLabelCount; ++i) {
     EXPECT_EQ(a.Label(LabelId(i)), b.Label(LabelId(i))) << kLabelInfo[i].Name;
@@ -140,7 +119,6 @@ TEST(RestartTest, ARestartedCoreIsAFreshOne) {
     EXPECT_EQ(a.WavePolyline()[i].X, b.WavePolyline()[i].X) << i;
     EXPECT_EQ(a.WavePolyline()[i].Y, b.WavePolyline()[i].Y) << i;
   }
-  EXPECT_EQ(DialogStarts(restarted), DialogStarts(fresh));
   // The next render of each draws the same numbers and makes the same sound.
   restarted.core.RenderAll();
   fresh.core.RenderAll();

@@ -31,6 +31,7 @@ class SamplesTest : public ::testing::Test {
   const std::string dir_ = *scratch_;
   FakeWindow window;
   MurmitronCore core{{.Window = &window}};
+  FileCommands files{core, window, window};
 };
 
 std::vector<uint8_t> RiffHeaderAndSamples(int32_t samples) {
@@ -124,19 +125,19 @@ TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
   core.Store().Set(ParamId::SampleLengthComboBox, 1);  // the sound takes slot 2's length
 
   window.DialogAnswer = "";
-  core.ChooseAndLoadSample(kSlot2);
+  files.LoadSample(kSlot2);
   EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0) << "cancelled";
   EXPECT_EQ(window.Dialogs.back().second, "");
 
   window.DialogAnswer = chosen;
-  core.ChooseAndLoadSample(kSlot2);
+  files.LoadSample(kSlot2);
   EXPECT_EQ(core.SampleSlot(kSlot2).Count, 4);
   EXPECT_EQ(core.PlayLength(), 4) << "rendered with the new length";
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "x.smp");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_ + "/chosen"));
 
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
-  core.ChooseAndLoadSample(kSlot1);
+  files.LoadSample(kSlot1);
   EXPECT_TRUE(CoreProbe::OscillatorsStale(core)) << "kept for the next render";
   ASSERT_EQ(window.Dialogs.size(), 3u);
   EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kOpenSample);
@@ -178,7 +179,7 @@ TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {
 
   core.Store().Set(ParamId::SaveTypeMotorolaPCMRadioButton, 0);
   EXPECT_EQ(core.CheckedSaveFormat(), SaveFormat::Xi) << "none checked: the start format";
-  const SoundExport second = core.WriteSound();
+  const SoundExport second = CoreProbe::WriteSound(core);
   EXPECT_EQ(second.Name, "Snd1.xi");
   EXPECT_FALSE(second.Error.has_value());
 }

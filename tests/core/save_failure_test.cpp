@@ -46,7 +46,7 @@ class SaveFailureTest : public ::testing::Test {
   Lines SaveEverything(const std::string& folder) {
     for (const char* name : {"/old", "/new"}) {
       window.DialogAnswer = folder + name;
-      core.ChooseAndSavePreset();
+      files.SavePreset();
     }
     const std::vector<int16_t> sound(core.Sound().Samples,
                                      core.Sound().Samples + core.Sound().Count);
@@ -60,6 +60,7 @@ class SaveFailureTest : public ::testing::Test {
   const std::string dir_ = *scratch_;
   FakeWindow window;
   MurmitronCore core{{.Window = &window}};
+  FileCommands files{core, window, window};
 };
 
 TEST_F(SaveFailureTest, WithoutWriteAccessEverySaveIsRefusedAndNothingChanges) {
@@ -93,7 +94,7 @@ TEST_F(SaveFailureTest, AFolderThatIsAFileIsAnInvalidName) {
   WriteOldFiles(dir_);
   const FolderBytes before = FolderContents(dir_);
   window.DialogAnswer = Path("old.mrp/new");
-  core.ChooseAndSavePreset();
+  files.SavePreset();
   EXPECT_EQ(window.Errors, Lines{"Invalid filename"});
   EXPECT_EQ(FolderContents(dir_), before);
 }
@@ -112,9 +113,9 @@ TEST_F(SaveFailureTest, UnusualNamesSaveAndOpenAgain) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     window.DialogAnswer = name;
-    core.ChooseAndSavePreset();
+    files.SavePreset();
     core.NewPreset();
-    core.ChooseAndOpenPreset();
+    files.OpenPreset();
     EXPECT_TRUE(window.Errors.empty());
     EXPECT_EQ(ReadBytes(name + ".mrp"),
               std::vector<uint8_t>(saved.Bytes.begin(), saved.Bytes.end()));

@@ -44,7 +44,6 @@ TEST_F(StartupTest, ControlsShowTheStartValues) {
       {ParamId::PatternLengthComboBox, 0},
       {ParamId::NumberOfPatternsComboBox, 0},
       {ParamId::SampleLengthComboBox, 2},
-      {ParamId::PeakCheckButton, 0},
   };
   for (const auto& c : kCases) EXPECT_EQ(core.Store().Get(c.Id), c.Value) << Info(c.Id).Name;
 
@@ -80,7 +79,7 @@ TEST_F(StartupTest, FirstSoundIsTenThousandTwoHundredFortySamplesOfSilence) {
   EXPECT_EQ(core.Sound().Count, 10240);
   ASSERT_EQ(core.PlayLength(), 10240);
   for (int32_t i = 0; i < core.PlayLength(); ++i) ASSERT_EQ(core.PlayBuffer()[i], 0) << i;
-  EXPECT_FALSE(core.Store().Checked(ParamId::PeakCheckButton));
+  EXPECT_FALSE(core.Status().Overdriven);
   EXPECT_FALSE(core.Playing());
   EXPECT_TRUE(wave.Opens.empty());
   // The first render is made whatever "Auto Render" says; later ones are not.

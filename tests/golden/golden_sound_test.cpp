@@ -82,7 +82,7 @@ class OpenedPreset {
   // The sound as opened, and the file the Save button writes for it.
   Rendered Opened() {
     Rendered rendered{SoundOf(core_), {}};
-    const SoundExport saved = core_.WriteSound();
+    const SoundExport saved = CoreProbe::WriteSound(core_);
     EXPECT_FALSE(saved.Error.has_value()) << saved.Error->Text;
     rendered.Saved = ReadBytes(saved.Name);
     return rendered;
@@ -91,7 +91,7 @@ class OpenedPreset {
   // The same render again, as "Render" renders it, from the generator state the opening render
   // started from.
   Rendered RenderedAgain(bool straightforward) {
-    core_.UseStraightforwardArithmetic(straightforward);
+    CoreProbe::UseStraightforwardArithmetic(core_, straightforward);
     CoreProbe::ResetRandom(core_);
     core_.RenderAll();
     return {SoundOf(core_), {}};

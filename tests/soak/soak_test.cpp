@@ -72,9 +72,9 @@ class SoakTest : public ::testing::Test {
       controls_[static_cast<size_t>(Info(id).Kind)].push_back(id);
     }
     // The render lights its lamp first and puts it out last: what lies between allocates nothing.
-    core.Store().AddObserver([this](ParamId id) {
+    core.ListenToStatus([this](ParamId id) {
       if (id != ParamId::RenderingRadioButton) return;
-      if (core.Store().Checked(id)) {
+      if (core.Status().Rendering) {
         counter_.emplace();
       } else if (counter_) {
         renderAllocations_ += counter_->Count();
@@ -128,7 +128,7 @@ class SoakTest : public ::testing::Test {
 
   void LoadSample() {
     window.DialogAnswer = dir_ + "/" + kSampleChoices[Pick(std::size(kSampleChoices))];
-    Pick(2) == 0 ? core.ChooseAndLoadSample(kSlot1) : core.ChooseAndLoadSample(kSlot2);
+    files.LoadSample(Pick(2) == 0 ? kSlot1 : kSlot2);
   }
 
   // One random action, as a user makes them.
@@ -169,7 +169,7 @@ class SoakTest : public ::testing::Test {
     ASSERT_TRUE(std::equal(sound.Samples, sound.Samples + sound.Count, core.PlayBuffer()));
     const bool peak = std::any_of(sound.Samples, sound.Samples + sound.Count,
                                   [](int16_t s) { return s <= -kPeakLevel || s >= kPeakLevel; });
-    ASSERT_EQ(core.Store().Checked(ParamId::PeakCheckButton), peak);
+    ASSERT_EQ(core.Status().Overdriven, peak);
     ASSERT_EQ(core.WavePolyline().size(), size_t{kWaveViewWidth} + 1);
     ASSERT_EQ(core.Store().RenderSuppress(), 0);
     ASSERT_EQ(renderAllocations_, 0u);
@@ -179,6 +179,7 @@ class SoakTest : public ::testing::Test {
   const std::string dir_ = *scratch_;
   FakeWindow window;
   MurmitronCore core{{.Window = &window}};
+  FileCommands files{core, window, window};
   std::mt19937 random_{kSeed};
   std::vector<ParamId> controls_[static_cast<size_t>(ParamKind::kProgressBar) + 1];
   std::optional<murmitron::testing::AllocationCounter> counter_;

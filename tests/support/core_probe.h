@@ -37,6 +37,12 @@ class CoreProbe {
   static void SelectOscillator(MurmitronCore& core, int32_t n) { core.SelectOscillator(n); }
   static void SelectPattern(MurmitronCore& core, int32_t n) { core.SelectPattern(n); }
   static void RedrawWaveform(MurmitronCore& core) { core.RedrawWaveform(); }
+  // Renders through the straightforward arithmetic from now on (for checks of the quick one).
+  static void UseStraightforwardArithmetic(MurmitronCore& core, bool straightforward) {
+    core.pipeline_.UseStraightforwardArithmetic(straightforward);
+  }
+  // "Save" without the error box: the written name or the error.
+  static SoundExport WriteSound(MurmitronCore& core) { return core.WriteSound(); }
 };
 
 }  // namespace murmitron

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/devices.h"
+#include "ui/file_commands.h"
 
 namespace murmitron {
 
@@ -46,9 +47,7 @@ class FakeWaveOut : public WaveOutDevice {
   void UnlockBlock() override { ++Unlocks; }
   // What the device reports as played while it is open.
   std::optional<int32_t> Position;
-  std::optional<int32_t> PlayPosition() const override {
-    return IsOpen ? Position : std::nullopt;
-  }
+  std::optional<int32_t> PlayPosition() const override { return IsOpen ? Position : std::nullopt; }
 };
 
 class FakeMidiIn : public MidiInDevice {
@@ -77,7 +76,7 @@ class FakeCatalog : public DeviceCatalog {
   std::vector<DeviceRow> MidiInDevices() override { return MidiIn; }
 };
 
-class FakeWindow : public CoreWindow {
+class FakeWindow : public CoreWindow, public FileQuestions {
  public:
   int32_t Draws = 0;
   std::vector<int32_t> ChangedLabels;

@@ -8,10 +8,10 @@
 namespace murmitron::test {
 
 // Adds one to `renders` at the start of every render of `core` from now on; both must outlive
-// the core's store.
+// the core.
 inline void CountRenders(MurmitronCore& core, int32_t& renders) {
-  core.Store().AddObserver([&core, &renders](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
+  core.ListenToStatus([&core, &renders](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Status().Rendering) ++renders;
   });
 }
 

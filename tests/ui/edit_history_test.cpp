@@ -222,12 +222,14 @@ void EditHistoryTest::EveryKindOfSettingComesBackBitForBit() {
     QTest::mouseRelease(area, Qt::LeftButton, {}, middle + QPoint(10, -20));
     if (what == "curve button") editor->ResetButton()->click();
   } else if (what == "byte swap") {
-    window_->Guarded([&core, &where] { core.DropFileOnSlot(kSlot2, where.toStdString()); });
+    window_->Guarded(
+        [this, &where] { window_->Files().DropFileOnSlot(kSlot2, where.toStdString()); });
     MenuAction("Byte swap - sample 2")->trigger();
     QCOMPARE(Stack().count(), steps + 2);
   } else if (what == "sample slot") {
-    window_->Guarded([&core, &where] { core.DropFileOnSlot(kSlot1, where.toStdString()); },
-                     {"Drop", StepName::Kind::kCommand});
+    window_->Guarded(
+        [this, &where] { window_->Files().DropFileOnSlot(kSlot1, where.toStdString()); },
+        {"Drop", StepName::Kind::kCommand});
   } else if (what == "New preset") {
     MenuAction("New preset")->trigger();
   } else if (what == "Open preset") {
@@ -331,7 +333,7 @@ void EditHistoryTest::ASampleFileGoneMeanwhileMakesNoStep() {
   MurmitronCore& core = window_->Core();
   test::WriteBytes("gone.smp", std::vector<uint8_t>(400, 0x11));
   const std::string path = QDir::current().filePath(QStringLiteral("gone.smp")).toStdString();
-  window_->Guarded([&] { core.DropFileOnSlot(kSlot1, path); });
+  window_->Guarded([&] { window_->Files().DropFileOnSlot(kSlot1, path); });
   SetBar(ParamId::MainVolumeBar, 100);
   QCOMPARE(Stack().count(), 2);
   QVERIFY(QFile::remove(QString::fromStdString(path)));
@@ -372,8 +374,8 @@ void EditHistoryTest::MutateMovesThePageShownInOneStep() {
   const std::array curves = {std::pair{CurveId::kWaveForm, core.Curve(CurveId::kWaveForm)},
                              std::pair{CurveId::kEnvelope, core.Curve(CurveId::kEnvelope)}};
   int renders = 0;
-  core.Store().AddObserver([&](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Store().Checked(id)) ++renders;
+  core.ListenToStatus([&](ParamId id) {
+    if (id == ParamId::RenderingRadioButton && core.Status().Rendering) ++renders;
   });
 
   Named<QAction>(randomize ? "RandomizeAction" : "MutateAction")->trigger();

@@ -371,13 +371,13 @@ void KeyboardAndPresetsTest::RecentPresetsFollowTheDialogsAcrossWindows() {
   // "Save preset..." names a file without its extension; the file saved is listed.
   first->DialogAnswer = folder_->filePath(QStringLiteral("hard"));
   first->Core().Store().Set(ParamId::Env1AttackBar, 22);
-  first->Core().ChooseAndSavePreset();
+  first->Files().SavePreset();
   const QString hard = folder_->filePath(QStringLiteral("hard.mrp"));
   QVERIFY(QFile::exists(hard));
   QCOMPARE(RecentItems(*first), QStringList{hard});
 
   first->DialogAnswer = soft;
-  first->Core().ChooseAndOpenPreset();
+  first->Files().OpenPreset();
   QCOMPARE(first->Core().Store().Get(ParamId::Env1AttackBar), 11);
   QCOMPARE(RecentItems(*first), (QStringList{soft, hard}));
   first.reset();

@@ -112,12 +112,12 @@ void MainWindowTest::init() {
   catalog_.WaveOut = {{"Default", -1}, {"Card", 0}};
   catalog_.MidiIn = {{"Keys", 0}};
   window_ = std::make_unique<TestWindow>(CoreDevices{&waveOut_, &midiIn_, &catalog_, nullptr});
-  window_->Core().Store().AddObserver([this](ParamId id) {
+  window_->Core().ListenToStatus([this](ParamId id) {
     if (id != ParamId::RenderingRadioButton) return;
     if (QThread::currentThread() != thread()) renderedOffWindowThread_ = true;
     auto* lamp = Widget<QRadioButton>(ParamId::RenderingRadioButton);
     lampColours_.push_back(lamp->palette().color(QPalette::WindowText));
-    if (window_->Core().Store().Checked(id)) ++renders_;
+    if (window_->Core().Status().Rendering) ++renders_;
   });
   window_->Start();
   window_->show();
