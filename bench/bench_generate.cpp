@@ -41,9 +41,9 @@ void BM_GenerateThousandKicks(benchmark::State& state) {
     fs::remove_all(folder);
     state.ResumeTiming();
     std::ostringstream out, err;
-    if (cli::RunCommandLine({"--generate", "Kick", "--count", "1000", "--output-dir",
-                             folder.string()},
-                            out, err) != cli::kExitOk) {
+    if (cli::RunCommandLine(
+            {"--generate", "Kick", "--count", "1000", "--output-dir", folder.string()}, out, err) !=
+        cli::kExitOk) {
       state.SkipWithError(err.str().c_str());
       break;
     }

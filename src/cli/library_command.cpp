@@ -209,8 +209,9 @@ int WriteFactory(const LibraryRequest& request, std::ostream& out, std::ostream&
   // names would be empty.
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
     if (core.StoredSampleName(slot).empty()) {
-      report.Problem("the default samples \"16tone3.smp\" and \"16tone2.smp\" must be in the "
-                     "current directory, which the factory presets name");
+      report.Problem(
+          "the default samples \"16tone3.smp\" and \"16tone2.smp\" must be in the "
+          "current directory, which the factory presets name");
       return kExitFailure;
     }
   }
@@ -230,13 +231,11 @@ int WriteFactory(const LibraryRequest& request, std::ostream& out, std::ostream&
 }  // namespace
 
 bool IsLibraryCommand(const std::vector<std::string>& args) {
-  return std::ranges::any_of(args, [](const std::string& arg) {
-    return arg == kGenerate || arg == kWriteFactory;
-  });
+  return std::ranges::any_of(
+      args, [](const std::string& arg) { return arg == kGenerate || arg == kWriteFactory; });
 }
 
-int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err) {
+int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   LibraryRequest request;
   if (const std::string problem = Parse(args, request); !problem.empty()) {
     Report(out, err).UsageError(problem);

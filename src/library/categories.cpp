@@ -80,7 +80,8 @@ constexpr std::array kCategories = {
 
 bool SameText(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -101,14 +102,22 @@ void Check(std::vector<std::string>& left, const char* what, double value, const
 
 std::string_view PitchRuleName(PitchRule rule) {
   switch (rule) {
-    case PitchRule::kAny: return "any pitch";
-    case PitchRule::kPitched: return "a pitch";
-    case PitchRule::kSteady: return "a steady pitch";
-    case PitchRule::kRising: return "a rising pitch";
-    case PitchRule::kFalling: return "a falling pitch";
-    case PitchRule::kGliding: return "a gliding pitch";
-    case PitchRule::kNotRising: return "no rising pitch";
-    case PitchRule::kUnpitched: return "no pitch";
+    case PitchRule::kAny:
+      return "any pitch";
+    case PitchRule::kPitched:
+      return "a pitch";
+    case PitchRule::kSteady:
+      return "a steady pitch";
+    case PitchRule::kRising:
+      return "a rising pitch";
+    case PitchRule::kFalling:
+      return "a falling pitch";
+    case PitchRule::kGliding:
+      return "a gliding pitch";
+    case PitchRule::kNotRising:
+      return "no rising pitch";
+    case PitchRule::kUnpitched:
+      return "no pitch";
   }
   return "";
 }
@@ -120,11 +129,16 @@ bool KeepsPitchRule(PitchRule rule, const std::optional<analysis::Fundamental>& 
   if (rule == PitchRule::kUnpitched) return !pitch;
   if (!pitch) return false;
   switch (rule) {
-    case PitchRule::kSteady: return pitch->Direction == Glide::kSteady;
-    case PitchRule::kRising: return pitch->Direction == Glide::kRising;
-    case PitchRule::kFalling: return pitch->Direction == Glide::kFalling;
-    case PitchRule::kGliding: return pitch->Direction != Glide::kSteady;
-    default: return true;
+    case PitchRule::kSteady:
+      return pitch->Direction == Glide::kSteady;
+    case PitchRule::kRising:
+      return pitch->Direction == Glide::kRising;
+    case PitchRule::kFalling:
+      return pitch->Direction == Glide::kFalling;
+    case PitchRule::kGliding:
+      return pitch->Direction != Glide::kSteady;
+    default:
+      return true;
   }
 }
 

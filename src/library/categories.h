@@ -22,14 +22,14 @@ struct Range {
 
 // What a kind of sound asks of its pitch.
 enum class PitchRule : uint8_t {
-  kAny,       // pitched or not, any glide
-  kPitched,   // pitched, any glide
-  kSteady,    // pitched and steady
-  kRising,    // pitched and rising
-  kFalling,   // pitched and falling
-  kGliding,   // pitched and rising or falling
-  kNotRising, // unpitched, or pitched and not rising (a drum's body may read either way)
-  kUnpitched  // noise
+  kAny,        // pitched or not, any glide
+  kPitched,    // pitched, any glide
+  kSteady,     // pitched and steady
+  kRising,     // pitched and rising
+  kFalling,    // pitched and falling
+  kGliding,    // pitched and rising or falling
+  kNotRising,  // unpitched, or pitched and not rising (a drum's body may read either way)
+  kUnpitched   // noise
 };
 
 // The frequency below which a sound's "low" energy is counted.

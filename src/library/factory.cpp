@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "library/generators.h"
 
@@ -44,49 +46,98 @@ constexpr CategoryNouns kNouns[] = {
 constexpr uint64_t kSeedsPerPreset = 1000;
 // A seed whose sound leaves the bounds is passed over; this many at most.
 constexpr int32_t kSeedTries = 100;
-// A character nearer the middle of its category's range than this is not worth a word.
-constexpr double kMarked = 0.2;
-// The lowest frequency a position within a range of frequencies is read from.
-constexpr double kLowestHz = 30.0;
+// A character this many standard deviations from the category's presets' mean is worth a word.
+constexpr double kMarked = 0.8;
+// The lowest value a character's logarithm is taken of.
+constexpr double kFloor = 0.001;
 
-// Where a value lies in a range, 0 at its low end and 1 at its high end; on a log scale.
-double Position(double value, const Range& range, double floor) {
-  const double low = std::log(std::max(range.Low, floor));
-  const double high = std::log(range.High);
-  return std::clamp((std::log(std::max(value, floor)) - low) / (high - low), 0.0, 1.0);
-}
-
+// What a preset's adjective may speak of, each read on a log scale: how bright it is, how long it
+// sounds and, when pitched, how high.
 struct Trait {
-  double Position;
   std::string_view Low, High;
+  std::optional<double> (*Read)(const Measured&);
+};
+constexpr Trait kTraits[] = {
+    {"Dark", "Bright", [](const Measured& m) { return m.Description.Spectral.MeanCentroidHz; }},
+    {"Short", "Long",
+     [](const Measured& m) { return std::optional<double>(m.Description.AudibleSeconds); }},
+    {"Deep", "High",
+     [](const Measured& m) {
+       return m.Description.Pitch ? std::optional<double>(m.Description.Pitch->Hz) : std::nullopt;
+     }},
 };
 
-// The word for the sound's most marked character within its category: its pitch, brightness
-// or length; its direction for a sweep.
-std::string_view Adjective(const Category& category, const Measured& sound) {
-  const analysis::SoundDescription& d = sound.Description;
-  if (category.Limits.Pitch == PitchRule::kGliding && d.Pitch) {
-    return d.Pitch->Direction == analysis::Glide::kRising ? "Rising" : "Falling";
+// The words for the presets of one category: each preset's most marked character among its
+// siblings (its direction, for a sweep), or "Classic" when none stands out.
+std::vector<std::string_view> Adjectives(const Category& category,
+                                         const std::vector<Measured>& presets) {
+  std::vector<std::string_view> words(presets.size(), "Classic");
+  std::vector<double> marked(presets.size(), kMarked);
+  for (const Trait& trait : kTraits) {
+    std::vector<std::optional<double>> values;
+    double sum = 0.0, squares = 0.0;
+    int32_t count = 0;
+    for (const Measured& preset : presets) {
+      const std::optional<double> value = trait.Read(preset);
+      values.push_back(value ? std::optional(std::log(std::max(*value, kFloor))) : std::nullopt);
+      if (!values.back()) continue;
+      sum += *values.back();
+      squares += *values.back() * *values.back();
+      ++count;
+    }
+    if (count < 2) continue;
+    const double mean = sum / count;
+    const double spread = std::sqrt(std::max(squares / count - mean * mean, 0.0));
+    if (spread <= 0.0) continue;
+    for (size_t k = 0; k < presets.size(); ++k) {
+      if (!values[k]) continue;
+      const double z = (*values[k] - mean) / spread;
+      if (std::abs(z) < marked[k]) continue;
+      marked[k] = std::abs(z);
+      words[k] = z < 0 ? trait.Low : trait.High;
+    }
   }
-  constexpr double kShortest = 0.01;
-  std::vector<Trait> traits = {
-      {Position(d.Spectral.MeanCentroidHz.value_or(kLowestHz), category.Limits.CentroidHz,
-                kLowestHz),
-       "Dark", "Bright"},
-      {Position(d.AudibleSeconds, category.Limits.AudibleSeconds, kShortest), "Short", "Long"}};
-  if (category.Limits.PitchHz && d.Pitch) {
-    traits.push_back({Position(d.Pitch->Hz, *category.Limits.PitchHz, kLowestHz), "Deep", "High"});
+  for (size_t k = 0; k < presets.size(); ++k) {
+    const auto& pitch = presets[k].Description.Pitch;
+    if (category.Limits.Pitch == PitchRule::kGliding && pitch) {
+      words[k] = pitch->Direction == analysis::Glide::kRising ? "Rising" : "Falling";
+    }
   }
-  const Trait& most = *std::ranges::max_element(traits, {}, [](const Trait& t) {
-    return std::abs(t.Position - 0.5);
-  });
-  if (std::abs(most.Position - 0.5) < kMarked) return "Classic";
-  return most.Position < 0.5 ? most.Low : most.High;
+  return words;
+}
+
+Measured MeasureSoundOf(const MurmitronCore& core) {
+  return MeasureSound({core.Sound().Samples, static_cast<size_t>(core.Sound().Count)});
+}
+
+// A preset's noise renders differently each time it is opened: its bounds are kept with this much
+// room on either side, as a share of each limit.
+constexpr double kRoom = 0.05;
+
+Range WithRoom(const Range& range) { return {range.Low * (1 + kRoom), range.High * (1 - kRoom)}; }
+
+Category WithRoom(const Category& category) {
+  Category narrower = category;
+  Bounds& b = narrower.Limits;
+  for (Range* range : {&b.AudibleSeconds, &b.AttackSeconds, &b.DecaySeconds, &b.CentroidHz,
+                       &b.Flatness, &b.LowShare}) {
+    *range = WithRoom(*range);
+  }
+  if (b.PitchHz) b.PitchHz = WithRoom(*b.PitchHz);
+  return narrower;
 }
 
 bool Keeps(const Category& category, const MurmitronCore& core, const Measured& sound) {
-  return BoundsLeft(category, sound).empty() &&
+  return BoundsLeft(WithRoom(category), sound).empty() &&
          (category.Distorted || !core.Store().Checked(ParamId::PeakCheckButton));
+}
+
+// Whether the generated sound keeps its bounds, and keeps them rendered again with other noise,
+// as the preset renders when it is opened after other sounds.
+bool KeepsWhenOpened(const Category& category, MurmitronCore& core, const Measured& sound) {
+  if (!Keeps(category, core, sound)) return false;
+  core.RenderAll();
+  return Keeps(category, core, MeasureSoundOf(core));
 }
 
 }  // namespace
@@ -95,21 +146,28 @@ void BuildFactory(MurmitronCore& core, const std::function<void(const FactoryPre
   const std::span<const Category> categories = Categories();
   for (size_t c = 0; c < categories.size(); ++c) {
     const Category& category = categories[c];
+    std::vector<uint64_t> seeds;
+    std::vector<Measured> measured;
     for (size_t k = 0; k < kFactoryPresetsPerCategory; ++k) {
       const uint64_t start = (c * kFactoryPresetsPerCategory + k) * kSeedsPerPreset;
-      uint64_t seed = start;
-      Measured measured;
       for (int32_t tries = 0; tries < kSeedTries; ++tries) {
-        seed = start + static_cast<uint64_t>(tries);
+        const uint64_t seed = start + static_cast<uint64_t>(tries);
         Generate(core, category, seed);
-        const SampleBuffer& s = core.Sound();
-        measured = MeasureSound({s.Samples, static_cast<size_t>(s.Count)});
-        if (Keeps(category, core, measured)) break;
+        Measured sound = MeasureSoundOf(core);
+        if (KeepsWhenOpened(category, core, sound) || tries + 1 == kSeedTries) {
+          seeds.push_back(seed);
+          measured.push_back(std::move(sound));
+          break;
+        }
       }
-      const std::string name = std::string(category.Short) + " - " +
-                               std::string(Adjective(category, measured)) + " " +
-                               std::string(kNouns[c].Words[k]);
-      take(FactoryPreset{&category, name, seed});
+    }
+    const std::vector<std::string_view> adjectives = Adjectives(category, measured);
+    for (size_t k = 0; k < kFactoryPresetsPerCategory; ++k) {
+      Generate(core, category, seeds[k]);
+      take(FactoryPreset{&category,
+                         std::string(category.Short) + " - " + std::string(adjectives[k]) + " " +
+                             std::string(kNouns[c].Words[k]),
+                         seeds[k]});
     }
   }
 }

@@ -23,8 +23,7 @@ struct FactoryPreset {
 // Makes every factory preset on the core in turn and hands each, its sound rendered, to `take`
 // (which saves it). The seeds are searched here: each preset takes the first seed from its own
 // start that keeps its category's bounds without clipping.
-void BuildFactory(MurmitronCore& core,
-                  const std::function<void(const FactoryPreset&)>& take);
+void BuildFactory(MurmitronCore& core, const std::function<void(const FactoryPreset&)>& take);
 
 // The file of a preset below the library's folder: "Kick/Kick - Deep Boom.mrp".
 std::string FactoryFile(const FactoryPreset& preset);

@@ -27,11 +27,13 @@ int32_t KeyHz(int32_t key) { return NoteFrequency(key + 1); }
 
 // An envelope that holds, then fades out to the end of the sound.
 EnvelopeSetup Hold(int32_t attack, int32_t sustain, int32_t shape = 256) {
-  return {.Attack = attack, .Sustain = sustain, .FadeOut = kWhole - attack - sustain, .Shape = shape};
+  return {
+      .Attack = attack, .Sustain = sustain, .FadeOut = kWhole - attack - sustain, .Shape = shape};
 }
 // A strike: at once at the top, then falling over `fade`, fast first when the shape is above 256.
 EnvelopeSetup Strike(int32_t fade, int32_t shape) { return {.FadeOut = fade, .Shape = shape}; }
-// A pitch sweep of `hz` over a base frequency, falling over `fade` (or rising over the whole sound).
+// A pitch sweep of `hz` over a base frequency, falling over `fade` (or rising over the whole
+// sound).
 EnvelopeSetup SweepDown(int32_t hz, int32_t fade, int32_t shape) {
   return {.FadeOut = fade, .Amplitude = hz / 2, .Shape = shape};
 }
@@ -44,8 +46,11 @@ Patch Kick(Dice& d) {
   p.Length(d.Between(13, 26));
   p.Envelope(1, Hold(0, d.Between(0, 25), d.Between(300, 400)));
   p.Envelope(2, SweepDown(d.Between(100, 280), d.Between(15, 50), d.Between(300, 450)));
-  p.Oscillator(0, {.Frequency = d.Between(45, 62), .Volume = kFull, .Filtered = false,
-                   .VolumeSources = kEnv1, .FrequencySources = kEnv2});
+  p.Oscillator(0, {.Frequency = d.Between(45, 62),
+                   .Volume = kFull,
+                   .Filtered = false,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2});
   return p;
 }
 
@@ -55,11 +60,16 @@ Patch Snare(Dice& d) {
   p.Envelope(1, Strike(d.Between(120, 220), d.Between(300, 420)));
   p.Envelope(2, Strike(d.Between(50, 110), d.Between(300, 420)));
   p.Envelope(3, SweepDown(d.Between(20, 80), d.Between(20, 60), 300));
-  p.Oscillator(0, {.Wave = kWaveNoise, .Frequency = d.Between(5000, 9000), .Volume = kFull,
+  p.Oscillator(0, {.Wave = kWaveNoise,
+                   .Frequency = d.Between(5000, 9000),
+                   .Volume = kFull,
                    .VolumeSources = kEnv1});
   p.Oscillator(1, {.Wave = d.Chance(0.5) ? kWaveSin : kWaveTriangle,
-                   .Frequency = d.Between(160, 240), .Volume = d.Between(100, 200),
-                   .Filtered = false, .VolumeSources = kEnv2, .FrequencySources = kEnv3});
+                   .Frequency = d.Between(160, 240),
+                   .Volume = d.Between(100, 200),
+                   .Filtered = false,
+                   .VolumeSources = kEnv2,
+                   .FrequencySources = kEnv3});
   return p;
 }
 
@@ -69,7 +79,9 @@ Patch Clap(Dice& d) {
   p.Envelope(1, Strike(d.Between(150, 230), d.Between(300, 380)));
   // The hand's flutter: the noise's level beats at twice the LFO's rate.
   p.Lfo(1, {.Frequency = 16 * d.Between(35, 60), .Amplitude = 4096});
-  p.Oscillator(0, {.Wave = kWaveNoise, .Frequency = d.Between(1500, 3500), .Volume = kFull,
+  p.Oscillator(0, {.Wave = kWaveNoise,
+                   .Frequency = d.Between(1500, 3500),
+                   .Volume = kFull,
                    .VolumeSources = kEnv1 | kLfo1});
   p.LowPass(d.Between(100, 170));
   return p;
@@ -79,8 +91,11 @@ Patch HiHat(Dice& d) {
   Patch p;
   p.Length(d.Between(3, 14));
   p.Envelope(1, Strike(d.Between(60, 200), d.Between(350, 480)));
-  p.Oscillator(0, {.Wave = kWaveNoise, .Frequency = kWhiteNoiseHz, .Relative = kDoubled,
-                   .Volume = kFull, .VolumeSources = kEnv1});
+  p.Oscillator(0, {.Wave = kWaveNoise,
+                   .Frequency = kWhiteNoiseHz,
+                   .Relative = kDoubled,
+                   .Volume = kFull,
+                   .VolumeSources = kEnv1});
   p.HighPass(d.Between(1, 3));
   return p;
 }
@@ -91,8 +106,11 @@ Patch Tom(Dice& d) {
   p.Envelope(1, Hold(0, d.Between(0, 20), d.Between(280, 380)));
   p.Envelope(2, SweepDown(d.Between(20, 80), d.Between(20, 60), 350));
   p.Oscillator(0, {.Wave = d.Chance(0.7) ? kWaveSin : kWaveTriangle,
-                   .Frequency = d.Between(70, 300), .Volume = kFull, .Filtered = false,
-                   .VolumeSources = kEnv1, .FrequencySources = kEnv2});
+                   .Frequency = d.Between(70, 300),
+                   .Volume = kFull,
+                   .Filtered = false,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2});
   return p;
 }
 
@@ -102,10 +120,10 @@ Patch Bass(Dice& d) {
   p.Length(d.Between(18, 50));
   const int32_t hz = KeyHz(d.Between(31, 45));
   p.Envelope(1, Hold(d.Between(0, 6), d.Between(60, 150)));
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = hz, .Volume = 200,
-                   .VolumeSources = kEnv1});
-  p.Oscillator(1, {.Frequency = hz, .Volume = d.Between(100, 180), .Filtered = false,
-                   .VolumeSources = kEnv1});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = hz, .Volume = 200, .VolumeSources = kEnv1});
+  p.Oscillator(
+      1,
+      {.Frequency = hz, .Volume = d.Between(100, 180), .Filtered = false, .VolumeSources = kEnv1});
   p.LowPass(d.Between(30, 80));
   return p;
 }
@@ -119,8 +137,11 @@ Patch Lead(Dice& d) {
   p.Envelope(1, Hold(d.Between(2, 10), d.Between(120, 180)));
   p.Oscillator(0, {.Wave = wave, .Frequency = hz, .VolumeSources = kEnv1});
   // An octave above, quieter: two voices that do not beat.
-  p.Oscillator(1, {.Wave = wave, .Frequency = hz, .Relative = kDoubled,
-                   .Volume = d.Between(40, 90), .VolumeSources = kEnv1});
+  p.Oscillator(1, {.Wave = wave,
+                   .Frequency = hz,
+                   .Relative = kDoubled,
+                   .Volume = d.Between(40, 90),
+                   .VolumeSources = kEnv1});
   p.LowPass(d.Between(120, 220));
   return p;
 }
@@ -135,7 +156,10 @@ Patch Pad(Dice& d) {
   p.Envelope(1, {.Attack = attack, .Sustain = d.Between(60, 100), .FadeOut = d.Between(50, 90)});
   const WaveType wave = d.Pick(kWaves);
   for (int32_t n = 0; n < 3; ++n) {
-    p.Oscillator(n, {.Wave = wave, .Frequency = hz, .Relative = kDetune[n], .Volume = 90,
+    p.Oscillator(n, {.Wave = wave,
+                     .Frequency = hz,
+                     .Relative = kDetune[n],
+                     .Volume = 90,
                      .VolumeSources = kEnv1});
   }
   p.LowPass(d.Between(60, 140));
@@ -151,8 +175,11 @@ Patch Keys(Dice& d) {
   p.Envelope(1, Strike(d.Between(200, 256), d.Between(300, 400)));
   p.Envelope(2, Strike(d.Between(60, 160), d.Between(300, 450)));
   p.Oscillator(0, {.Frequency = hz, .Volume = kFull, .Filtered = false, .VolumeSources = kEnv1});
-  p.Oscillator(1, {.Frequency = hz, .Relative = d.Pick(kPartials), .Volume = d.Between(40, 120),
-                   .Filtered = false, .VolumeSources = kEnv2});
+  p.Oscillator(1, {.Frequency = hz,
+                   .Relative = d.Pick(kPartials),
+                   .Volume = d.Between(40, 120),
+                   .Filtered = false,
+                   .VolumeSources = kEnv2});
   return p;
 }
 
@@ -161,7 +188,9 @@ Patch Pluck(Dice& d) {
   Patch p;
   p.Length(d.Between(12, 35));
   p.Envelope(1, Strike(d.Between(120, 230), d.Between(330, 450)));
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = KeyHz(d.Between(45, 81)), .Volume = 200,
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = KeyHz(d.Between(45, 81)),
+                   .Volume = 200,
                    .VolumeSources = kEnv1});
   p.LowPass(d.Between(80, 180));
   return p;
@@ -180,8 +209,11 @@ Patch Riser(Dice& d) {
     p.Envelope(1, Strike(kWhole, d.Between(200, 300)));
     p.Envelope(2, SweepDown(sweep, kWhole, d.Between(200, 300)));
   }
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = d.Between(100, 300), .Volume = 200,
-                   .VolumeSources = kEnv1, .FrequencySources = kEnv2});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = d.Between(100, 300),
+                   .Volume = 200,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2});
   p.LowPass(d.Between(140, 230));
   return p;
 }
@@ -193,10 +225,15 @@ Patch Texture(Dice& d) {
   p.Envelope(1, Hold(d.Between(20, 80), d.Between(100, 150)));
   // A slow drift of the tone's shape.
   p.Lfo(1, {.Frequency = d.Between(2, 16), .Amplitude = d.Between(30, 80)});
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = KeyHz(d.Between(33, 57)), .Volume = 150,
-                   .VolumeSources = kEnv1, .ShapeSources = kLfo1});
-  p.Oscillator(1, {.Wave = kWaveNoise, .Frequency = d.Between(200, 2000),
-                   .Volume = d.Between(20, 80), .VolumeSources = kEnv1});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = KeyHz(d.Between(33, 57)),
+                   .Volume = 150,
+                   .VolumeSources = kEnv1,
+                   .ShapeSources = kLfo1});
+  p.Oscillator(1, {.Wave = kWaveNoise,
+                   .Frequency = d.Between(200, 2000),
+                   .Volume = d.Between(20, 80),
+                   .VolumeSources = kEnv1});
   p.LowPass(d.Between(40, 120));
   if (d.Chance(0.5)) p.Reverb(d.Between(400, 1200), d.Between(200, 600));
   return p;
@@ -213,8 +250,12 @@ Patch Coin(Dice& d) {
   p.Envelope(1, Hold(0, d.Between(60, 140)));
   // The sequencer's pitch is twice the note's: at four times the note, with no frequency of its
   // own, the oscillator plays two octaves up.
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = 0, .Relative = kDoubled, .Volume = 200,
-                   .VolumeSources = kEnv1, .FrequencySources = kSeq});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = 0,
+                   .Relative = kDoubled,
+                   .Volume = 200,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kSeq});
   return p;
 }
 
@@ -225,8 +266,11 @@ Patch Laser(Dice& d) {
   p.Length(d.Between(8, 20));
   p.Envelope(1, Hold(0, d.Between(0, 60), d.Between(256, 350)));
   p.Envelope(2, SweepDown(d.Between(400, 1000), d.Between(200, 256), d.Between(240, 300)));
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = d.Between(200, 600), .Volume = 200,
-                   .VolumeSources = kEnv1, .FrequencySources = kEnv2});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = d.Between(200, 600),
+                   .Volume = 200,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2});
   return p;
 }
 
@@ -235,10 +279,15 @@ Patch Explosion(Dice& d) {
   p.Length(d.Between(35, 100));
   p.Envelope(1, Strike(d.Between(200, 256), d.Between(330, 450)));
   p.Envelope(2, SweepDown(d.Between(40, 120), d.Between(60, 160), 350));
-  p.Oscillator(0, {.Wave = kWaveNoise, .Frequency = d.Between(300, 1500), .Volume = kFull,
+  p.Oscillator(0, {.Wave = kWaveNoise,
+                   .Frequency = d.Between(300, 1500),
+                   .Volume = kFull,
                    .VolumeSources = kEnv1});
-  p.Oscillator(1, {.Frequency = d.Between(40, 60), .Volume = d.Between(100, 200),
-                   .Filtered = false, .VolumeSources = kEnv1, .FrequencySources = kEnv2});
+  p.Oscillator(1, {.Frequency = d.Between(40, 60),
+                   .Volume = d.Between(100, 200),
+                   .Filtered = false,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2});
   p.LowPass(d.Between(40, 100));
   if (d.Chance(0.5)) p.WrapOverdrive(d.Between(36, 56));
   return p;
@@ -252,8 +301,11 @@ Patch PowerUp(Dice& d) {
   p.Envelope(2, SweepUp(d.Between(300, 1000), d.Between(200, 300)));
   // A fast warble on the way up.
   p.Lfo(1, {.Frequency = 16 * d.Between(8, 20), .Amplitude = d.Between(20, 80)});
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = d.Between(200, 500), .Volume = 200,
-                   .VolumeSources = kEnv1, .FrequencySources = kEnv2 | kLfo1});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = d.Between(200, 500),
+                   .Volume = 200,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2 | kLfo1});
   return p;
 }
 
@@ -263,10 +315,15 @@ Patch Hit(Dice& d) {
   p.Length(d.Between(3, 10));
   p.Envelope(1, Strike(d.Between(150, 256), d.Between(300, 420)));
   p.Envelope(2, SweepDown(d.Between(100, 400), d.Between(100, 200), 300));
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = d.Between(100, 300), .Volume = 200,
-                   .VolumeSources = kEnv1, .FrequencySources = kEnv2});
-  p.Oscillator(1, {.Wave = kWaveNoise, .Frequency = d.Between(2000, 8000),
-                   .Volume = d.Between(60, 160), .VolumeSources = kEnv1});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = d.Between(100, 300),
+                   .Volume = 200,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2});
+  p.Oscillator(1, {.Wave = kWaveNoise,
+                   .Frequency = d.Between(2000, 8000),
+                   .Volume = d.Between(60, 160),
+                   .VolumeSources = kEnv1});
   if (d.Chance(0.5)) p.WrapOverdrive(d.Between(36, 64));
   return p;
 }
@@ -277,8 +334,11 @@ Patch Jump(Dice& d) {
   p.Length(d.Between(8, 20));
   p.Envelope(1, Hold(0, d.Between(60, 140)));
   p.Envelope(2, SweepUp(d.Between(200, 800), d.Between(150, 256)));
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = d.Between(150, 400), .Volume = 200,
-                   .VolumeSources = kEnv1, .FrequencySources = kEnv2});
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = d.Between(150, 400),
+                   .Volume = 200,
+                   .VolumeSources = kEnv1,
+                   .FrequencySources = kEnv2});
   return p;
 }
 
@@ -287,7 +347,9 @@ Patch Blip(Dice& d) {
   Patch p;
   p.Length(d.Between(1, 6));
   p.Envelope(1, Hold(0, d.Between(30, 150)));
-  p.Oscillator(0, {.Wave = d.Pick(kWaves), .Frequency = d.Between(600, 2000), .Volume = 200,
+  p.Oscillator(0, {.Wave = d.Pick(kWaves),
+                   .Frequency = d.Between(600, 2000),
+                   .Volume = 200,
                    .VolumeSources = kEnv1});
   return p;
 }

@@ -6,16 +6,20 @@ namespace murmitron::library {
 namespace {
 
 constexpr int32_t kEnvelopeControls = Index(ParamId::Env2AttackBar) - Index(ParamId::Env1AttackBar);
-constexpr int32_t kLfoControls = Index(ParamId::LFO2FrequencyBar) - Index(ParamId::LFO1FrequencyBar);
+constexpr int32_t kLfoControls =
+    Index(ParamId::LFO2FrequencyBar) - Index(ParamId::LFO1FrequencyBar);
 constexpr int32_t kCustomLengthItem = 2;  // SampleLengthComboBox: "Custom"
 
-ParamId EnvelopeControl(ParamId first, int32_t n) { return Offset(first, (n - 1) * kEnvelopeControls); }
+ParamId EnvelopeControl(ParamId first, int32_t n) {
+  return Offset(first, (n - 1) * kEnvelopeControls);
+}
 ParamId LfoControl(ParamId first, int32_t n) { return Offset(first, (n - 1) * kLfoControls); }
 
 }  // namespace
 
 void Patch::Set(ParamId id, int32_t value) {
-  actions_.push_back(ControlAction{.What = ControlAction::Kind::kSet, .Control = id, .Value = value});
+  actions_.push_back(
+      ControlAction{.What = ControlAction::Kind::kSet, .Control = id, .Value = value});
 }
 
 void Patch::Oscillator(int32_t n, const OscillatorSetup& s) {

@@ -18,20 +18,20 @@ inline constexpr int32_t kLengthStep = 1024;
 
 struct OscillatorSetup {
   WaveType Wave = kWaveSin;
-  int32_t Frequency = 440;   // Hz
-  int32_t Relative = 1000;   // in 1/1000 of the frequency
-  int32_t Volume = 128;      // of 256
-  int32_t Shape = 1024;      // 1024 is the straight wave
-  int32_t Phase = 0;         // in 1/256 of a period
-  bool Filtered = true;      // passes the filters
-  bool Harmonics = false;    // built from the harmonics
-  int32_t VolumeSources = 0; // modulation lists, one bit per source (SourceBit)
+  int32_t Frequency = 440;    // Hz
+  int32_t Relative = 1000;    // in 1/1000 of the frequency
+  int32_t Volume = 128;       // of 256
+  int32_t Shape = 1024;       // 1024 is the straight wave
+  int32_t Phase = 0;          // in 1/256 of a period
+  bool Filtered = true;       // passes the filters
+  bool Harmonics = false;     // built from the harmonics
+  int32_t VolumeSources = 0;  // modulation lists, one bit per source (SourceBit)
   int32_t FrequencySources = 0;
   int32_t ShapeSources = 0;
 };
 
 struct EnvelopeSetup {
-  int32_t Attack = 0;   // the segments in 1/256 of the envelope's cycle
+  int32_t Attack = 0;  // the segments in 1/256 of the envelope's cycle
   int32_t Sustain = 0;
   int32_t FadeOut = 180;
   int32_t Amplitude = 1024;

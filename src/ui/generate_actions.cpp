@@ -12,17 +12,15 @@ namespace murmitron {
 
 void AddGenerateItems(MainWindow& window, QMenu* menu) {
   for (const library::Category& category : library::Categories()) {
-    const QString name = QString::fromLatin1(category.Name.data(),
-                                             static_cast<qsizetype>(category.Name.size()));
-    const QString word = QString::fromLatin1(category.Short.data(),
-                                             static_cast<qsizetype>(category.Short.size()));
+    const QString name =
+        QString::fromLatin1(category.Name.data(), static_cast<qsizetype>(category.Name.size()));
+    const QString word =
+        QString::fromLatin1(category.Short.data(), static_cast<qsizetype>(category.Short.size()));
     QAction* action = menu->addAction(name);
     action->setObjectName(QStringLiteral("Generate%1Action").arg(QString(name).remove('-')));
     QObject::connect(action, &QAction::triggered, &window, [&window, &category, word] {
       window.Guarded(
-          [&window, &category] {
-            library::Generate(window.Core(), category, window.Dice()());
-          },
+          [&window, &category] { library::Generate(window.Core(), category, window.Dice()()); },
           {QObject::tr("Generate %1").arg(word), StepName::Kind::kCommand});
     });
   }

@@ -1,5 +1,7 @@
 // The factory library as committed: what the command writes, file for file and byte for byte, and
 // every preset a sound of its category at a level to start from.
+#include "library/factory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "analysis/decibels.h"
 #include "core/murmitron_core.h"
 #include "library/categories.h"
-#include "library/factory.h"
 #include "scratch_files.h"
 
 namespace murmitron::library {

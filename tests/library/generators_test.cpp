@@ -1,6 +1,8 @@
 // Every category's generator over many seeds: the sounds keep their category's bounds, none is
 // silent, none is clipped unless the category is a distorted one, and a seed always makes the
 // same sound.
+#include "library/generators.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 
 #include "core/murmitron_core.h"
 #include "library/categories.h"
-#include "library/generators.h"
 
 namespace murmitron::library {
 namespace {

@@ -45,10 +45,11 @@ TEST_F(LibraryCommandTest, WritesPresetsAndSoundsNamedAfterCategoryAndSeed) {
       test::RunRenderer({"--generate", "laser", "--seed", "41", "--output-dir", "out"});
   EXPECT_EQ(refused.Status, test::kNotAllSaved);
   EXPECT_EQ(test::ReadBytes("out/Laser-Shoot-41.wav"), (std::vector<uint8_t>{1, 2, 3}));
-  const test::RunOutcome forced = test::RunRenderer(
-      {"--generate", "laser", "--seed", "41", "--output-dir", "out", "--force"});
+  const test::RunOutcome forced =
+      test::RunRenderer({"--generate", "laser", "--seed", "41", "--output-dir", "out", "--force"});
   EXPECT_EQ(forced.Status, test::kAllSaved) << forced.Err;
-  EXPECT_EQ(test::ReadBytes("out/Laser-Shoot-41.wav"), test::ReadBytes("again/../out/Laser-Shoot-41.wav"));
+  EXPECT_EQ(test::ReadBytes("out/Laser-Shoot-41.wav"),
+            test::ReadBytes("again/../out/Laser-Shoot-41.wav"));
   EXPECT_NE(test::ReadBytes("out/Laser-Shoot-41.wav"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
@@ -71,8 +72,8 @@ TEST_F(LibraryCommandTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(run.Status, test::kUsageError) << c.Says;
     EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
   }
-  EXPECT_EQ(test::FolderEntries("."), (std::vector<std::string>{"16tone2.smp", "16tone3.smp",
-                                                                "empty.mrp"}));
+  EXPECT_EQ(test::FolderEntries("."),
+            (std::vector<std::string>{"16tone2.smp", "16tone3.smp", "empty.mrp"}));
 }
 
 }  // namespace
