@@ -28,6 +28,11 @@ data_files=(ReadThis.TXT 16tone3.smp 16tone2.smp)
 for file in "${data_files[@]}"; do
   cmp -s "$data/$file" "$prefix/share/murmitron/$file" || fail "share/murmitron/$file differs"
 done
+installed=$(cd "$prefix/share/murmitron/presets" && find . -name '*.mrp' | sort)
+[ "$installed" = "$(cd "$data/presets" && find . -name '*.mrp' | sort)" ] ||
+  fail "the factory presets are not installed as data/presets holds them"
+[ -f "$prefix/share/murmitron/presets/Laser-Shoot/$(ls "$data/presets/Laser-Shoot" | head -1)" ] ||
+  fail "a factory preset's folder is missing"
 desktop="$prefix/share/applications/murmitron.desktop"
 grep -qx 'Exec=murmitron-launch %f' "$desktop" || fail "the desktop entry does not start the launcher"
 grep -qx 'MimeType=application/x-murmitron-preset;' "$desktop" || fail "the desktop entry has no MIME type"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/library_command.h"
 #include "cli/variations.h"
 #include "core/control_actions.h"
 
@@ -365,7 +366,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* UsageText() {
-  static const std::string text = kUsageHead + PressDescription() + kUsageTail;
+  static const std::string text =
+      kUsageHead + PressDescription() + kUsageTail + kLibraryUsage;
   return text.c_str();
 }
 

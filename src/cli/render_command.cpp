@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cli/describe_command.h"
+#include "cli/library_command.h"
 #include "cli/preset_output.h"
 #include "cli/preset_turns.h"
 #include "cli/report.h"
@@ -175,6 +176,7 @@ std::string TargetProblem(const RenderRequest& request) {
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (IsLibraryCommand(args)) return RunLibraryCommand(args, out, err);
   const ParsedCommandLine parsed = ParseCommandLine(args);
   Report report(out, err);
   if (!parsed.UsageError.empty()) {

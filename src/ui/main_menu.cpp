@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/about_box.h"
+#include "ui/generate_actions.h"
 #include "ui/help_form.h"
 #include "ui/help_text.h"
 #include "ui/main_window.h"
@@ -44,7 +45,7 @@ constexpr std::optional<ParamId> kNoMark = std::nullopt;
 const MenuItem kSeparator{nullptr, kNoKey, {}, kNoMark};
 
 // What the window adds to a menu after its items: submenus and items with state of their own.
-enum class MenuExtra { kNone, kEdit, kRecentPresets, kKeyboard, kHelp };
+enum class MenuExtra { kNone, kEdit, kRecentPresets, kKeyboard, kGenerate, kHelp };
 
 struct Menu {
   const char* Title;
@@ -91,6 +92,7 @@ const std::vector<Menu>& MenuTable() {
          ParamId::Byteswapsample1},
         {"Byte swap - sample 2", kNoKey, [](MurmitronCore& core) { core.ByteSwapSample(kSlot2); },
          ParamId::Byteswapsample2}}},
+      {"&Generate", {}, MenuExtra::kGenerate},
       {"&Help", {}, MenuExtra::kHelp},
   };
   return menus;
@@ -150,6 +152,9 @@ void MainWindow::BuildMenu() {
         break;
       case MenuExtra::kKeyboard:
         AddKeyboardItems(menu);
+        break;
+      case MenuExtra::kGenerate:
+        AddGenerateItems(*this, menu);
         break;
       case MenuExtra::kHelp:
         FillHelpMenu(menu);

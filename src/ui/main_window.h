@@ -81,6 +81,7 @@ class MainWindow : public QMainWindow, public CoreWindow, public FileQuestions {
   PageSettings ShownPageSettings() const;
   // The next mutations draw from a generator started at seed.
   void SeedMutations(uint64_t seed) { dice_.seed(seed); }
+  MutationDice& Dice() { return dice_; }
 
   // ---- CoreWindow ----
   void DrawWave() override;
