@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/finishing_options.h"
 #include "cli/variations.h"
 #include "core/control_actions.h"
 
@@ -333,6 +334,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine parsed;
   RenderRequest& request = parsed.Request;
   SpelledValues values;
+  SpelledFinishing finishing;
   bool only_presets = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -353,6 +355,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       request.ControlsAsActions = true;
     } else if (arg == "--describe") {
       request.Describe = true;
+    } else if (IsFinishingOption(arg)) {
+      parsed.UsageError = ReadFinishingOption(args, i, finishing);
+      if (!parsed.UsageError.empty()) return parsed;
     } else {
       parsed.UsageError = ReadValueOption(args, i, values, request);
       if (!parsed.UsageError.empty()) return parsed;
@@ -361,11 +366,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   // The listing needs no preset; any other problem of the line is still one.
   if (parsed.ListControls && request.Presets.empty()) return parsed;
   parsed.UsageError = CompleteRequest(values, request);
+  if (parsed.UsageError.empty()) parsed.UsageError = CompleteFinishing(finishing, request);
   return parsed;
 }
 
 const char* UsageText() {
-  static const std::string text = kUsageHead + PressDescription() + kUsageTail;
+  static const std::string text = kUsageHead + PressDescription() + FinishingUsage() + kUsageTail;
   return text.c_str();
 }
 

@@ -68,15 +68,21 @@ void Fade(std::vector<float>& samples, int32_t fadeIn, int32_t fadeOut) {
 
 // The loop's last `length` samples blend, equal power, into the material just before the loop's
 // first sample, arriving at the sample before it: played on, the loop's first sample follows as
-// it follows in the sound itself. Before the sound's first sample lies silence.
+// it follows in the sound itself. Before the sound's first sample the sound's start, reflected
+// through that sample, stands in: it leads into the first sample without a step or a bend (and is
+// silence where the sound starts from silence).
 void CrossfadeLoop(std::vector<float>& samples, const PlayLoop& loop, int32_t length) {
   length = std::min(length, loop.Last - loop.First + 1);
+  const auto count = static_cast<int32_t>(samples.size());
+  std::vector<float> before(static_cast<size_t>(length));
+  for (int32_t k = 0; k < length; ++k) {
+    const int32_t at = loop.First - length + k;
+    before[k] = at >= 0 ? samples[at] : 2 * samples[0] - samples[std::min(-at, count - 1)];
+  }
   for (int32_t k = 0; k < length; ++k) {
     const int32_t at = loop.Last - length + 1 + k;
-    const int32_t before = loop.First - length + k;
-    const float incoming = before >= 0 ? samples[before] : 0.0f;
     const double turn = kQuarterTurn * (k + 1) / length;
-    samples[at] = static_cast<float>(samples[at] * std::cos(turn) + incoming * std::sin(turn));
+    samples[at] = static_cast<float>(samples[at] * std::cos(turn) + before[k] * std::sin(turn));
   }
 }
 
@@ -130,19 +136,16 @@ FileResult FinishSound(std::span<const int16_t> sound, std::optional<PlayLoop> l
 }
 
 std::vector<int16_t> ToSixteenBits(std::span<const float> samples) {
-  const bool onGrid = std::all_of(samples.begin(), samples.end(), [](float s) {
-    const float scaled = s * kSixteenBitScale;
-    return scaled == std::trunc(scaled) && scaled >= std::numeric_limits<int16_t>::min() &&
-           scaled <= std::numeric_limits<int16_t>::max();
-  });
   std::mt19937 random(kDitherSeed);
   const double unit = std::ldexp(1.0, -kDitherBits);
   const auto uniform = [&] { return static_cast<double>(random() >> (32 - kDitherBits)) * unit; };
   std::vector<int16_t> out(samples.size());
   for (size_t i = 0; i < samples.size(); ++i) {
-    // Two uniform draws a step wide make the triangular dither of two steps' width.
-    const double dither = onGrid ? 0.0 : uniform() - uniform();
-    const double value = std::floor(samples[i] * kSixteenBitScale + dither + 0.5);
+    const double scaled = samples[i] * kSixteenBitScale;
+    // Two uniform draws a step wide make the triangular dither of two steps' width; a sample
+    // that is still a 16-bit value (outside a fade, say) loses nothing and gets none.
+    const double dither = uniform() - uniform();
+    const double value = scaled == std::trunc(scaled) ? scaled : std::floor(scaled + dither + 0.5);
     out[i] = static_cast<int16_t>(std::clamp<double>(value, std::numeric_limits<int16_t>::min(),
                                                      std::numeric_limits<int16_t>::max()));
   }

@@ -59,7 +59,7 @@ FileResult FinishSound(std::span<const int16_t> sound, std::optional<PlayLoop> l
                        const ExportFinishing& finishing, FinishedSound& finished);
 
 // The finished samples at the file's depth: 16 bits with triangular dither from a fixed seed (the
-// same export gives the same file) unless every sample is still a 16-bit value; 24 bits in the
+// same export gives the same file) where a sample is no longer a 16-bit value; 24 bits in the
 // high bits of 32, as the audio library takes them.
 std::vector<int16_t> ToSixteenBits(std::span<const float> samples);
 std::vector<int32_t> ToTwentyFourBits(std::span<const float> samples);

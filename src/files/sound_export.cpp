@@ -226,21 +226,7 @@ std::vector<uint8_t> EncodeKeyedInstrument(std::span<const KeyedSound> sounds) {
 }
 
 FileResult EncodeSoundFile(SaveFormat format, const SampleBuffer& sound,
-                           std::vector<uint8_t>& content, const RootNote& root,
-                           const ExportFinishing& finishing, const std::string& title) {
-  if (!finishing.IsOff()) {
-    if (!IsCommonFormat(format)) {
-      return FileError{kInvalidFilename, "The finishing options apply to the export formats only"};
-    }
-    const std::optional<PlayLoop> loop =
-        format == SaveFormat::WavLoop ? PlayLoopOf(sound.Count) : std::nullopt;
-    FinishedSound finished;
-    if (FileResult error =
-            FinishSound({sound.Samples, static_cast<size_t>(sound.Count)}, loop, finishing, finished)) {
-      return error;
-    }
-    return EncodeFinishedSound(format, finished, finishing.Depth, root, title, content);
-  }
+                           std::vector<uint8_t>& content, const RootNote& root) {
   if (IsCommonFormat(format)) return EncodeCommonFormat(format, sound, content, root);
   content = EncodeSound(format, sound);
   return std::nullopt;
@@ -264,13 +250,10 @@ SoundExport ExportFile(const std::string& directory, const std::string& extensio
 }
 
 FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
-                          bool replace, bool& taken, const RootNote& root,
-                          const ExportFinishing& finishing, const std::string& title) {
+                          bool replace, bool& taken, const RootNote& root) {
   taken = false;
   std::vector<uint8_t> content;
-  if (FileResult error = EncodeSoundFile(format, sound, content, root, finishing, title)) {
-    return error;
-  }
+  if (FileResult error = EncodeSoundFile(format, sound, content, root)) return error;
   return WriteFileAt(path, content, replace, taken);
 }
 

@@ -15,7 +15,6 @@
 #include "engine/note_table.h"
 #include "engine/sample_buffer.h"
 #include "files/file_errors.h"
-#include "files/finishing.h"
 #include "params/parameters.h"
 
 namespace murmitron {
@@ -63,12 +62,9 @@ std::string SoundFileName(int32_t n, SaveFormat format);
 // format has one, then the 2N bytes of sample data. The sound itself is not touched.
 std::vector<uint8_t> EncodeSound(SaveFormat format, const SampleBuffer& sound);
 // The content of a file of any format; only the common formats can fail (the library's text). A
-// format that carries the pitch says `root`. A finishing that is not off (finishing.h) applies to
-// the common formats only, and tags the file with `title` and the program's name; the four
-// saving formats refuse it.
+// format that carries the pitch says `root`.
 FileResult EncodeSoundFile(SaveFormat format, const SampleBuffer& sound,
-                           std::vector<uint8_t>& content, const RootNote& root = kNoPitch,
-                           const ExportFinishing& finishing = {}, const std::string& title = "");
+                           std::vector<uint8_t>& content, const RootNote& root = kNoPitch);
 
 // A sound rendered at a MIDI key (0..127).
 struct KeyedSound {
@@ -106,8 +102,7 @@ SoundExport ExportSound(const std::string& directory, SaveFormat format, const S
 // or a folder is not replaced, a symbolic link is written through, and the old file's access
 // rights are kept.
 FileResult WriteSoundFile(const std::string& path, SaveFormat format, const SampleBuffer& sound,
-                          bool replace, bool& taken, const RootNote& root = kNoPitch,
-                          const ExportFinishing& finishing = {}, const std::string& title = "");
+                          bool replace, bool& taken, const RootNote& root = kNoPitch);
 
 // The two writes above for content made elsewhere: under the first free "Snd" + n + extension
 // name in `directory`, or at `path`.

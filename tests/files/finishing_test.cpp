@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/audio_codec.h"
+#include "files/finished_export.h"
 #include "files/sound_export.h"
 #include "scratch_files.h"
 
@@ -101,7 +102,7 @@ std::vector<uint8_t> Exported(SaveFormat format, const std::vector<int16_t>& sou
                               const ExportFinishing& finishing, const std::string& title = "") {
   std::vector<uint8_t> content;
   SampleBuffer buffer{static_cast<int32_t>(sound.size()), const_cast<int16_t*>(sound.data())};
-  EXPECT_FALSE(EncodeSoundFile(format, buffer, content, kNoPitch, finishing, title));
+  EXPECT_FALSE(EncodeExportFile(format, buffer, kNoPitch, finishing, title, content));
   return content;
 }
 
@@ -221,7 +222,7 @@ TEST(ExportFinishing, LoopCrossfadeMakesTheSeamNoStepAboveTheRest) {
   const int32_t window = kSampleRate * 20 / 1000;
   const PlayLoop loops[] = {
       {22050, 100000},                                  // material before the loop
-      {0, 3 * kSampleRate - 1 - kUnplayedTailSamples},  // the play loop: silence before it
+      {0, 3 * kSampleRate - 1 - kUnplayedTailSamples},  // the play loop: the start reflected
       {5000, 5000 + window / 2},                        // a loop shorter than the crossfade
   };
   for (const PlayLoop& loop : loops) {
@@ -326,7 +327,7 @@ TEST(ExportFinishing, TheSavingFormatsRefuseIt) {
   std::vector<uint8_t> content;
   for (const SaveFormat format :
        {SaveFormat::Wav, SaveFormat::Xi, SaveFormat::IntelPcm, SaveFormat::MotorolaPcm}) {
-    EXPECT_TRUE(EncodeSoundFile(format, buffer, content, kNoPitch, finishing));
+    EXPECT_TRUE(EncodeExportFile(format, buffer, kNoPitch, finishing, "", content));
   }
 }
 
