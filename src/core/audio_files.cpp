@@ -8,6 +8,7 @@
 
 #include "core/murmitron_core.h"
 #include "files/audio_codec.h"
+#include "files/finished_export.h"
 #include "files/sample_import.h"
 
 namespace murmitron {
@@ -89,9 +90,19 @@ FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat form
   // A replace agreed to was about the name given, not this one.
   if (name != path) replace = false;
   bool taken = false;
-  FileResult error = WriteSoundFile(name, format, Sound(), replace, taken, SoundRootNote());
+  FileResult error = WriteExportFile(name, format, Sound(), replace, taken, SoundRootNote(),
+                                     FinishingFor(format), session_.ExportTitle);
   if (error) error->Text = "Cannot write " + BareFileName(name) + ": " + error->Text;
   return error;
+}
+
+void MurmitronCore::SetExportFinishing(const ExportFinishing& finishing, const std::string& title) {
+  session_.Finishing = finishing;
+  session_.ExportTitle = title;
+}
+
+ExportFinishing MurmitronCore::FinishingFor(SaveFormat format) const {
+  return IsCommonFormat(format) ? session_.Finishing : ExportFinishing{};
 }
 
 void MurmitronCore::ChooseAndExportSound() {
@@ -110,8 +121,12 @@ void MurmitronCore::ChooseAndExportSound() {
   if (!error) {
     // The filter's name without its patterns: "FLAC (*.flac)" says "FLAC".
     const std::string kind = kSaveFormats[filter].ExportFilter;
+    // A finished file's length is no longer the sound's: the note says how it was finished.
+    const ExportFinishing finishing = FinishingFor(format);
+    const std::string how = finishing.IsOff() ? std::to_string(Sound().Count) + " samples"
+                                              : FinishingSummary(finishing);
     outside_.Window->ShowNote("Exported " + file + " (" + kind.substr(0, kind.find(" (")) + ", " +
-                              std::to_string(Sound().Count) + " samples).");
+                              how + ").");
   }
 }
 

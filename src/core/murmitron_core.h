@@ -29,6 +29,7 @@
 #include "core/waveform_view.h"
 #include "files/audio_import.h"
 #include "files/file_errors.h"
+#include "files/finishing.h"
 #include "files/sound_export.h"
 #include "params/drawn_curve.h"
 #include "params/oscillator_bank.h"
@@ -211,6 +212,9 @@ class MurmitronCore : private RenderProgress {
   // Writes the sound as last rendered to `path` in `format`. An existing file is replaced only
   // with `replace`; a name without an extension gets the format's, and is never replaced.
   FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace);
+  // How ExportSoundAs finishes a file of an export format (the four saving formats never), and
+  // the title the file's tags then give the sound; off until set.
+  void SetExportFinishing(const ExportFinishing& finishing, const std::string& title);
 
   // ---- Waveform view ----
   const std::vector<WavePoint>& WavePolyline() const { return session_.View.Polyline(); }
@@ -225,6 +229,8 @@ class MurmitronCore : private RenderProgress {
   // Tests read the render's records, the slots' samples and the start-up preset through it.
   friend class CoreProbe;
 
+  // The finishing an export in `format` gets: none for the four saving formats.
+  ExportFinishing FinishingFor(SaveFormat format) const;
   const DrawnCurve& DrawnCurveOf(CurveId id) const {
     return id == CurveId::kWaveForm ? waveFormCurve_ : envelopeCurve_;
   }
@@ -283,6 +289,9 @@ class MurmitronCore : private RenderProgress {
     std::string OpenSampleDialogName, OpenPresetDialogName, SavePresetDialogName;
     std::string ImportAudioDialogName, ExportSoundDialogName;
     std::string PresetNote;  // what the last preset opened needed saying
+    // How exports in the export formats are finished, and the title their tags give the sound.
+    ExportFinishing Finishing;
+    std::string ExportTitle;
   };
 
   // The parts below keep their memory, their helper thread and the window's hooks over a

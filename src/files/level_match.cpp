@@ -89,8 +89,13 @@ void LimitPeaks(std::vector<float>& samples, int32_t rate, double threshold) {
 void MatchLoudness(std::vector<float>& samples, int32_t rate, double lufs, double ceilingDbtp) {
   const analysis::Loudness start = Measure(samples, rate);
   if (!start.Lufs) return;
-  const std::vector<float> source = samples;
   double gainDb = lufs - *start.Lufs;
+  // Loudness and true peak both move by the gain in dB: without the limiter one reading is enough.
+  if (start.TruePeakDbtp.value_or(ceilingDbtp) + gainDb <= ceilingDbtp) {
+    Scale(samples, analysis::DbToAmplitude(gainDb));
+    return;
+  }
+  const std::vector<float> source = samples;
   double threshold = analysis::DbToAmplitude(ceilingDbtp);
   // How many LU the loudness moves for a dB of gain: one until the limiter takes part of it.
   double slope = 1.0;

@@ -2,20 +2,19 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+
+#include "ui/program_settings.h"
 
 namespace murmitron {
 namespace {
 
-const QString kOrganization = QStringLiteral("Murmitron");
-const QString kApplication = QStringLiteral("Murmitron");
 const QString kRecentKey = QStringLiteral("RecentPresets");
 
 }  // namespace
 
 RecentPresets::RecentPresets() {
   const QStringList stored =
-      QSettings(kOrganization, kApplication).value(kRecentKey).toStringList();
+      ProgramSettings().value(kRecentKey).toStringList();
   // A hand-edited file may hold relative names, repeats or too many: the list is rebuilt from
   // the oldest, as if each had been opened in turn.
   for (auto it = stored.crbegin(); it != stored.crend(); ++it) {
@@ -49,7 +48,7 @@ void RecentPresets::Clear() {
 }
 
 void RecentPresets::Save() const {
-  QSettings(kOrganization, kApplication).setValue(kRecentKey, paths_);
+  ProgramSettings().setValue(kRecentKey, paths_);
 }
 
 }  // namespace murmitron
