@@ -38,6 +38,23 @@ RtAudioWaveOut::RtAudioWaveOut(RtAudio::Api api) : api_(api) {}
 
 RtAudioWaveOut::~RtAudioWaveOut() { Close(); }
 
+void RtAudioWaveOut::OpenAhead(int32_t device, int32_t rate) {
+  FinishOpeningAhead();
+  if (device < kDefaultDevice || rate <= 0 || StreamAlive()) return;
+  opening_ = std::thread([this, device, rate] {
+    if (!OpenStream(device, rate)) DropStream();
+  });
+}
+
+void RtAudioWaveOut::FinishOpeningAhead() const {
+  if (opening_.joinable()) opening_.join();
+}
+
+bool RtAudioWaveOut::Lost() const {
+  FinishOpeningAhead();
+  return audio_ != nullptr && !StreamAlive();
+}
+
 bool RtAudioWaveOut::StreamAlive() const {
   // A server that went away closes the stream from a thread of RtAudio's own.
   try {
@@ -48,6 +65,7 @@ bool RtAudioWaveOut::StreamAlive() const {
 }
 
 bool RtAudioWaveOut::Open(int32_t device, int32_t rate, bool /*allowSynchronous*/) {
+  FinishOpeningAhead();
   Stop();
   if (device < kDefaultDevice || rate <= 0) return false;
   if (!StreamAlive() || device != openDevice_) {
@@ -100,6 +118,7 @@ bool RtAudioWaveOut::OpenStream(int32_t device, int32_t rate) {
 }
 
 bool RtAudioWaveOut::Submit(const int16_t* data, int32_t bytes, uint32_t repeatCount) {
+  FinishOpeningAhead();
   if (!StreamAlive() || data == nullptr || bytes < kBytesPerSample) return false;
   source_ = data;
   sourceFrames_ = bytes / kBytesPerSample;
@@ -109,6 +128,7 @@ bool RtAudioWaveOut::Submit(const int16_t* data, int32_t bytes, uint32_t repeatC
 }
 
 void RtAudioWaveOut::Stop() {
+  FinishOpeningAhead();
   // An empty block: the stream plays silence and never reads the caller's block again.
   if (source_ != nullptr && audio_ != nullptr) {
     handover_.Publish(nullptr, 0, 0, /*restart=*/true, rate_);
@@ -117,6 +137,11 @@ void RtAudioWaveOut::Stop() {
 }
 
 void RtAudioWaveOut::Close() {
+  FinishOpeningAhead();
+  DropStream();
+}
+
+void RtAudioWaveOut::DropStream() {
   if (audio_ != nullptr) {
     try {
       if (audio_->isStreamRunning()) {
@@ -148,6 +173,7 @@ std::optional<int32_t> RtAudioWaveOut::PlayPosition() const {
 }
 
 void RtAudioWaveOut::UnlockBlock() {
+  FinishOpeningAhead();
   if (source_ != nullptr) handover_.Publish(source_, sourceFrames_, repeats_, /*restart=*/false);
 }
 

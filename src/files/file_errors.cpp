@@ -179,8 +179,15 @@ FileResult RenameNoReplace(const std::string& temporary, const std::string& targ
   return FileErrorFromErrno(errno);
 }
 
-// A written file under a passing name: a file that is cut (a full disk, a size limit, a killed
-// process) never bears a name of the user's, and a failure leaves nothing behind.
+// Whether an unnamed file can be given a name later: through its entry under /proc.
+bool CanNameUnnamedFiles() {
+  static const bool kProcMounted = ::access("/proc/self/fd", X_OK) == 0;
+  return kProcMounted;
+}
+
+// A written file that bears no name of the user's until it is complete. Where the file system
+// can, it is written without any name at all, so that even a killed process leaves nothing
+// behind; elsewhere it is written under a passing hidden name that every failure removes.
 class TemporaryFile {
  public:
   ~TemporaryFile() {
@@ -191,12 +198,24 @@ class TemporaryFile {
   // given access rights when `rights` is set.
   FileResult Write(const std::string& folder, const std::vector<uint8_t>& content,
                    std::optional<mode_t> rights) {
-    const std::string prefix = folder.empty() ? "" : folder.back() == '/' ? folder : folder + "/";
+    folder_ = folder;
+    if (CanNameUnnamedFiles()) {
+      const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                            kNewFileMode);
+      // A file system without unnamed files (or a folder that cannot be written, which the
+      // named attempt reports) goes the named way.
+      if (fd >= 0) {
+        unnamed_.Reset(fd);
+        if (rights) ::fchmod(fd, *rights & kPermissionBits);
+        if (FileResult error = WriteAll(fd, content.data(), content.size())) return error;
+        if (::fsync(fd) != 0) return FileErrorFromErrno(errno);
+        return std::nullopt;
+      }
+    }
     for (int32_t attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const std::string name = prefix + ".murmitron-save-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(attempt) + ".tmp";
       FileDescriptor file;
       bool taken = false;
+      const std::string name = HiddenName(attempt);
       if (FileResult error = CreateNewFile(name, file, taken)) {
         if (taken) continue;
         return error;
@@ -209,15 +228,58 @@ class TemporaryFile {
     return FileErrorFromErrno(EEXIST);
   }
 
-  const std::string& Name() const { return name_; }
-  // The file went under its own name: nothing to remove any more.
-  void Placed(const std::string& folder) {
+  // Gives the file the name `target`, but only while nothing bears that name (`taken` says when
+  // something does).
+  FileResult PlaceNew(const std::string& target, bool& taken) {
+    taken = false;
+    if (unnamed_.Get() >= 0) {
+      if (::linkat(AT_FDCWD, ProcEntry().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        taken = errno == EEXIST;
+        return FileErrorFromErrno(errno);
+      }
+      return Placed();
+    }
+    if (FileResult error = RenameNoReplace(name_, target, taken)) return error;
     name_.clear();
-    SyncFolder(folder);
+    return Placed();
+  }
+
+  // Puts the file in the place of `target`, replacing what bears that name.
+  FileResult Replace(const std::string& target) {
+    // A name of its own first, beside the target, for the rename that replaces at once.
+    for (int32_t attempt = 0; unnamed_.Get() >= 0; ++attempt) {
+      if (attempt == kTemporaryNameAttempts) return FileErrorFromErrno(EEXIST);
+      const std::string name = HiddenName(attempt);
+      if (::linkat(AT_FDCWD, ProcEntry().c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        name_ = name;
+        unnamed_.Reset(-1);
+      } else if (errno != EEXIST) {
+        return FileErrorFromErrno(errno);
+      }
+    }
+    if (::rename(name_.c_str(), target.c_str()) != 0) return FileErrorFromErrno(errno);
+    name_.clear();
+    return Placed();
   }
 
  private:
-  std::string name_;
+  std::string HiddenName(int32_t attempt) const {
+    const std::string prefix =
+        folder_.empty() ? "" : folder_.back() == '/' ? folder_ : folder_ + "/";
+    return prefix + ".murmitron-save-" + std::to_string(::getpid()) + "-" +
+           std::to_string(attempt) + ".tmp";
+  }
+  std::string ProcEntry() const { return "/proc/self/fd/" + std::to_string(unnamed_.Get()); }
+  // The file is under its own name: durable there, nothing to remove any more.
+  FileResult Placed() {
+    SyncFolder(folder_);
+    unnamed_.Reset(-1);
+    return std::nullopt;
+  }
+
+  std::string folder_;
+  FileDescriptor unnamed_;  // the unnamed file, until it has a name
+  std::string name_;        // the passing hidden name, while the file bears it
 };
 
 }  // namespace
@@ -233,11 +295,10 @@ FileResult WriteFirstFreeFile(const std::string& directory,
   for (int32_t n = 0; n < std::numeric_limits<int32_t>::max(); ++n) {
     const std::string name = nameFor(n);
     bool taken = false;
-    if (FileResult error = RenameNoReplace(temporary.Name(), prefix + name, taken)) {
+    if (FileResult error = temporary.PlaceNew(prefix + name, taken)) {
       if (taken) continue;
       return error;
     }
-    temporary.Placed(directory);
     written = name;
     return std::nullopt;
   }
@@ -255,9 +316,7 @@ FileResult WriteNewFile(const std::string& path, const std::vector<uint8_t>& con
   const std::string folder = FolderOf(path);
   TemporaryFile temporary;
   if (FileResult error = temporary.Write(folder, content, std::nullopt)) return error;
-  if (FileResult error = RenameNoReplace(temporary.Name(), path, taken)) return error;
-  temporary.Placed(folder);
-  return std::nullopt;
+  return temporary.PlaceNew(path, taken);
 }
 
 FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& content) {
@@ -278,9 +337,7 @@ FileResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& cont
           folder, content, exists ? std::optional<mode_t>(existing.st_mode) : std::nullopt)) {
     return error;
   }
-  if (::rename(temporary.Name().c_str(), target.c_str()) != 0) return FileErrorFromErrno(errno);
-  temporary.Placed(folder);
-  return std::nullopt;
+  return temporary.Replace(target);
 }
 
 void ReportWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -64,9 +64,10 @@ FileResult WriteAll(int fd, const void* data, size_t size);
 // Forces the data onto the disk and closes, so that a late failure is still reported.
 FileResult SyncAndClose(FileDescriptor& file);
 
-// Every file the programs write is written whole under a temporary name beside its place, synced,
-// and only then given its name, so that a full disk, a size limit or a killed process never
-// leaves a cut file under a user's name; a failure removes the temporary file again.
+// Every file the programs write is written whole beside its place, synced, and only then given
+// its name, so that a full disk, a size limit or a killed process never leaves a cut file under
+// a user's name. It is written without a name where the file system allows (a killed process
+// then leaves nothing), else under a hidden temporary name that a failure removes again.
 //
 // Writes content into a new file in `directory` (the current one when empty) under the first
 // name nameFor(0), nameFor(1), ... that is free: an existing file is never written over, also

@@ -34,9 +34,10 @@ class EditHistory::Step : public QUndoCommand {
 
   bool mergeWith(const QUndoCommand* other) override {
     const auto* next = static_cast<const Step*>(other);
-    const bool notes = joinKey_ == kNotesKey;
+    // A run of notes or of presets browsed is one step however slowly it goes.
+    const bool run = joinKey_ == kNotesKey || joinKey_ == kBrowseKey;
     const bool held = QGuiApplication::mouseButtons() != Qt::NoButton;
-    if (!notes && !held && next->time_ - time_ > kJoinMilliseconds) return false;
+    if (!run && !held && next->time_ - time_ > kJoinMilliseconds) return false;
     after_ = next->after_;
     time_ = next->time_;
     // Dragged back to where it started: no step at all.
@@ -45,6 +46,7 @@ class EditHistory::Step : public QUndoCommand {
   }
 
   static constexpr int kNotesKey = 0;
+  static constexpr int kBrowseKey = -2;  // -1 is the undo stack's "never joins"
 
  private:
   EditHistory& history_;
@@ -79,6 +81,8 @@ void EditHistory::Record(const StepName& name) {
   int joinKey = -1;
   if (name.Joins == StepName::Kind::kNotes) {
     joinKey = Step::kNotesKey;
+  } else if (name.Joins == StepName::Kind::kBrowse) {
+    joinKey = Step::kBrowseKey;
   } else if (title.isEmpty()) {
     const std::optional<ParamId> changed = ChangedSetting(*current_, *now);
     title = changed ? QString::fromUtf8(TitleOf(*changed).data(),

@@ -18,8 +18,8 @@ namespace murmitron {
 struct StepName {
   // What the menu says after "Undo"; empty: the control that moved.
   QString Title;
-  // Steps of one kind go on one another: the control dragged, or notes played.
-  enum class Kind { kCommand, kControl, kNotes } Joins = Kind::kControl;
+  // Steps of one kind go on one another: the control dragged, notes played, presets browsed.
+  enum class Kind { kCommand, kControl, kNotes, kBrowse } Joins = Kind::kControl;
 };
 
 class EditHistory : public QObject {

@@ -132,7 +132,7 @@ void ExportOptions::SetFinishing(const ExportFinishing& finishing) {
 }
 
 void ExportOptions::Restore() {
-  QSettings settings = ProgramSettings();
+  ProgramSettings settings;
   settings.beginGroup(kGroup);
   const ExportFinishing start;
   ExportFinishing finishing;
@@ -156,7 +156,7 @@ void ExportOptions::Restore() {
 }
 
 void ExportOptions::Remember() const {
-  QSettings settings = ProgramSettings();
+  ProgramSettings settings;
   settings.beginGroup(kGroup);
   settings.setValue("Level", level_->currentIndex());
   settings.setValue("LevelValue", levelValue_->value());

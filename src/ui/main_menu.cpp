@@ -14,6 +14,7 @@
 #include "ui/help_form.h"
 #include "ui/help_text.h"
 #include "ui/main_window.h"
+#include "ui/preset_browser_dock.h"
 
 namespace murmitron {
 namespace {
@@ -24,7 +25,7 @@ constexpr int kFlashLighter = 160;  // percent
 
 struct MenuItem {
   const char* Text;  // nullptr: a separator
-  Qt::Key Shortcut;
+  QKeyCombination Shortcut;
   void (*Command)(MurmitronCore&);
   // The check mark the item shows, kept in the parameter store.
   std::optional<ParamId> Mark;
@@ -32,8 +33,11 @@ struct MenuItem {
   bool ClosesWindow = false;
   // The settings are left behind: unsaved changes are asked about first.
   bool LeavesSettings = false;
+  // A command of the window's rather than the core's, run instead of Command.
+  void (*WindowCommand)(MainWindow&) = nullptr;
+  const char* Name = nullptr;  // the item's objectName
 };
-constexpr Qt::Key kNoKey = Qt::Key_unknown;
+constexpr QKeyCombination kNoKey = Qt::Key_unknown;
 constexpr std::optional<ParamId> kNoMark = std::nullopt;
 const MenuItem kSeparator{nullptr, kNoKey, nullptr, kNoMark};
 
@@ -69,7 +73,12 @@ const std::vector<Menu>& MenuTable() {
         {"Open preset...", Qt::Key_F3, [](MurmitronCore& core) { core.ChooseAndOpenPreset(); },
          kNoMark, false, true},
         {"Save preset...", Qt::Key_F2, [](MurmitronCore& core) { core.ChooseAndSavePreset(); },
-         kNoMark}},
+         kNoMark},
+        kSeparator,
+        {"Preset browser", Qt::CTRL | Qt::Key_B, nullptr, kNoMark, false, false,
+         TogglePresetBrowser, "PresetBrowserItem"},
+        {"Save to library...", kNoKey, nullptr, kNoMark, false, false, SaveToLibrary,
+         "SaveToLibraryItem"}},
        MenuExtra::kRecentPresets},
       {"&Play",
        {{"&Play", Qt::Key_F5, [](MurmitronCore& core) { core.Play(); }, kNoMark},
@@ -99,6 +108,12 @@ void MainWindow::BuildMenu() {
       }
       QAction* action = menu->addAction(QString::fromLatin1(item.Text));
       if (item.Shortcut != kNoKey) action->setShortcut(QKeySequence(item.Shortcut));
+      if (item.Name != nullptr) action->setObjectName(QString::fromLatin1(item.Name));
+      if (item.WindowCommand != nullptr) {
+        const auto command = item.WindowCommand;
+        connect(action, &QAction::triggered, this, [this, command] { command(*this); });
+        continue;
+      }
       const auto command = item.Command;
       const std::optional<ParamId> mark = item.Mark;
       const bool closes = item.ClosesWindow;

@@ -22,6 +22,7 @@
 #include "core/bar_values.h"
 #include "ui/bar_editing.h"
 #include "ui/compact_style.h"
+#include "ui/preset_browser_dock.h"
 #include "ui/sample_pictures.h"
 #include "ui/sound_views.h"
 #include "ui/value_label.h"
@@ -115,6 +116,7 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   connect(&statusTimer_, &QTimer::timeout, this, [this] { ShowStandingStatus(); });
   // Everything shows at the start size; the window grows from there, never shrinks below it.
   setMinimumSize(minimumSizeHint().expandedTo(QSize(kWindowWidth, kWindowHeight)));
+  InstallPresetBrowser(*this);
 }
 
 MainWindow::~MainWindow() {
@@ -302,6 +304,12 @@ void MainWindow::ShowTitle() {
 void MainWindow::PresetNamed(const std::string& path) {
   presetName_ = path;
   markSaved_ = true;
+  ShowTitle();
+}
+
+void MainWindow::ReturnToPreset(const std::string& path, bool saved) {
+  presetName_ = path;
+  if (saved) history_.Stack().setClean();
   ShowTitle();
 }
 

@@ -60,6 +60,10 @@ class MainWindow : public QMainWindow, public CoreWindow {
   // they changed since they were last opened, saved or made new, asks "Save changes to NAME?".
   // False when the user cancels, or when the save the user chose did not happen.
   bool MaySetSettingsAside();
+  // The preset file the settings were last opened from or saved to; empty: none.
+  const std::string& PresetPath() const { return presetName_; }
+  // The settings are back to those of an earlier preset (browsing undone); saved: as its file.
+  void ReturnToPreset(const std::string& path, bool saved);
 
   // Runs a command: first the render a change left pending, then the call. What it throws goes
   // to the error box and the program goes on. When the call changed the sound's settings, that

@@ -1,13 +1,14 @@
-// Where the window keeps what it remembers between runs (~/.config/Murmitron/Murmitron.conf).
+// Where the window keeps what it remembers between runs (the recent presets, the browser's state
+// and favourites): the user's configuration folder, under the program's name.
 #pragma once
 
 #include <QSettings>
-#include <QString>
 
 namespace murmitron {
 
-inline QSettings ProgramSettings() {
-  return QSettings(QStringLiteral("Murmitron"), QStringLiteral("Murmitron"));
-}
+class ProgramSettings : public QSettings {
+ public:
+  ProgramSettings() : QSettings(QStringLiteral("Murmitron"), QStringLiteral("Murmitron")) {}
+};
 
 }  // namespace murmitron

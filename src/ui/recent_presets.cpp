@@ -13,8 +13,7 @@ const QString kRecentKey = QStringLiteral("RecentPresets");
 }  // namespace
 
 RecentPresets::RecentPresets() {
-  const QStringList stored =
-      ProgramSettings().value(kRecentKey).toStringList();
+  const QStringList stored = ProgramSettings().value(kRecentKey).toStringList();
   // A hand-edited file may hold relative names, repeats or too many: the list is rebuilt from
   // the oldest, as if each had been opened in turn.
   for (auto it = stored.crbegin(); it != stored.crend(); ++it) {
@@ -47,8 +46,6 @@ void RecentPresets::Clear() {
   Save();
 }
 
-void RecentPresets::Save() const {
-  ProgramSettings().setValue(kRecentKey, paths_);
-}
+void RecentPresets::Save() const { ProgramSettings().setValue(kRecentKey, paths_); }
 
 }  // namespace murmitron

@@ -156,5 +156,38 @@ TEST(MidiAfterServerRestartTest, TheMidiInputComesBackWithTheAudio) {
   core.Shutdown();
 }
 
+// The keyboard the input was connected to goes away while the program runs (its program closed,
+// its cable pulled) and comes back under the same name: its keys play again, with no choice made
+// again and no connection made by hand.
+TEST_F(MidiDeviceTest, AKeyboardThatComesBackPlaysAgain) {
+  RtMidiInput midi(access("/dev/snd/seq", F_OK) == 0 ? RtMidi::UNIX_JACK : RtMidi::UNSPECIFIED);
+  WakeCounter window;
+  auto keyboard = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, kKeyboardClient);
+  keyboard->openVirtualPort("keys");
+  // Opened while the keyboard is there: the input connects to it by itself.
+  MurmitronCore core{{.MidiIn = &midi, .Window = &window}};
+  core.Start();
+  const auto playUntilHeard = [&](unsigned char key) {
+    const int32_t frequency = NoteFrequency(key + 1);
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    Message note = {0x90, key, 100};
+    while (core.Bank().Oscillators[0].Frequency != frequency) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "key " << int{key} << " unheard";
+      keyboard->sendMessage(&note);
+      std::this_thread::sleep_for(kProbeInterval);
+      core.ProcessMidiKeys();
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(playUntilHeard(60));
+
+  keyboard.reset();
+  // Long enough for the input to see the keyboard gone.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  keyboard = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, kKeyboardClient);
+  keyboard->openVirtualPort("keys");
+  ASSERT_NO_FATAL_FAILURE(playUntilHeard(69));
+  core.Shutdown();
+}
+
 }  // namespace
 }  // namespace murmitron

@@ -168,5 +168,26 @@ TEST_F(PlaybackDeviceTest, PlayOnceEndsInSilenceAtTheBlocksEnd) {
                           [](float s) { return s == 0.0f; }));
 }
 
+// The stream opened ahead (at start-up, at the rate then set) is the one the first start plays
+// through, at the rate the start asks for, whether the opening has ended by then or not.
+TEST_F(PlaybackDeviceTest, AStreamOpenedAheadPlaysTheFirstStartAtItsOwnRate) {
+  const std::vector<int16_t> block = Ramp(JackServer::kRate / 2, -JackServer::kRate / 4, 1);
+  RtAudioWaveOut wave(RtAudio::UNIX_JACK);
+  JackRecorder recorder(4 * block.size());
+  wave.OpenAhead(kDefaultDevice, JackServer::kRate / 2);
+  ASSERT_FALSE(wave.Lost());
+  ASSERT_TRUE(wave.Open(kDefaultDevice, JackServer::kRate, false));
+  ASSERT_TRUE(wave.Submit(block.data(), static_cast<int32_t>(block.size()) * kBytesPerSample,
+                          kEndlessRepeat));
+  ASSERT_TRUE(recorder.ListenToProgram());
+  ASSERT_TRUE(recorder.WaitFor(2 * block.size()));
+  const std::vector<float> heard = recorder.Recording(2 * block.size());
+  wave.Stop();
+  const size_t from =
+      static_cast<size_t>(std::lround(heard[0] * 32768.0f) + JackServer::kRate / 4);
+  ASSERT_LT(from, block.size());
+  EXPECT_EQ(LoopedRun(heard, 0, block, from), heard.size()) << "not sample for sample";
+}
+
 }  // namespace
 }  // namespace murmitron

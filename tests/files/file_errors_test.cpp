@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scratch_files.h"
@@ -154,6 +157,36 @@ TEST_F(FileCallsTest, AChosenFilesFolderBecomesTheCurrentDirectory) {
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
 
   std::filesystem::current_path(before);
+}
+
+
+// A process killed while it writes (the power cut short of a reboot) leaves complete files under
+// their names and nothing else: no cut file, no hidden temporary for the user to find.
+TEST_F(FileCallsTest, AProcessKilledWhileWritingLeavesNothingBehind) {
+  const int probe = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (probe < 0) GTEST_SKIP() << "this file system has no unnamed files";
+  ::close(probe);
+  const std::vector<uint8_t> content(8 << 20, 0x5A);
+  for (const auto killAfter : {std::chrono::milliseconds(150), std::chrono::milliseconds(400)}) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      for (int n = 0;; ++n) {
+        bool taken = false;
+        WriteNewFile(dir_ + "/new" + std::to_string(n), content, taken);
+        ReplaceFile(dir_ + "/replaced", content);
+      }
+    }
+    std::this_thread::sleep_for(killAfter);
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(name.front(), '.') << name;
+    EXPECT_EQ(std::filesystem::file_size(entry.path()), content.size()) << name;
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "../audio/jack_server.h"
+#include "jack_server.h"
 #include "running_program.h"
 
 using namespace murmitron::test;

@@ -20,6 +20,7 @@
 #include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "audio/system_device_catalog.h"
+#include "engine/sample_buffer.h"
 #include "files/file_errors.h"
 #include "ui/control_dump.h"
 #include "ui/main_window.h"
@@ -232,6 +233,11 @@ int main(int argc, char** argv) {
   if (options.SignalDumpFile && !DumpOnSignal(window, *options.SignalDumpFile)) {
     std::fputs("murmitron: cannot take SIGUSR1 for --dump-on-signal\n", stderr);
     return kExitFailure;
+  }
+  // The output stream opens while the window starts, so the first Play finds it running. Runs
+  // that only dump or photograph the window play nothing.
+  if (!options.DumpFile && !options.ScreenshotFolder) {
+    devices.waveOut.OpenAhead(murmitron::kDefaultDevice, murmitron::kSampleRate);
   }
   window.Start();
   window.show();

@@ -1,0 +1,269 @@
+#include "ui/preset_browser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "ui/program_settings.h"
+#include "ui/recent_presets.h"
+
+namespace murmitron {
+namespace {
+
+constexpr int kNameColumn = 0;
+constexpr int kStarColumn = 1;
+constexpr int kStarWidth = 22;
+constexpr int kPathRole = Qt::UserRole;
+const QString kStarred = QString(QChar(0x2605));    // a black star
+const QString kUnstarred = QString(QChar(0x2606));  // a white star
+const QString kSourceKey = QStringLiteral("PresetBrowser/Source");
+const QString kExpandedKey = QStringLiteral("PresetBrowser/Expanded%1");
+const char* const kSourceTitles[kPresetSourceCount] = {"Factory", "User", "Recent", "Favourites"};
+
+bool Grouped(PresetSource source) { return source != PresetSource::kRecent; }
+
+}  // namespace
+
+PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
+  setObjectName(QStringLiteral("PresetBrowser"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  sources_ = new QTabBar(this);
+  sources_->setObjectName(QStringLiteral("PresetSourceTabs"));
+  sources_->setExpanding(false);
+  sources_->setDrawBase(false);
+  for (const char* title : kSourceTitles) sources_->addTab(tr(title));
+  // Four captions do not fit the panel's width: the favourites are a star.
+  const int favourites = static_cast<int>(PresetSource::kFavourites);
+  sources_->setTabText(favourites, kStarred);
+  sources_->setTabToolTip(favourites, tr(kSourceTitles[favourites]));
+  column->addWidget(sources_);
+
+  search_ = new QLineEdit(this);
+  search_->setObjectName(QStringLiteral("PresetSearchField"));
+  search_->setPlaceholderText(tr("Search presets"));
+  search_->setClearButtonEnabled(true);
+  search_->installEventFilter(this);
+  column->addWidget(search_);
+
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName(QStringLiteral("PresetTree"));
+  tree_->setColumnCount(2);
+  tree_->setHeaderHidden(true);
+  tree_->setUniformRowHeights(true);
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+  tree_->header()->setSectionResizeMode(kStarColumn, QHeaderView::Fixed);
+  tree_->header()->resizeSection(kStarColumn, kStarWidth);
+  tree_->installEventFilter(this);
+  column->addWidget(tree_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  addFolder_ = new QPushButton(tr("Add folder..."), this);
+  addFolder_->setObjectName(QStringLiteral("AddPresetFolderButton"));
+  auto* save = new QPushButton(tr("Save to library..."), this);
+  save->setObjectName(QStringLiteral("SaveToLibraryButton"));
+  buttons->addWidget(addFolder_);
+  buttons->addWidget(save);
+  buttons->addStretch();
+  column->addLayout(buttons);
+
+  connect(sources_, &QTabBar::currentChanged, this, [this](int index) {
+    ProgramSettings().setValue(kSourceKey, index);
+    addFolder_->setVisible(Source() == PresetSource::kUser);
+    Fill();
+  });
+  connect(search_, &QLineEdit::textChanged, this, [this] { Fill(); });
+  connect(tree_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { ChooseItem(item); });
+  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int clicked) {
+    if (clicked == kStarColumn) ToggleStar(item);
+  });
+  connect(tree_, &QTreeWidget::itemExpanded, this, [this] { KeepExpanded(); });
+  connect(tree_, &QTreeWidget::itemCollapsed, this, [this] { KeepExpanded(); });
+  connect(addFolder_, &QPushButton::clicked, this, [this] {
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Add preset folder"));
+    if (folder.isEmpty()) return;
+    AddUserFolder(folder);
+    Refresh();
+  });
+  connect(save, &QPushButton::clicked, this, [this] {
+    if (actions_.SaveToLibrary) actions_.SaveToLibrary();
+  });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (actions_.Escaped) actions_.Escaped();
+  });
+
+  // Until the user picks a source, the user's own presets come first once there are any.
+  const PresetSource first =
+      Listing(PresetSource::kUser).isEmpty() ? PresetSource::kFactory : PresetSource::kUser;
+  const int stored = ProgramSettings().value(kSourceKey, static_cast<int>(first)).toInt();
+  const int source = std::clamp(stored, 0, kPresetSourceCount - 1);
+  const QSignalBlocker quiet(sources_);
+  sources_->setCurrentIndex(source);
+  addFolder_->setVisible(Source() == PresetSource::kUser);
+  Fill();
+}
+
+PresetSource PresetBrowser::Source() const {
+  return static_cast<PresetSource>(sources_->currentIndex());
+}
+
+void PresetBrowser::SetSource(PresetSource source) {
+  sources_->setCurrentIndex(static_cast<int>(source));
+}
+
+void PresetBrowser::Refresh() { Fill(); }
+
+QString PresetBrowser::CurrentPath() const { return PathOf(tree_->currentItem()); }
+
+QStringList PresetBrowser::Categories() const {
+  QStringList categories;
+  for (PresetSource source : {PresetSource::kFactory, PresetSource::kUser}) {
+    for (const PresetEntry& entry : Listing(source)) {
+      if (!entry.Category.isEmpty() && !categories.contains(entry.Category)) {
+        categories.push_back(entry.Category);
+      }
+    }
+  }
+  categories.sort(Qt::CaseInsensitive);
+  return categories;
+}
+
+QList<PresetEntry> PresetBrowser::Listing(PresetSource source) const {
+  switch (source) {
+    case PresetSource::kFactory:
+      return ListPresetFolder(FactoryPresetFolder());
+    case PresetSource::kUser: {
+      QList<PresetEntry> entries = ListPresetFolder(UserPresetFolder());
+      for (const QString& folder : AddedUserFolders()) entries += ListPresetFolder(folder);
+      return entries;
+    }
+    case PresetSource::kRecent:
+      return ListPresetFiles(RecentPresets().Paths());
+    case PresetSource::kFavourites: {
+      QList<PresetEntry> entries = ListPresetFiles(favourites_.Paths());
+      std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.Category.compare(b.Category, Qt::CaseInsensitive) < 0;
+      });
+      return entries;
+    }
+  }
+  return {};
+}
+
+// The tree is built anew for each source and search; the preset that was current stays so
+// without being opened again.
+void PresetBrowser::Fill() {
+  const QString current = CurrentPath();
+  const bool searching = !search_->text().trimmed().isEmpty();
+  const QStringList expanded =
+      ProgramSettings().value(kExpandedKey.arg(sources_->currentIndex())).toStringList();
+  filling_ = true;
+  tree_->clear();
+  QTreeWidgetItem* category = nullptr;
+  QTreeWidgetItem* again = nullptr;
+  QList<QTreeWidgetItem*> categories;
+  for (const PresetEntry& entry : FilterPresets(Listing(Source()), search_->text())) {
+    QTreeWidgetItem* parent = nullptr;
+    if (Grouped(Source()) && !entry.Category.isEmpty()) {
+      if (category == nullptr || category->text(kNameColumn) != entry.Category) {
+        category = new QTreeWidgetItem(tree_, {entry.Category});
+        category->setFlags(Qt::ItemIsEnabled);
+        categories.push_back(category);
+      }
+      parent = category;
+    }
+    auto* item = parent != nullptr ? new QTreeWidgetItem(parent, {entry.Name})
+                                   : new QTreeWidgetItem(tree_, {entry.Name});
+    item->setData(kNameColumn, kPathRole, entry.Path);
+    item->setToolTip(kNameColumn, QDir::toNativeSeparators(entry.Path));
+    ShowStar(item);
+    if (entry.Path == current) again = item;
+  }
+  for (QTreeWidgetItem* item : categories) {
+    item->setExpanded(searching || expanded.contains(item->text(kNameColumn)));
+  }
+  if (again != nullptr) {
+    if (again->parent() != nullptr) again->parent()->setExpanded(true);
+    tree_->setCurrentItem(again);
+  }
+  filling_ = false;
+}
+
+void PresetBrowser::ChooseItem(QTreeWidgetItem* item) {
+  const QString path = PathOf(item);
+  if (filling_ || path.isEmpty() || !actions_.Chosen) return;
+  actions_.Chosen(path);
+}
+
+void PresetBrowser::ToggleStar(QTreeWidgetItem* item) {
+  const QString path = PathOf(item);
+  if (path.isEmpty()) return;
+  favourites_.Toggle(path);
+  if (Source() == PresetSource::kFavourites) {
+    Fill();
+  } else {
+    ShowStar(item);
+  }
+}
+
+void PresetBrowser::ShowStar(QTreeWidgetItem* item) const {
+  const bool starred = favourites_.Contains(PathOf(item));
+  item->setText(kStarColumn, starred ? kStarred : kUnstarred);
+  item->setToolTip(kStarColumn, starred ? tr("A favourite: click or press Space to unstar")
+                                        : tr("Click or press Space to star as a favourite"));
+}
+
+// Only what the user opened or closed is kept: the categories a search opened are not.
+void PresetBrowser::KeepExpanded() const {
+  if (filling_ || !search_->text().trimmed().isEmpty()) return;
+  QStringList expanded;
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = tree_->topLevelItem(i);
+    if (item->isExpanded()) expanded.push_back(item->text(kNameColumn));
+  }
+  ProgramSettings().setValue(kExpandedKey.arg(sources_->currentIndex()), expanded);
+}
+
+QString PresetBrowser::PathOf(const QTreeWidgetItem* item) {
+  return item != nullptr ? item->data(kNameColumn, kPathRole).toString() : QString();
+}
+
+// From the search field, Down or Return goes to the first preset found; in the tree, Space
+// stars the current preset.
+bool PresetBrowser::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (watched == search_ && (key == Qt::Key_Down || key == Qt::Key_Return)) {
+    tree_->setFocus();
+    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
+      if (!PathOf(*it).isEmpty()) {
+        if ((*it)->parent() != nullptr) (*it)->parent()->setExpanded(true);
+        tree_->setCurrentItem(*it);
+        break;
+      }
+    }
+    return true;
+  }
+  if (watched == tree_ && key == Qt::Key_Space) {
+    ToggleStar(tree_->currentItem());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace murmitron
