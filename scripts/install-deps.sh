@@ -12,6 +12,9 @@ PACKAGES=(
   libsndfile1-dev libsamplerate0-dev sox libsox-fmt-base
   # the sound's description: loudness and true peak, and the FFT of its spectra
   libebur128-dev libkissfft-dev
+  # the instrument plugin: the plugin framework's sources, LV2 headers, a host library for the
+  # tests, the LV2 tools and schemas' checker, and a real host
+  dpf-source lv2-dev liblilv-dev lilv-utils sordi jalv
 )
 # librtaudio-dev alone pulls JACK 1's libjack-dev, and the JACK 2 server jackd2 installed after it
 # silently removes librtaudio-dev again: these four always go into one apt-get call together.

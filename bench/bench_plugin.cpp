@@ -1,0 +1,120 @@
+// The instrument plugin's two costs a musician feels: the process call with many voices (its
+// share of one core at a host's usual rate and block), and the wait from a project's state
+// restored to the first note that plays its exact sound.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plugin/key_bank.h"
+#include "plugin/key_renderer.h"
+#include "plugin/sound_worker.h"
+#include "plugin/voices.h"
+
+namespace {
+
+using murmitron::plugin::KeyBank;
+using murmitron::plugin::KeyRenderer;
+using murmitron::plugin::KeySound;
+using murmitron::plugin::PlaySettings;
+using murmitron::plugin::SoundArchive;
+using murmitron::plugin::SoundWorker;
+using murmitron::plugin::VoiceBank;
+
+constexpr size_t kCapBytes = size_t{256} << 20;
+constexpr double kHostRate = 48000.0;
+constexpr uint32_t kBlock = 64;
+constexpr int32_t kFirstKey = 40;
+constexpr int32_t kMiddleKey = 60;
+const std::string kTypical = std::string(MURMITRON_SOURCE_DIR) + "/tests/data/reference/typical.mrp";
+
+// 32 notes of the typical preset held at 48 kHz, each converted from 44.1 kHz; one process
+// block per iteration. "core_share" is the block's time over the block's duration.
+void BM_PluginVoices32At48k(benchmark::State& state) {
+  KeyBank bank(kCapBytes);
+  {
+    KeyRenderer renderer;
+    if (!renderer.OpenPresetFile(kTypical).empty()) {
+      state.SkipWithError("typical preset not found");
+      return;
+    }
+    for (int32_t key = kFirstKey; key < kFirstKey + VoiceBank::kPolyphony; ++key) {
+      auto sound = std::make_unique<KeySound>();
+      renderer.RenderKey(key, sound->Data);
+      sound->Key = key;
+      sound->Version = bank.Version();
+      bank.Publish(std::move(sound));
+    }
+  }
+  VoiceBank voices(bank);
+  voices.SetHostRate(kHostRate);
+  const PlaySettings play;
+  bank.EnterProcess();
+  for (int32_t key = kFirstKey; key < kFirstKey + VoiceBank::kPolyphony; ++key) {
+    voices.NoteOn(key, 100, play);
+  }
+  bank.LeaveProcess();
+  std::vector<float> out(kBlock);
+  for (auto _ : state) {
+    bank.EnterProcess();
+    voices.Render(out.data(), kBlock);
+    bank.LeaveProcess();
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double blockSeconds = kBlock / kHostRate;
+  state.counters["core_share"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * blockSeconds,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["voices"] = voices.Sounding();
+}
+BENCHMARK(BM_PluginVoices32At48k)->Unit(benchmark::kMicrosecond);
+
+// From a saved sound handed to the worker to the middle key's exact sound ready for the audio
+// thread, as after a project is opened and its first note played.
+void BM_PluginRestoreToFirstExactNote(benchmark::State& state) {
+  SoundArchive archive;
+  {
+    KeyRenderer renderer;
+    if (!renderer.OpenPresetFile(kTypical).empty()) {
+      state.SkipWithError("typical preset not found");
+      return;
+    }
+    archive = renderer.Capture();
+  }
+  KeyBank bank(kCapBytes);
+  SoundWorker worker(bank);
+  worker.WaitUntilIdle();
+  for (auto _ : state) {
+    const uint32_t before = bank.Version();
+    worker.Restore(archive);
+    worker.WantKey(kMiddleKey);
+    while (bank.Version() == before || !bank.IsCurrent(kMiddleKey)) std::this_thread::yield();
+    state.PauseTiming();
+    worker.WaitUntilIdle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PluginRestoreToFirstExactNote)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same work without the hand-over, on the benchmark's own thread, so that its CPU column is
+// the worker's work: the sound opened from the state, then the middle key rendered.
+void BM_PluginRestoreAndRenderKey(benchmark::State& state) {
+  KeyRenderer renderer;
+  if (!renderer.OpenPresetFile(kTypical).empty()) {
+    state.SkipWithError("typical preset not found");
+    return;
+  }
+  const SoundArchive archive = renderer.Capture();
+  murmitron::plugin::KeySoundData sound;
+  for (auto _ : state) {
+    renderer.Restore(archive);
+    renderer.RenderKey(kMiddleKey, sound);
+    benchmark::DoNotOptimize(sound.Samples.data());
+  }
+}
+BENCHMARK(BM_PluginRestoreAndRenderKey)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The rendered keys, handed from the worker to the audio thread without a lock: one atomic
+// pointer per key. The audio thread takes a sound for a voice and gives it back; the worker
+// publishes new sounds and frees the ones replaced only once no voice plays them and no process
+// call that might still pick them up is running.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plugin/key_renderer.h"
+
+namespace murmitron::plugin {
+
+struct KeySound {
+  KeySoundData Data;
+  int32_t Key = 0;
+  uint32_t Version = 0;  // the settings version it was rendered for
+  std::atomic<int32_t> Users{0};
+  size_t Bytes() const { return Data.Samples.size() * sizeof(int16_t); }
+};
+
+class KeyBank {
+ public:
+  explicit KeyBank(size_t capBytes);
+  ~KeyBank();
+  KeyBank(const KeyBank&) = delete;
+  KeyBank& operator=(const KeyBank&) = delete;
+
+  // ---- Audio thread ----
+  // Brackets every process call, so the worker knows when a replaced sound is out of reach.
+  void EnterProcess() { epoch_.fetch_add(1); }
+  void LeaveProcess() { epoch_.fetch_add(1); }
+  // The sound for a note of `key`: its own when rendered for the current settings, else the
+  // nearest key that is, else its own older one, else the nearest of any. Null when nothing is
+  // rendered yet. The sound is the caller's until Release.
+  KeySound* Acquire(int32_t key);
+  static void Release(KeySound* sound) { sound->Users.fetch_sub(1); }
+
+  // ---- Either thread ----
+  uint32_t Version() const { return version_.load(); }
+  bool IsCurrent(int32_t key) const;
+
+  // ---- Worker ----
+  // New settings: every key rendered so far is now old (still played until replaced).
+  uint32_t BeginVersion() { return version_.fetch_add(1) + 1; }
+  void Publish(std::unique_ptr<KeySound> sound);
+  // Frees what is safe to free, and retires the oldest keys while over the cap.
+  void Collect();
+  size_t HeldBytes() const { return heldBytes_; }
+
+ private:
+  struct Retired {
+    KeySound* Sound;
+    uint64_t Epoch;
+  };
+  void Retire(KeySound* sound);
+
+  std::array<std::atomic<KeySound*>, kKeyCount> slots_{};
+  std::atomic<uint32_t> version_{1};
+  std::atomic<uint64_t> epoch_{0};
+  // Worker only.
+  size_t capBytes_;
+  size_t heldBytes_ = 0;
+  uint64_t publishCount_ = 0;
+  std::array<uint64_t, kKeyCount> publishedAt_{};
+  std::vector<Retired> retired_;
+};
+
+}  // namespace murmitron::plugin

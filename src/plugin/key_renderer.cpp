@@ -1,0 +1,186 @@
+#include "plugin/key_renderer.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "core/control_actions.h"
+#include "core/murmitron_core.h"
+#include "core/settings_snapshot.h"
+#include "engine/note_table.h"
+#include "files/preset_file.h"
+#include "files/sample_import.h"
+
+namespace murmitron::plugin {
+namespace {
+
+constexpr uint8_t kNoteOn = 0x90;
+constexpr uint8_t kFullVelocity = 0x7F;
+constexpr char kFolderPattern[] = "/murmitron-plugin-XXXXXX";
+
+std::string MakePrivateFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + kFolderPattern;
+  if (::mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern;
+}
+
+// Both slots' samples little-endian, as the program's raw sample files hold them.
+std::vector<uint8_t> RawBytes(const std::vector<int16_t>& samples) {
+  std::vector<uint8_t> bytes(samples.size() * 2);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const auto value = static_cast<uint16_t>(samples[i]);
+    bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
+    bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+KeyRenderer::KeyRenderer()
+    : core_(std::make_unique<MurmitronCore>()), folder_(MakePrivateFolder()) {
+  core_->Start();
+  const PresetRecord record = core_->CapturePreset();
+  base_.Record.assign(record.Bytes.begin(), record.Bytes.end());
+  Rebuild(base_);
+}
+
+KeyRenderer::~KeyRenderer() {
+  core_.reset();
+  if (!folder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+}
+
+std::string KeyRenderer::OpenPresetFile(const std::string& path) {
+  PresetRecord record;
+  if (FileResult error = LoadPresetFile(PresetFileName(path), record)) return error->Text;
+  core_->Restart();
+  if (FileResult error = core_->OpenPreset(path)) return error->Text;
+  // The window opens a preset from its folder (the dialog goes there); a host's working folder
+  // is anybody's, so samples named without a folder are looked for beside the preset.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  SoundArchive base;
+  const PresetRecord opened = core_->CapturePreset();
+  base.Record.assign(opened.Bytes.begin(), opened.Bytes.end());
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+    const std::string stored = murmitron::StoredSampleName(record, slot);
+    if (core_->StoredSampleName(slot).empty() && !stored.empty()) {
+      core_->LoadSample(slot, (folder / BareFileName(stored)).string());
+      if (!core_->StoredSampleName(slot).empty() && StoredByteSwap(record, slot)) {
+        core_->ByteSwapSample(slot);
+      }
+    }
+    const SampleBuffer& samples = core_->SampleSlot(slot);
+    base.Samples[slot].assign(samples.Samples, samples.Samples + samples.Count);
+    base.SampleNames[slot] = stored;
+  }
+  return Rebuild(base);
+}
+
+std::string KeyRenderer::WriteSampleFile(int32_t slot, const std::string& name,
+                                         const std::vector<int16_t>& samples) {
+  const std::string bare = BareFileName(name);
+  const std::string file =
+      folder_ + "/" + std::to_string(slot + 1) + "-" + (bare.empty() ? "sample" : bare);
+  const std::vector<uint8_t> bytes = RawBytes(samples);
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) return "";
+  const bool written =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) return "";
+  return file;
+}
+
+std::string KeyRenderer::OpenBase(const SoundArchive& base) {
+  if (base.Record.size() != static_cast<size_t>(kPresetRecordSize)) {
+    return "the sound's record has the wrong size";
+  }
+  std::array<std::string, kSlotCount> files;
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+    files[slot] = WriteSampleFile(slot, base.SampleNames[slot], base.Samples[slot]);
+    if (files[slot].empty()) return "the samples could not be written to " + folder_;
+  }
+  const std::string record = folder_ + "/sound.mrp";
+  PresetRecord bytes;
+  std::copy(base.Record.begin(), base.Record.end(), bytes.Bytes.begin());
+  if (FileResult error = SavePresetFile(record, bytes)) return error->Text;
+  core_->Restart();
+  // Opened with "Auto Render" off and switched on once the samples are in: one render of the
+  // whole preset, as opening it renders.
+  core_->Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  if (FileResult error = core_->OpenPreset(record)) return error->Text;
+  // The samples come back as the program held them (already swapped where the preset said
+  // so), whatever the stored names lead to on this machine.
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) core_->LoadSample(slot, files[slot]);
+  core_->MarkOscillatorsStale();
+  core_->Store().UserSet(ParamId::AutoRegenerateCheckBox, 1);
+  return "";
+}
+
+std::string KeyRenderer::Rebuild(const SoundArchive& base) {
+  if (std::string problem = OpenBase(base); !problem.empty()) return problem;
+  // The opening render made its own pre-render, so replaying it brings back the generator as
+  // it stood after it, for the changes and the key to draw on from there.
+  start_ = std::make_unique<SettingsSnapshot>(core_->CaptureSettings());
+  changes_.clear();
+  for (const ControlChange& change : base.Changes) {
+    const std::optional<ParamId> id = FindParam(change.Name);
+    if (!id) continue;
+    ControlAction action;
+    action.Control = *id;
+    action.Value = change.Value;
+    changes_.push_back(action);
+  }
+  PerformActionsThenRender(*core_, changes_);
+  base_ = base;
+  return "";
+}
+
+std::string KeyRenderer::Restore(const SoundArchive& archive) {
+  const std::string problem = Rebuild(archive);
+  // A sound that cannot be opened leaves the one before.
+  if (!problem.empty()) Rebuild(base_);
+  return problem;
+}
+
+void KeyRenderer::ChangeControls(const std::vector<std::pair<ParamId, int32_t>>& changes) {
+  SoundArchive next = base_;
+  for (const auto& [id, value] : changes) {
+    const std::string name(Info(id).Name);
+    std::erase_if(next.Changes, [&](const ControlChange& c) { return c.Name == name; });
+    next.Changes.push_back({name, value});
+  }
+  Rebuild(next);
+}
+
+int32_t KeyRenderer::ControlValue(ParamId id) const { return core_->Store().Get(id); }
+
+void KeyRenderer::RenderKey(int32_t key, KeySoundData& out) {
+  // Back to the opened sound and its noise, the changes again, then the note-on's retuning and
+  // render: the renderer's steps for --set ... --notes key.
+  core_->RestoreSettings(*start_);
+  PerformActionsThenRender(*core_, changes_);
+  core_->ReceiveMidiMessage(kNoteOn, static_cast<uint8_t>(key), kFullVelocity);
+  core_->ProcessMidiKeys();
+  // A note plays what "Play" loops: the sound up to its play loop's end, then that loop again.
+  const SampleBuffer& sound = core_->Sound();
+  const std::optional<PlayLoop> loop = PlayLoopOf(sound.Count);
+  out.Samples.assign(sound.Samples, sound.Samples + (loop ? loop->Last + 1 : 0));
+  // The sound's own rate, as every saved file states it; the window's playback-rate bar only
+  // changes how fast the window plays it back.
+  out.Rate = kSampleRate;
+  out.FollowsKey = core_->Store().Checked(ParamId::SineGeneratorMidiThruCheckBox);
+}
+
+int32_t KeyRenderer::KeyFrequency(int32_t key) {
+  // Entry 0 of the note table is the rest, so key k sits at entry k + 1.
+  return NoteFrequency(key + 1);
+}
+
+}  // namespace murmitron::plugin

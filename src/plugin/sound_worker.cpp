@@ -1,0 +1,253 @@
+#include "plugin/sound_worker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+
+#include "plugin/host_parameters.h"
+
+namespace murmitron::plugin {
+namespace {
+
+// How long the worker sleeps when idle before it looks for keys and settings again: the
+// audio thread only sets atomics, it never wakes anybody.
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+// How often a followed preset file is looked at.
+constexpr auto kFileCheckInterval = std::chrono::milliseconds(50);
+constexpr int32_t kMiddleKey = 60;
+constexpr int32_t kMiddleSpan = 12;
+constexpr int32_t kBackgroundSpacing = 3;
+
+// The keys most likely played first: the middle octaves, then every third key outwards.
+std::vector<int32_t> BackgroundOrder() {
+  std::vector<int32_t> order{kMiddleKey};
+  for (int32_t d = 1; d <= kMiddleSpan; ++d) {
+    order.push_back(kMiddleKey - d);
+    order.push_back(kMiddleKey + d);
+  }
+  for (int32_t d = kMiddleSpan + kBackgroundSpacing; d < kKeyCount; d += kBackgroundSpacing) {
+    if (kMiddleKey - d >= 0) order.push_back(kMiddleKey - d);
+    if (kMiddleKey + d < kKeyCount) order.push_back(kMiddleKey + d);
+  }
+  return order;
+}
+
+std::optional<std::filesystem::file_time_type> StampOf(const std::string& path) {
+  std::error_code error;
+  const auto stamp = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+}  // namespace
+
+SoundWorker::SoundWorker(KeyBank& bank)
+    : bank_(bank),
+      settings_(SoundSettings().size()),
+      applied_(SoundSettings().size()),
+      backgroundOrder_(BackgroundOrder()) {
+  for (std::atomic<bool>& wanted : wanted_) wanted.store(false);
+  for (size_t i = 0; i < applied_.size(); ++i) {
+    applied_[i] = Info(SoundSettings()[i]).Start;
+    settings_[i].store(applied_[i]);
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+SoundWorker::~SoundWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void SoundWorker::SetSetting(int32_t index, int32_t value) {
+  if (settings_[index].exchange(value) == value) return;
+  settingsChanged_.store(true);
+  if (waiting_.load() == 0) waiting_.store(1);
+}
+
+void SoundWorker::Restore(SoundArchive archive) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pendingRestore_ = std::move(archive);
+    busy_ = true;
+    waiting_.store(std::max(waiting_.load(), 1));
+  }
+  wake_.notify_all();
+}
+
+void SoundWorker::FollowPresetFile(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    presetFile_ = path;
+    presetFileChanged_ = !path.empty();
+    presetStamp_.reset();
+    busy_ = busy_ || presetFileChanged_;
+    if (presetFileChanged_) waiting_.store(std::max(waiting_.load(), 1));
+  }
+  wake_.notify_all();
+}
+
+std::string SoundWorker::PresetFile() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return presetFile_;
+}
+
+std::string SoundWorker::LastProblem() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return problem_;
+}
+
+SoundArchive SoundWorker::Capture() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const uint64_t before = captures_;
+  captureWanted_ = true;
+  wake_.notify_all();
+  idle_.wait(lock, [&] { return captures_ != before || stopping_; });
+  return captured_;
+}
+
+void SoundWorker::WaitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (busy_ || keysWanted_.load() || settingsChanged_.load()) {
+    idle_.wait_for(lock, kPollInterval);
+  }
+}
+
+void SoundWorker::Run() {
+  renderer_ = std::make_unique<KeyRenderer>();
+  auto lastFileCheck = std::chrono::steady_clock::now();
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    busy_ = true;
+    if (ApplyChanges(lock)) {
+      bank_.BeginVersion();
+      backgroundNext_ = 0;
+    }
+    if (captureWanted_) {
+      captureWanted_ = false;
+      lock.unlock();
+      SoundArchive archive = renderer_->Capture();
+      lock.lock();
+      captured_ = std::move(archive);
+      ++captures_;
+      idle_.notify_all();
+    }
+    const int32_t key = NextKey();
+    if (key >= 0) {
+      lock.unlock();
+      RenderKey(key);
+      lock.lock();
+      continue;
+    }
+    bank_.Collect();
+    if (!presetFile_.empty() && std::chrono::steady_clock::now() - lastFileCheck > kFileCheckInterval) {
+      lastFileCheck = std::chrono::steady_clock::now();
+      if (StampOf(presetFile_) != presetStamp_) {
+        presetFileChanged_ = true;
+        continue;
+      }
+    }
+    busy_ = false;
+    idle_.notify_all();
+    wake_.wait_for(lock, kPollInterval);
+  }
+  lock.unlock();
+  renderer_.reset();
+}
+
+bool SoundWorker::ApplyChanges(std::unique_lock<std::mutex>& lock) {
+  bool replaced = false;
+  if (presetFileChanged_) {
+    presetFileChanged_ = false;
+    const std::string path = presetFile_;
+    const auto stamp = StampOf(path);
+    lock.unlock();
+    const std::string problem = renderer_->OpenPresetFile(path);
+    lock.lock();
+    presetStamp_ = stamp;
+    problem_ = problem;
+    replaced = replaced || problem.empty();
+  }
+  if (pendingRestore_) {
+    SoundArchive archive = std::move(*pendingRestore_);
+    pendingRestore_.reset();
+    lock.unlock();
+    const std::string problem = renderer_->Restore(archive);
+    lock.lock();
+    problem_ = problem;
+    replaced = true;
+  }
+  bool changed = replaced;
+  if (settingsChanged_.exchange(false)) {
+    std::vector<std::pair<ParamId, int32_t>> changes;
+    for (size_t i = 0; i < applied_.size(); ++i) {
+      const int32_t value = settings_[i].load();
+      if (value == applied_[i]) continue;
+      const ParamId id = SoundSettings()[i];
+      // A radio button is switched off only by switching another one on.
+      if (Info(id).Kind == ParamKind::kRadioButton && value == 0) continue;
+      changes.emplace_back(id, value);
+    }
+    if (!changes.empty()) {
+      lock.unlock();
+      renderer_->ChangeControls(changes);
+      lock.lock();
+      changed = true;
+    }
+  }
+  if (changed) {
+    // Handlers move other controls too (a radio group, the selected oscillator's editors):
+    // the host's values follow the core's.
+    for (size_t i = 0; i < applied_.size(); ++i) {
+      applied_[i] = renderer_->ControlValue(SoundSettings()[i]);
+      if (replaced) settings_[i].store(applied_[i]);
+    }
+  }
+  return changed;
+}
+
+int32_t SoundWorker::NextKey() {
+  int32_t next = -1;
+  int32_t waiting = 0;
+  for (int32_t key = 0; key < kKeyCount; ++key) {
+    if (!wanted_[key].load()) continue;
+    if (bank_.IsCurrent(key)) {
+      wanted_[key].store(false);
+    } else {
+      ++waiting;
+      if (next < 0) next = key;
+    }
+  }
+  if (next >= 0) wanted_[next].store(false);
+  const bool wantedFirst = next >= 0;
+  while (next < 0 && backgroundNext_ < backgroundOrder_.size()) {
+    const int32_t key = backgroundOrder_[backgroundNext_++];
+    if (!bank_.IsCurrent(key)) next = key;
+  }
+  // The key about to render waits too.
+  if (next >= 0 && !wantedFirst) ++waiting;
+  for (size_t i = backgroundNext_; i < backgroundOrder_.size(); ++i) {
+    if (!bank_.IsCurrent(backgroundOrder_[i])) ++waiting;
+  }
+  // Changes not yet applied will render keys too.
+  if (settingsChanged_.load() || pendingRestore_ || presetFileChanged_) ++waiting;
+  waiting_.store(waiting);
+  // Cleared only now, so that a request is counted in one of the two until it is done.
+  keysWanted_.store(false);
+  return next;
+}
+
+void SoundWorker::RenderKey(int32_t key) {
+  auto sound = std::make_unique<KeySound>();
+  renderer_->RenderKey(key, sound->Data);
+  sound->Key = key;
+  sound->Version = bank_.Version();
+  bank_.Publish(std::move(sound));
+}
+
+}  // namespace murmitron::plugin
