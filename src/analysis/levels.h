@@ -27,4 +27,12 @@ Levels MeasureLevels(std::span<const int16_t> sound);
 int32_t PeakMagnitude(std::span<const int16_t> sound);
 std::optional<double> IntegratedLoudness(std::span<const int16_t> sound);
 
+// Integrated loudness and true peak of a sound at full scale 1.0 and any rate, as an export is
+// finished: after its rate conversion, so that the ceiling holds at the rate written.
+struct Loudness {
+  std::optional<double> Lufs;
+  std::optional<double> TruePeakDbtp;
+};
+Loudness MeasureLoudness(std::span<const float> sound, int32_t rate);
+
 }  // namespace murmitron::analysis

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/finishing_options.h"
 #include "cli/library_command.h"
 #include "cli/variations.h"
 #include "core/control_actions.h"
@@ -334,6 +335,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine parsed;
   RenderRequest& request = parsed.Request;
   SpelledValues values;
+  SpelledFinishing finishing;
   bool only_presets = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -354,6 +356,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       request.ControlsAsActions = true;
     } else if (arg == "--describe") {
       request.Describe = true;
+    } else if (IsFinishingOption(arg)) {
+      parsed.UsageError = ReadFinishingOption(args, i, finishing);
+      if (!parsed.UsageError.empty()) return parsed;
     } else {
       parsed.UsageError = ReadValueOption(args, i, values, request);
       if (!parsed.UsageError.empty()) return parsed;
@@ -362,12 +367,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   // The listing needs no preset; any other problem of the line is still one.
   if (parsed.ListControls && request.Presets.empty()) return parsed;
   parsed.UsageError = CompleteRequest(values, request);
+  if (parsed.UsageError.empty()) parsed.UsageError = CompleteFinishing(finishing, request);
   return parsed;
 }
 
 const char* UsageText() {
   static const std::string text =
-      kUsageHead + PressDescription() + kUsageTail + kLibraryUsage;
+      kUsageHead + PressDescription() + FinishingUsage() + kUsageTail + kLibraryUsage;
   return text.c_str();
 }
 

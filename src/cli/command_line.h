@@ -9,6 +9,7 @@
 
 #include "core/control_actions.h"
 #include "core/mutation.h"
+#include "files/finishing.h"
 #include "files/sound_export.h"
 #include "params/parameters.h"
 
@@ -42,6 +43,14 @@ struct RenderRequest {
   std::optional<std::string> Import;
   // "--describe": the presets (or audio or raw sample files) measured and printed, none saved.
   bool Describe = false;
+
+  // --normalize, --trim, --fade-in, ... --rate, --bits: how every export file is finished (off:
+  // the files as before). --name-from-preset: each preset's files named after it, in
+  // --output-dir when given; Title is the name the files' tags give the sound.
+  ExportFinishing Finishing;
+  bool NameFromPreset = false;
+  std::optional<std::string> OutputDir;
+  std::string Title;
 
   bool operator==(const RenderRequest&) const = default;
 };

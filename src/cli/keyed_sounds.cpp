@@ -5,6 +5,8 @@
 #include "cli/preset_output.h"
 #include "cli/render_command.h"
 #include "cli/variations.h"
+#include "files/audio_codec.h"
+#include "files/finished_export.h"
 #include "files/sfz_instrument.h"
 #include "files/sound_export.h"
 
@@ -35,6 +37,24 @@ std::optional<std::string> KeyedOutput(const RenderRequest& request, int32_t key
                                        const std::string* extension = nullptr) {
   if (!request.Output) return std::nullopt;
   return KeyedPath(*request.Output, key, extension);
+}
+
+// An SFZ instrument's sample: the plain WAV that "Save" writes, or finished as the request asks,
+// then as a looped WAV at its depth and rate, `loop` moved where the finishing moved it.
+FileResult EncodeSfzSample(const SampleBuffer& sound, int32_t key, const RenderRequest& request,
+                           std::vector<uint8_t>& content, std::optional<PlayLoop>& loop) {
+  if (request.Finishing.IsOff()) {
+    content = EncodeSound(SaveFormat::Wav, sound);
+    return std::nullopt;
+  }
+  FinishedSound finished;
+  if (FileResult error = FinishSound({sound.Samples, static_cast<size_t>(sound.Count)}, loop,
+                                     request.Finishing, finished)) {
+    return error;
+  }
+  loop = finished.Loop;
+  return EncodeFinishedSound(SaveFormat::WavLoop, finished, request.Finishing.Depth,
+                             RootNote{key, 0}, request.Title, content);
 }
 
 }  // namespace
@@ -73,7 +93,8 @@ int SaveKeyedSounds(MurmitronCore& core, const RenderRequest& request, Report& r
     switch (layout) {
       case Layout::kSoundPerKey: {
         std::vector<uint8_t> content;
-        if (FileResult error = EncodeSoundFile(format, sound, content, RootNote{key, 0})) {
+        if (FileResult error = EncodeExportFile(format, sound, RootNote{key, 0},
+                                                request.Finishing, request.Title, content)) {
           report.FileProblem(KeyedOutput(request, key).value_or(CurrentDirectoryName()), *error);
           return kExitFailure;
         }
@@ -84,12 +105,19 @@ int SaveKeyedSounds(MurmitronCore& core, const RenderRequest& request, Report& r
         break;
       }
       case Layout::kSfzInstrument: {
+        std::optional<PlayLoop> loop = PlayLoopOf(sound.Count);
+        std::vector<uint8_t> content;
+        if (FileResult error = EncodeSfzSample(sound, key, request, content, loop)) {
+          report.FileProblem(KeyedOutput(request, key, &kWavExtension).value_or(CurrentDirectoryName()),
+                             *error);
+          return kExitFailure;
+        }
         const std::optional<std::string> written =
-            WriteOutput(KeyedOutput(request, key, &kWavExtension), kWavExtension,
-                        EncodeSound(SaveFormat::Wav, sound), request.Force, report);
+            WriteOutput(KeyedOutput(request, key, &kWavExtension), kWavExtension, content,
+                        request.Force, report);
         if (!written) return kExitFailure;
         // The instrument lies beside its samples, so it names them without their folder.
-        regions.push_back({std::filesystem::path(*written).filename().string(), key, sound.Count});
+        regions.push_back({std::filesystem::path(*written).filename().string(), key, loop});
         break;
       }
       case Layout::kXiInstrument:

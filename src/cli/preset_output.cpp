@@ -10,6 +10,7 @@
 #include "core/control_actions.h"
 #include "core/control_listing.h"
 #include "core/mutation.h"
+#include "files/finished_export.h"
 #include "files/preset_file.h"
 #include "files/sound_export.h"
 
@@ -30,7 +31,8 @@ int SaveSound(MurmitronCore& core, const RenderRequest& request,
   const SaveFormat format = request.ExportFormat.value_or(core.CheckedSaveFormat());
   const RootNote root = request.RootKey ? RootNote{*request.RootKey, 0} : core.SoundRootNote();
   std::vector<uint8_t> content;
-  if (FileResult error = EncodeSoundFile(format, core.Sound(), content, root)) {
+  if (FileResult error = EncodeExportFile(format, core.Sound(), root, request.Finishing,
+                                          request.Title, content)) {
     report.FileProblem(output.value_or(CurrentDirectoryName()), *error);
     return kExitFailure;
   }

@@ -13,6 +13,7 @@
 
 #include "cli/describe_command.h"
 #include "cli/library_command.h"
+#include "cli/preset_names.h"
 #include "cli/preset_output.h"
 #include "cli/preset_turns.h"
 #include "cli/report.h"
@@ -39,6 +40,10 @@ int RenderPreset(MurmitronCore& core, const std::string& preset, const RenderReq
     report.TakeTurn();
     report.Note(core.PresetNote());
   }
+  // Only a request that names or tags files per preset needs a copy of its own.
+  if (request.NameFromPreset || !request.Finishing.IsOff()) {
+    return FinishPreset(core, RequestForPreset(request, preset), report);
+  }
   return FinishPreset(core, request, report);
 }
 
@@ -46,7 +51,7 @@ int RenderPreset(MurmitronCore& core, const std::string& preset, const RenderReq
 bool TargetsAreFree(const RenderRequest& request, Report& report) {
   if (request.Force) return true;
   bool free = true;
-  for (const std::string& path : NamedTargets(request)) {
+  for (const std::string& path : AllNamedTargets(request)) {
     if (NameTaken(path)) {
       report.Existing(path);
       free = false;
@@ -58,7 +63,7 @@ bool TargetsAreFree(const RenderRequest& request, Report& report) {
 // The folders --output and --save-preset name are made before anything is rendered; one that
 // cannot be made is named.
 bool MakeOutputFolders(const RenderRequest& request, Report& report) {
-  for (const std::string& path : NamedTargets(request)) {
+  for (const std::string& path : AllNamedTargets(request)) {
     if (FileResult error = MakeFolderOf(path)) {
       report.FileProblem(std::filesystem::path(path).parent_path().string(), *error);
       return false;
@@ -148,7 +153,7 @@ int ImportAudio(const RenderRequest& request, Report& report) {
 // named twice (the second write would fail or destroy the first), or a target that is no file
 // at all (a folder, a device). Empty when there is none.
 std::string TargetProblem(const RenderRequest& request) {
-  const std::vector<std::string> targets = NamedTargets(request);
+  const std::vector<std::string> targets = AllNamedTargets(request);
   std::vector<std::string> named = targets;
   if (request.Import) named.push_back(*request.Import);
   std::vector<std::filesystem::path> seen;

@@ -6,6 +6,7 @@
 
 #include "core/murmitron_core.h"
 #include "files/audio_codec.h"
+#include "files/finished_export.h"
 #include "files/sample_import.h"
 
 namespace murmitron {
@@ -53,9 +54,19 @@ FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat form
   // A replace agreed to was about the name given, not this one.
   if (name != path) replace = false;
   bool taken = false;
-  FileResult error = WriteSoundFile(name, format, Sound(), replace, taken, SoundRootNote());
+  FileResult error = WriteExportFile(name, format, Sound(), replace, taken, SoundRootNote(),
+                                     FinishingFor(format), session_.ExportTitle);
   if (error) error->Text = "Cannot write " + BareFileName(name) + ": " + error->Text;
   return error;
+}
+
+void MurmitronCore::SetExportFinishing(const ExportFinishing& finishing, const std::string& title) {
+  session_.Finishing = finishing;
+  session_.ExportTitle = title;
+}
+
+ExportFinishing MurmitronCore::FinishingFor(SaveFormat format) const {
+  return IsCommonFormat(format) ? session_.Finishing : ExportFinishing{};
 }
 
 }  // namespace murmitron

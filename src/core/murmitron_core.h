@@ -30,6 +30,7 @@
 #include "core/waveform_view.h"
 #include "files/audio_import.h"
 #include "files/file_errors.h"
+#include "files/finishing.h"
 #include "files/sound_export.h"
 #include "params/drawn_curve.h"
 #include "params/oscillator_bank.h"
@@ -196,6 +197,11 @@ class MurmitronCore : private RenderProgress {
   // Writes the sound as last rendered to `path` in `format`. An existing file is replaced only
   // with `replace`; a name without an extension gets the format's, and is never replaced.
   FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace);
+  // How ExportSoundAs finishes a file of an export format (the four saving formats never), and
+  // the title the file's tags then give the sound; off until set.
+  void SetExportFinishing(const ExportFinishing& finishing, const std::string& title);
+  // The finishing an export in `format` gets: none for the four saving formats.
+  ExportFinishing FinishingFor(SaveFormat format) const;
 
   // ---- Waveform view ----
   const std::vector<WavePoint>& WavePolyline() const { return session_.View.Polyline(); }
@@ -266,6 +272,9 @@ class MurmitronCore : private RenderProgress {
     PresetRecord StartupPreset;
     std::string PresetNote;  // what the last preset opened needed saying
     RenderStatus Status;
+    // How exports in the export formats are finished, and the title their tags give the sound.
+    ExportFinishing Finishing;
+    std::string ExportTitle;
   };
 
   // The parts below keep their memory, their helper thread and the window's hooks over a

@@ -1,6 +1,5 @@
 #include "files/audio_codec.h"
 
-#include <samplerate.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+
+#include "files/rate_conversion.h"
 
 namespace murmitron {
 namespace {
@@ -72,8 +73,6 @@ FileError CodecError(const std::string& what, SNDFILE* file) {
   return {kInvalidFilename, what + ": " + words};
 }
 
-// The converter accepts ratios up to 256 either way.
-constexpr double kMaxRatio = 256.0;
 constexpr sf_count_t kReadBlockFrames = 4096;
 // Converted samples beyond the slot's capacity tell that the file was cut; a few more frames
 // than the capacity needs let the converter's filter see past the cut.
@@ -118,7 +117,7 @@ FileResult DecodeOpened(SNDFILE* file, const SF_INFO& info, DecodedAudio& audio)
   audio = {};
   if (info.channels <= 0 || info.samplerate <= 0) return CodecError("No audio in the file", file);
   const double ratio = static_cast<double>(kSampleRate) / info.samplerate;
-  if (ratio > kMaxRatio || ratio < 1.0 / kMaxRatio) {
+  if (ratio > kMaxRateRatio || ratio < 1.0 / kMaxRateRatio) {
     return FileError{kInvalidFilename,
                      "Sample rate " + std::to_string(info.samplerate) + " Hz is not supported"};
   }
@@ -134,18 +133,8 @@ FileResult DecodeOpened(SNDFILE* file, const SF_INFO& info, DecodedAudio& audio)
     ToSamples(mono, audio);
     return std::nullopt;
   }
-  std::vector<float> converted(static_cast<size_t>(std::ceil(mono.size() * ratio)) + 1);
-  SRC_DATA data{};
-  data.data_in = mono.data();
-  data.input_frames = static_cast<long>(mono.size());
-  data.data_out = converted.data();
-  data.output_frames = static_cast<long>(converted.size());
-  data.src_ratio = ratio;
-  if (const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1); error != 0) {
-    return FileError{kInvalidFilename,
-                     std::string("Cannot convert the rate: ") + src_strerror(error)};
-  }
-  converted.resize(static_cast<size_t>(data.output_frames_gen));
+  std::vector<float> converted;
+  if (FileResult error = ConvertRate(mono, ratio, converted)) return error;
   ToSamples(converted, audio);
   return std::nullopt;
 }
@@ -195,20 +184,24 @@ bool IsCommonFormat(SaveFormat format) {
 
 namespace {
 
-int LibraryFormat(SaveFormat format) {
+int LibraryFormat(SaveFormat format, SampleDepth depth) {
+  const int encoding = depth == SampleDepth::k24       ? SF_FORMAT_PCM_24
+                       : depth == SampleDepth::kFloat32 ? SF_FORMAT_FLOAT
+                                                        : SF_FORMAT_PCM_16;
   switch (format) {
     case SaveFormat::Flac:
-      return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+      return SF_FORMAT_FLAC | encoding;
     case SaveFormat::Ogg:
       return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     case SaveFormat::Aiff:
-      return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+      return SF_FORMAT_AIFF | encoding;
     default:
-      return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+      return SF_FORMAT_WAV | encoding;
   }
 }
 
 constexpr char kSamplerChunkId[] = "smpl";
+constexpr char kSoftwareTag[] = "Murmitron";
 constexpr size_t kChunkHeaderSize = 8;
 // In the sampler chunk's body: the unity note and its pitch fraction, the loop count, then each
 // loop's id, type, start and end.
@@ -270,24 +263,41 @@ bool SetSamplerChunk(std::vector<uint8_t>& content, const SamplerPitch& pitch,
 
 }  // namespace
 
-FileResult EncodeCommonFormat(SaveFormat format, const SampleBuffer& sound,
-                              std::vector<uint8_t>& content, const RootNote& root) {
+namespace {
+
+// What goes into a file besides its samples.
+struct FileFacts {
+  int32_t Rate = kSampleRate;
+  SampleDepth Depth = SampleDepth::k16;
+  std::optional<PlayLoop> Loop;  // for the looped WAV only
+  RootNote Root;
+  std::optional<std::string> Title;  // with the program's name; none: no tags at all
+};
+
+// Encodes through the library; `write` hands it the samples in the type it has them in.
+template <typename WriteSamples>
+FileResult Encode(SaveFormat format, const FileFacts& facts, std::vector<uint8_t>& content,
+                  WriteSamples write) {
   content.clear();
   MemoryFile memory{nullptr, &content, 0, 0};
   SF_VIRTUAL_IO io = MemoryIo();
   SF_INFO info{};
-  info.samplerate = kSampleRate;
+  info.samplerate = facts.Rate;
   info.channels = 1;
-  info.format = LibraryFormat(format);
+  info.format = LibraryFormat(format, facts.Depth);
   SndFile file(sf_open_virtual(&io, SFM_WRITE, &info, &memory));
   if (file == nullptr) return CodecError("Cannot write this format", nullptr);
   if (format == SaveFormat::Ogg) {
     double quality = kOggQuality;
     sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
   }
-  const std::optional<PlayLoop> loop =
-      format == SaveFormat::WavLoop ? PlayLoopOf(sound.Count) : std::nullopt;
-  const SamplerPitch pitch = SamplerPitchOf(root);
+  // Tags go in before the samples: the compressed formats write them in their first pages.
+  if (facts.Title) {
+    if (!facts.Title->empty()) sf_set_string(file.get(), SF_STR_TITLE, facts.Title->c_str());
+    sf_set_string(file.get(), SF_STR_SOFTWARE, kSoftwareTag);
+  }
+  const std::optional<PlayLoop> loop = format == SaveFormat::WavLoop ? facts.Loop : std::nullopt;
+  const SamplerPitch pitch = SamplerPitchOf(facts.Root);
   if (loop) {
     SF_INSTRUMENT instrument{};
     instrument.basenote = static_cast<char>(pitch.UnityNote);
@@ -299,14 +309,45 @@ FileResult EncodeCommonFormat(SaveFormat format, const SampleBuffer& sound,
     instrument.loops[0].end = static_cast<uint32_t>(loop->Last + 1);
     sf_command(file.get(), SFC_SET_INSTRUMENT, &instrument, sizeof(instrument));
   }
-  if (sf_writef_short(file.get(), sound.Samples, sound.Count) != sound.Count) {
-    return CodecError("Cannot encode the sound", file.get());
-  }
+  if (!write(file.get())) return CodecError("Cannot encode the sound", file.get());
   file.reset();
   if (loop && !SetSamplerChunk(content, pitch, static_cast<uint32_t>(loop->Last))) {
     return FileError{kInvalidFilename, "Cannot write the loop"};
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+FileResult EncodeCommonFormat(SaveFormat format, const SampleBuffer& sound,
+                              std::vector<uint8_t>& content, const RootNote& root) {
+  const FileFacts facts{kSampleRate, SampleDepth::k16, PlayLoopOf(sound.Count), root, std::nullopt};
+  return Encode(format, facts, content, [&sound](SNDFILE* file) {
+    return sf_writef_short(file, sound.Samples, sound.Count) == sound.Count;
+  });
+}
+
+FileResult EncodeFinishedSound(SaveFormat format, const FinishedSound& sound, SampleDepth depth,
+                               const RootNote& root, const std::string& title,
+                               std::vector<uint8_t>& content) {
+  const FileFacts facts{sound.Rate, depth, sound.Loop, root, title};
+  const auto count = static_cast<sf_count_t>(sound.Samples.size());
+  // Vorbis codes the floats themselves: no depth, no dither.
+  if (format == SaveFormat::Ogg || depth == SampleDepth::kFloat32) {
+    return Encode(format, facts, content, [&](SNDFILE* file) {
+      return sf_writef_float(file, sound.Samples.data(), count) == count;
+    });
+  }
+  if (depth == SampleDepth::k24) {
+    const std::vector<int32_t> words = ToTwentyFourBits(sound.Samples);
+    return Encode(format, facts, content, [&](SNDFILE* file) {
+      return sf_writef_int(file, words.data(), count) == count;
+    });
+  }
+  const std::vector<int16_t> words = ToSixteenBits(sound.Samples);
+  return Encode(format, facts, content, [&](SNDFILE* file) {
+    return sf_writef_short(file, words.data(), count) == count;
+  });
 }
 
 }  // namespace murmitron

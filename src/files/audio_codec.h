@@ -11,6 +11,7 @@
 #include "engine/note_table.h"
 #include "engine/sample_buffer.h"
 #include "files/file_errors.h"
+#include "files/finishing.h"
 #include "files/sound_export.h"
 
 namespace murmitron {
@@ -45,5 +46,11 @@ bool IsCommonFormat(SaveFormat format);
 // neighbour and a fraction).
 FileResult EncodeCommonFormat(SaveFormat format, const SampleBuffer& sound,
                               std::vector<uint8_t>& content, const RootNote& root = kNoPitch);
+// The same for a finished sound (finishing.h), at its rate and `depth` (Vorbis takes the floats
+// as they are), its loop in the looped WAV's sampler chunk, tagged with `title` (when not empty)
+// and the program's name as the software.
+FileResult EncodeFinishedSound(SaveFormat format, const FinishedSound& sound, SampleDepth depth,
+                               const RootNote& root, const std::string& title,
+                               std::vector<uint8_t>& content);
 
 }  // namespace murmitron

@@ -34,7 +34,7 @@ std::string EncodeSfzInstrument(std::span<const SfzSample> samples) {
     if (const int32_t tune = -static_cast<int32_t>(std::lround(sample.Cents)); tune != 0) {
       text += " tune=" + std::to_string(tune);
     }
-    if (const std::optional<PlayLoop> loop = PlayLoopOf(sample.Length)) {
+    if (const std::optional<PlayLoop>& loop = sample.Loop) {
       text += " loop_mode=loop_continuous loop_start=" + std::to_string(loop->First) +
               " loop_end=" + std::to_string(loop->Last);
     }

@@ -1,6 +1,7 @@
 // The window's side of importing and exporting common audio files: the export dialog, the note
 // that tells what an import wrote, and the drop targets on the Mixer page's sample slots.
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <array>
 #include <iterator>
 
+#include "ui/export_options.h"
 #include "ui/main_window.h"
 #include "ui/slot_drop_target.h"
 
@@ -28,14 +30,20 @@ bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
   QStringList filters;
   for (const SaveFormatInfo& entry : kSaveFormats)
     filters << QString::fromLatin1(entry.ExportFilter);
-  QString selected = filters.value(filter);
   // The command asks about replacing, for the name with the format's extension appended.
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, tr("Export sound as"), QString::fromStdString(fileName), filters.join(";;"), &selected,
-      QFileDialog::DontConfirmOverwrite);
-  if (chosen.isEmpty()) return false;
-  fileName = chosen.toStdString();
-  filter = static_cast<int32_t>(std::max<qsizetype>(filters.indexOf(selected), 0));
+  QFileDialog dialog(this, tr("Export sound as"), QString::fromStdString(fileName));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(filter));
+  ExportOptions* options = AddExportOptions(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  fileName = dialog.selectedFiles().constFirst().toStdString();
+  filter = static_cast<int32_t>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
+  options->Remember();
+  // The files' tags call the sound after its preset; an untitled one has no title.
+  const QString title = presetName_.empty() ? QString() : QFileInfo(ShownPresetName()).completeBaseName();
+  core_.SetExportFinishing(options->Finishing(), title.toStdString());
   return true;
 }
 

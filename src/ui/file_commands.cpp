@@ -115,8 +115,12 @@ void FileCommands::ExportSound() {
   if (!error) {
     // The filter's name without its patterns: "FLAC (*.flac)" says "FLAC".
     const std::string kind = kSaveFormats[filter].ExportFilter;
-    window_.ShowNote("Exported " + file + " (" + kind.substr(0, kind.find(" (")) + ", " +
-                     std::to_string(core_.Sound().Count) + " samples).");
+    // A finished file's length is no longer the sound's: the note says how it was finished.
+    const ExportFinishing finishing = core_.FinishingFor(format);
+    const std::string how = finishing.IsOff() ? std::to_string(core_.Sound().Count) + " samples"
+                                              : FinishingSummary(finishing);
+    window_.ShowNote("Exported " + file + " (" + kind.substr(0, kind.find(" (")) + ", " + how +
+                     ").");
   }
 }
 

@@ -40,7 +40,8 @@ HOME="$work/home" bash -euo pipefail examples.sh > output.txt
 missing=0
 for file in Snd0.wav Snd1.wav bass.xi bass-checked.mrp bass-bright.wav bass-keys.xi pad-3.wav \
             pack/bass-36.wav pack/bass-48.wav pack/bass-60.wav pack/bass-72.wav pack/bass.sfz \
-            kick.smp lasers/Laser-Shoot-1.wav lasers/Laser-Shoot-5.mrp; do
+            kick.smp lasers/Laser-Shoot-1.wav lasers/Laser-Shoot-5.mrp pack-48k/bass.wav \
+            pack-48k/lead.wav; do
   if [ ! -s "my-sounds/$file" ]; then
     echo "the examples did not write my-sounds/$file" >&2
     missing=1
