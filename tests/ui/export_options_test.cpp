@@ -122,7 +122,7 @@ void ExportOptionsTest::ExportThroughTheDialogWritesTheFinishedFile() {
     static_cast<QDialog*>(dialog)->accept();  // as the Save button does
     answered = true;
   });
-  window.Core().ChooseAndExportSound();
+  window.Files().ExportSound();
   QVERIFY(answered);
   QVERIFY2(window.Boxes.empty(), qPrintable(window.Boxes.front().Text));
   const QString written = path + QStringLiteral(".flac");
