@@ -51,7 +51,7 @@ void BM_ChangeWhilePlaying(benchmark::State& state) {
   core.RenderAll();
   if (playing) {
     core.Play();
-    if (!core.Playing()) {
+    if (!core.Playback().Playing()) {
       state.SkipWithError("the output did not start");
       return;
     }
@@ -59,9 +59,9 @@ void BM_ChangeWhilePlaying(benchmark::State& state) {
   int64_t step = 0;
   for (auto _ : state) {
     store.UserSet(ParamId::SilenceLengthScrollBar, (step++ % 2) == 0 ? shorter : longer);
-    benchmark::DoNotOptimize(core.PlayLength());
+    benchmark::DoNotOptimize(core.Playback().PlayLength());
   }
-  state.counters["still_playing"] = core.Playing() ? 1 : 0;
+  state.counters["still_playing"] = core.Playback().Playing() ? 1 : 0;
   core.Shutdown();
 }
 BENCHMARK(BM_ChangeWhilePlaying)

@@ -46,7 +46,7 @@ void RenderLoop(benchmark::State& state, bool heavy, bool full, bool straightfor
       cutOff = cutOff == 200 ? 201 : 200;
       core->Store().UserSet(ParamId::CutOffBar, cutOff);
     }
-    benchmark::DoNotOptimize(core->PlayBuffer());
+    benchmark::DoNotOptimize(core->Playback().PlayBuffer());
   }
   state.SetItemsProcessed(state.iterations() * core->Sound().Count);
 }

@@ -28,17 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   murmitron::fuzz::WriteFile(kAudioName, data, size);
   murmitron::MurmitronCore& core = murmitron::fuzz::RestartedCore();
   const size_t filesBefore = FilesHere();
-  const int32_t countBefore = core.SampleSlot(murmitron::kSlot1).Count;
+  const int32_t countBefore = core.Slots().Samples(murmitron::kSlot1).Count;
 
   murmitron::DecodedAudio fromMemory;
   const bool memoryDecoded = !murmitron::DecodeAudioBytes(data, size, fromMemory);
   const murmitron::AudioImport result = core.ImportAudio(murmitron::kSlot1, kAudioName);
   if (result.Error) {
     MURMITRON_FUZZ_CHECK(FilesHere() == filesBefore);
-    MURMITRON_FUZZ_CHECK(core.SampleSlot(murmitron::kSlot1).Count == countBefore);
+    MURMITRON_FUZZ_CHECK(core.Slots().Samples(murmitron::kSlot1).Count == countBefore);
     return 0;
   }
-  const murmitron::SampleBuffer& slot = core.SampleSlot(murmitron::kSlot1);
+  const murmitron::SampleBuffer& slot = core.Slots().Samples(murmitron::kSlot1);
   MURMITRON_FUZZ_CHECK(slot.Count == result.Count);
   MURMITRON_FUZZ_CHECK(slot.Count <= murmitron::kBufferCapacity);
   MURMITRON_FUZZ_CHECK(std::filesystem::file_size(result.Name) ==

@@ -77,7 +77,7 @@ MurmitronCore& RestartedCore() {
   core.Store().Set(ParamId::DrawWaveRadioButton, 1);
   core.Store().Set(ParamId::ViewTrackBar, 0);
   core.Store().Set(ParamId::SaveTypeXIRadioButton, 1);
-  core.ApplyPreset(first);
+  CoreProbe::ApplyPreset(core, first);
   core.Start();
   CheckSameRecord(first, CoreProbe::StartupPreset(core), "start-up record after a restart");
   return core;
@@ -97,9 +97,10 @@ void RenderNow(MurmitronCore& core) {
 void CheckRendered(MurmitronCore& core) {
   const SampleBuffer& sound = core.Sound();
   MURMITRON_FUZZ_CHECK(sound.Count >= 0 && sound.Count <= kBufferCapacity);
-  MURMITRON_FUZZ_CHECK(core.PlayLength() == sound.Count);
-  MURMITRON_FUZZ_CHECK(std::equal(sound.Samples, sound.Samples + sound.Count, core.PlayBuffer()));
-  MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{kWaveViewWidth} + 1);
+  MURMITRON_FUZZ_CHECK(core.Playback().PlayLength() == sound.Count);
+  MURMITRON_FUZZ_CHECK(
+      std::equal(sound.Samples, sound.Samples + sound.Count, core.Playback().PlayBuffer()));
+  MURMITRON_FUZZ_CHECK(core.Waveform().Polyline().size() == size_t{kWaveViewWidth} + 1);
   MURMITRON_FUZZ_CHECK(core.Store().RenderSuppress() == 0);
 }
 

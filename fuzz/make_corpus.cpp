@@ -15,6 +15,7 @@
 
 namespace {
 
+using murmitron::CoreProbe;
 using murmitron::CurveId;
 using murmitron::kSlot1;
 using murmitron::MurmitronCore;
@@ -85,7 +86,7 @@ void MakeBusy(MurmitronCore& core, const std::string& folder) {
   const std::vector<int16_t> sine = {0, 12000, 20000, 12000, 0, -12000, -20000, -12000};
   Write(folder + "/bass.smp",
         murmitron::EncodeSound(SaveFormat::IntelPcm, {8, const_cast<int16_t*>(sine.data())}));
-  core.LoadSample(kSlot1, folder + "/bass.smp");
+  CoreProbe::LoadSample(core, kSlot1, folder + "/bass.smp");
   core.ByteSwapSample(kSlot1);
 }
 
@@ -165,7 +166,7 @@ void MakeCurves(const std::string& folder) {
   MurmitronCore& core = started.Core;
   for (const Move& move : kBusyMoves) core.Store().UserSet(move.Control, move.Value);
   core.CopySequenceToGraph();
-  const murmitron::GraphCurve& copied = core.Curve(CurveId::kEnvelope);
+  const murmitron::GraphCurve& copied = CoreProbe::Curve(core, CurveId::kEnvelope);
   CurveInput sequencer;
   sequencer.Count = copied.Count;
   sequencer.Points.assign(copied.Points.begin(), copied.Points.begin() + copied.Count);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using murmitron::CoreProbe;
 using murmitron::kSlot1;
 using murmitron::kSlot2;
 using murmitron::MurmitronCore;
@@ -38,12 +39,13 @@ enum Choice : uint8_t {
 void ShowEveryView(MurmitronCore& core, uint8_t trackBar) {
   core.Store().Set(ParamId::ViewTrackBar, trackBar);
   murmitron::CoreProbe::RedrawWaveform(core);
-  MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
+  MURMITRON_FUZZ_CHECK(core.Waveform().Polyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
   // Checking a view's button redraws the view.
   for (ParamId view = ParamId::DrawFullWaveRadioButton; view <= ParamId::DrawSeqEnvRadioButton;
        view = murmitron::Offset(view, 1)) {
     core.Store().UserSet(view, 1);
-    MURMITRON_FUZZ_CHECK(core.WavePolyline().size() == size_t{murmitron::kWaveViewWidth} + 1);
+    MURMITRON_FUZZ_CHECK(core.Waveform().Polyline().size() ==
+                         size_t{murmitron::kWaveViewWidth} + 1);
   }
 }
 
@@ -55,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   murmitron::MurmitronCore& core = murmitron::fuzz::RestartedCore();
   const uint8_t choice = ByteAt(data, size, 0);
 
-  core.LoadSample(kSlot1, kSampleName);
-  core.LoadSample(kSlot2, kSampleName);
-  MURMITRON_FUZZ_CHECK(core.SampleSlot(kSlot1).Count == static_cast<int32_t>(size / 2));
-  MURMITRON_FUZZ_CHECK(core.SampleSlot(kSlot2).Count == core.SampleSlot(kSlot1).Count);
+  CoreProbe::LoadSample(core, kSlot1, kSampleName);
+  CoreProbe::LoadSample(core, kSlot2, kSampleName);
+  MURMITRON_FUZZ_CHECK(core.Slots().Samples(kSlot1).Count == static_cast<int32_t>(size / 2));
+  MURMITRON_FUZZ_CHECK(core.Slots().Samples(kSlot2).Count == core.Slots().Samples(kSlot1).Count);
   if (choice & kSwapSlot1) core.ByteSwapSample(kSlot1);
   if (choice & kSwapSlot2) core.ByteSwapSample(kSlot2);
 
@@ -85,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core.Store().Set(ParamId::SampleLengthComboBox, item);
     murmitron::fuzz::RenderNow(core);
     const murmitron::SampleBuffer& slot =
-        item == 0 ? core.SampleSlot(kSlot1) : core.SampleSlot(kSlot2);
+        item == 0 ? core.Slots().Samples(kSlot1) : core.Slots().Samples(kSlot2);
     MURMITRON_FUZZ_CHECK(core.Sound().Count == slot.Count);
   }
   ShowEveryView(core, ByteAt(data, size, 4));

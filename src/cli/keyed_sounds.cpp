@@ -84,7 +84,7 @@ std::vector<std::string> KeyedTargets(const RenderRequest& request) {
 
 int SaveKeyedSounds(MurmitronCore& core, const RenderRequest& request, Report& report) {
   const Layout layout = LayoutOf(request);
-  const SaveFormat format = request.ExportFormat.value_or(core.CheckedSaveFormat());
+  const SaveFormat format = request.ExportFormat.value_or(CheckedSaveFormat(core.Store()));
   std::vector<std::vector<int16_t>> kept;  // the XI instrument's samples
   std::vector<SfzSample> regions;
   for (int32_t key : request.Keys) {

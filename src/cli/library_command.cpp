@@ -208,7 +208,7 @@ int WriteFactory(const LibraryRequest& request, std::ostream& out, std::ostream&
   // The presets name the default samples as the start-up sound has them: without them here the
   // names would be empty.
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-    if (core.StoredSampleName(slot).empty()) {
+    if (core.Slots().StoredName(slot).empty()) {
       report.Problem(
           "the default samples \"16tone3.smp\" and \"16tone2.smp\" must be in the "
           "current directory, which the factory presets name");

@@ -28,7 +28,7 @@ std::optional<std::string> VariationOutput(const RenderRequest& request, int32_t
 int SaveSound(MurmitronCore& core, const RenderRequest& request,
               const std::optional<std::string>& output, Report& report) {
   // An export format, when asked for, instead of the checked saving format.
-  const SaveFormat format = request.ExportFormat.value_or(core.CheckedSaveFormat());
+  const SaveFormat format = request.ExportFormat.value_or(CheckedSaveFormat(core.Store()));
   const RootNote root = request.RootKey ? RootNote{*request.RootKey, 0} : core.SoundRootNote();
   std::vector<uint8_t> content;
   if (FileResult error = EncodeExportFile(format, core.Sound(), root, request.Finishing,
@@ -77,7 +77,7 @@ bool EndsWith(const std::string& name, const std::string& tail) {
 // --output name whose extension says otherwise; the user hears of it.
 void WarnOfAnotherSavingFormat(MurmitronCore& core, const RenderRequest& request, SaveFormat chosen,
                                Report& report) {
-  const SaveFormat format = core.CheckedSaveFormat();
+  const SaveFormat format = CheckedSaveFormat(core.Store());
   if (!request.Output || request.ExportFormat || !request.Keys.empty() || format == chosen) return;
   const std::string extension = SoundExtension(format);
   if (EndsWith(*request.Output, extension)) return;
@@ -124,7 +124,7 @@ std::vector<std::string> NamedTargets(const RenderRequest& request) {
 }
 
 int FinishPreset(MurmitronCore& core, const RenderRequest& request, Report& report) {
-  const SaveFormat chosen = core.CheckedSaveFormat();
+  const SaveFormat chosen = CheckedSaveFormat(core.Store());
   PerformActionsThenRender(core, request.Actions);
   WarnOfAnotherSavingFormat(core, request, chosen, report);
   const auto finish = [&](const std::optional<std::string>& output) {

@@ -49,24 +49,17 @@ RootNote MurmitronCore::SoundRootNote() const {
   return kNoPitch;
 }
 
-FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat format, bool replace) {
+FileResult MurmitronCore::ExportSoundAs(const std::string& path, SaveFormat format, bool replace,
+                                        const ExportFinishing& finishing,
+                                        const std::string& title) {
   const std::string name = ExportFileName(path, format);
   // A replace agreed to was about the name given, not this one.
   if (name != path) replace = false;
   bool taken = false;
-  FileResult error = WriteExportFile(name, format, Sound(), replace, taken, SoundRootNote(),
-                                     FinishingFor(format), session_.ExportTitle);
+  FileResult error =
+      WriteExportFile(name, format, Sound(), replace, taken, SoundRootNote(), finishing, title);
   if (error) error->Text = "Cannot write " + BareFileName(name) + ": " + error->Text;
   return error;
-}
-
-void MurmitronCore::SetExportFinishing(const ExportFinishing& finishing, const std::string& title) {
-  session_.Finishing = finishing;
-  session_.ExportTitle = title;
-}
-
-ExportFinishing MurmitronCore::FinishingFor(SaveFormat format) const {
-  return IsCommonFormat(format) ? session_.Finishing : ExportFinishing{};
 }
 
 }  // namespace murmitron

@@ -193,7 +193,6 @@ ReadScript ReadActionScript(std::string_view text) {
 std::span<const std::string_view> ButtonNames() { return kButtonNames; }
 
 std::string ControlsAsActions(const MurmitronCore& core) {
-  const ParameterStore& store = core.Store();
   // The choice of oscillator and pattern decides what the editing controls show: it comes
   // first, so that the controls after it land where they were read.
   const auto selects = [](ParamId id) {
@@ -206,16 +205,16 @@ std::string ControlsAsActions(const MurmitronCore& core) {
     const ParamInfo& info = Info(id);
     if (!UserSettable(id)) continue;
     // A click can only check a radio button: the checked one says the group's state.
-    if (info.Kind == ParamKind::kRadioButton && !store.Checked(id)) continue;
+    if (info.Kind == ParamKind::kRadioButton && core.ControlValue(id) == 0) continue;
     std::string value;
     if (info.Kind == ParamKind::kModList) {
       for (int32_t item = 0; item < kModulationSourceCount; ++item) {
-        if ((store.Get(id) >> item & 1) == 0) continue;
+        if ((core.ControlValue(id) >> item & 1) == 0) continue;
         if (!value.empty()) value += ',';
         value += std::to_string(item);
       }
     } else {
-      value = std::to_string(store.Get(id));
+      value = std::to_string(core.ControlValue(id));
     }
     std::string line = "set " + std::string(info.Name);
     if (!value.empty()) line += " " + value;

@@ -65,7 +65,8 @@ void MurmitronCore::Render() {
   pipeline_.Run(Inputs(), *this);
   transport_.Publish(Sound());
   RedrawWaveform();
-  ShowStatus(&RenderStatus::Overdriven, ReachesPeak(PlayBuffer(), PlayLength()),
+  ShowStatus(&RenderStatus::Overdriven,
+             ReachesPeak(transport_.PlayBuffer(), transport_.PlayLength()),
              ParamId::PeakCheckButton);
   ShowStatus(&RenderStatus::Rendering, false, ParamId::RenderingRadioButton);
 }
@@ -104,21 +105,7 @@ void MurmitronCore::RenderAll() {
 
 void MurmitronCore::RedrawWaveform() {
   CopyParameters();
-  session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
-  if (outside_.Window != nullptr) outside_.Window->DrawWave();
-}
-
-void MurmitronCore::ShowWaveformRange(int32_t begin, int32_t end) {
-  session_.View.SetVisibleRange(begin, end);
-  session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
-  if (outside_.Window != nullptr) outside_.Window->DrawWave();
-}
-
-void MurmitronCore::ResizeWaveform(int32_t width, int32_t height) {
-  if (width == session_.View.Width() && height == session_.View.Height()) return;
-  session_.View.Resize(width, height);
-  session_.View.Update(store_, Sound(), pipeline_.Modulators(), pipeline_.Random());
-  if (outside_.Window != nullptr) outside_.Window->DrawWave();
+  waveform_.Redraw();
 }
 
 }  // namespace murmitron

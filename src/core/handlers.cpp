@@ -301,7 +301,7 @@ void MurmitronCore::RunSteps(uint8_t steps) {
   if ((steps & kRestartWithSilence) != 0) {
     restart = store_.Get(ParamId::AdditionalSilenceScrollBar) != 0;
   }
-  if (restart && Playing()) Play();
+  if (restart && transport_.Playing()) Play();
 }
 
 void MurmitronCore::HandleControl(ParamId id) {

@@ -4,7 +4,7 @@
 //   RenderPipeline  the render and what it works in (render_pipeline.h)
 //   SampleSlots     the two loaded samples (sample_slots.h)
 //   Transport       playback of the rendered sound (transport.h)
-//   WaveformView    the waveform view's polyline (waveform_view.h)
+//   WaveformDrawing the waveform view's polyline (waveform_drawing.h)
 //   MidiKeys        note-ons from the MIDI thread (midi_keys.h)
 // The commands that span parts are its methods: the render entry (core.cpp), the control
 // handlers (handlers.cpp), playback and MIDI (playback.cpp), presets (presets.cpp), the sample
@@ -27,7 +27,7 @@
 #include "core/sample_slots.h"
 #include "core/settings_snapshot.h"
 #include "core/transport.h"
-#include "core/waveform_view.h"
+#include "core/waveform_drawing.h"
 #include "files/audio_import.h"
 #include "files/file_errors.h"
 #include "files/finishing.h"
@@ -59,6 +59,9 @@ enum class CurveId : int32_t {
 std::optional<ParamId> LabelControl(LabelId id);
 std::string LabelTextAt(LabelId id, int32_t position);
 
+// The saving format whose button is checked ("Save" and the renderer's default format).
+SaveFormat CheckedSaveFormat(const ParameterStore& store);
+
 class MurmitronCore : private RenderProgress {
  public:
   explicit MurmitronCore(CoreDevices devices = {});
@@ -79,21 +82,14 @@ class MurmitronCore : private RenderProgress {
 
   // ---- The parameter set ----
   // The window binds its controls here; a change the user makes goes into the store, which
-  // runs the control's handler.
+  // runs the control's handler. Reads go through ControlValue.
   ParameterStore& Store() { return store_; }
-  const ParameterStore& Store() const { return store_; }
-  const OscillatorBank& Bank() const { return session_.Bank; }
-  const SequencerPatterns& Patterns() const { return session_.Patterns; }
-  // A curve as the engine reads it, and as the curve editor edits it.
-  const GraphCurve& Curve(CurveId id) const { return DrawnCurveOf(id).Curve(); }
+  // A curve as the curve editor edits it.
   DrawnCurve& EditCurve(CurveId id);
   // A stroke on a curve's editor ended: the sound follows the new curve, as after any change.
   void FinishCurveStroke();
 
   // ---- Rendering ----
-  // The render entry every change calls: nothing while the render-suppress counter is up;
-  // only the waveform view while "Auto Render" is off.
-  void Render();
   // The "Render" command (F4): renders everything again, "Auto Render" or not.
   void RenderAll();
   // Runs a change whose render may wait: a render it asks for is left pending, and the window is
@@ -105,13 +101,11 @@ class MurmitronCore : private RenderProgress {
   // that each command sees the sound of every change made before it.
   void CatchUp();
   bool RenderIsPending() const { return session_.RenderPending; }
-  // The filtered oscillators or the noise changed: the next render renders them again.
-  void MarkOscillatorsStale() { pipeline_.MarkOscillatorsStale(); }
   const SampleBuffer& Sound() const { return pipeline_.Sound(); }
-  // The lamps and the progress bar, and who hears them change (the window; tests counting renders).
-  const RenderStatus& Status() const { return session_.Status; }
+  // Who hears the lamps and the progress bar change (the window; tests counting renders).
   void ListenToStatus(StatusListener listener) { statusListeners_.push_back(std::move(listener)); }
-  // What a control shows: a status control its part of the status, any other its stored value.
+  // What a control shows: a status control its part of the render's status, any other its
+  // stored value.
   int32_t ControlValue(ParamId id) const {
     return session_.Status.Value(id).value_or(store_.Get(id));
   }
@@ -121,9 +115,7 @@ class MurmitronCore : private RenderProgress {
   // SineGeneratorFrequencyBar received the input focus: its label and the sound catch up.
   void RefreshOscillatorFrequency();
 
-  // ---- Oscillator bank and sequencer (sequencer.cpp) ----
-  // The editing controls into the selected oscillator.
-  void StoreOscillatorControls();
+  // ---- Sequencer (sequencer.cpp) ----
   // Moves every step of both patterns by semitones ("+1", "-1", "+12", "-12").
   void Transpose(int32_t semitones);
   // "ToGraph": the sequence as the graphic envelope's curve.
@@ -133,14 +125,8 @@ class MurmitronCore : private RenderProgress {
   void Play();
   void PlayOnce();
   void Stop();
-  bool Playing() const { return transport_.Playing(); }
-  // The sample of the play buffer the device has reached, as its stream reports it; nullopt
-  // while nothing plays.
-  std::optional<int32_t> PlayPosition() const { return transport_.PlayPosition(); }
-  const int16_t* PlayBuffer() const { return transport_.PlayBuffer(); }
-  int32_t PlayLength() const { return transport_.PlayLength(); }
-  // The rate playback runs at, in samples per second.
-  int32_t PlaybackRate() const { return transport_.Rate(); }
+  // Whether it plays, where the device is, the play buffer and the rate it plays at.
+  const Transport& Playback() const { return transport_; }
   const DeviceLists& Devices() const { return session_.Devices; }
   // The row chosen in the wave-out device list, -1 for none (the default device).
   void SelectWaveOutRow(int32_t row);
@@ -153,8 +139,6 @@ class MurmitronCore : private RenderProgress {
 
   // ---- Presets (presets.cpp) ----
   PresetRecord CapturePreset();
-  // Applies a record; renders nothing (the caller renders once afterwards).
-  void ApplyPreset(const PresetRecord& record);
   void NewPreset();
   // Opens and saves a preset file ("Open preset...", "Save preset..." once a name is chosen);
   // the error, if any, is returned.
@@ -170,15 +154,10 @@ class MurmitronCore : private RenderProgress {
   // Puts the settings back and renders as any change does; a playing loop goes on. Rendered
   // now, the sound is the one the snapshot's seed made (the same settings make the same noise).
   void RestoreSettings(const SettingsSnapshot& snapshot);
-  // The seed of the sound last rendered.
-  const RenderSeed& SoundSeed() const { return pipeline_.Seed(); }
 
-  // ---- Sample slots and saving the sound (samples.cpp) ----
+  // ---- Sample slots and saving the sound (samples.cpp, audio_files.cpp) ----
   // What each slot holds, and the name of the file it was read from (cut as a preset stores it).
-  const SampleBuffer& SampleSlot(int32_t slot) const { return slots_.Samples(slot); }
-  const std::string& StoredSampleName(int32_t slot) const { return slots_.StoredName(slot); }
-  // Loads a raw sample file into a slot; no message, no render.
-  void LoadSample(int32_t slot, const std::string& name);
+  const SampleSlots& Slots() const { return slots_; }
   // "Open Sample 1" (F10) and "Open Sample 2" (F12) once a file is chosen: load and render.
   void OpenSample(int32_t slot, const std::string& name);
   // Decodes an audio file into a new raw file in the current directory, loads that into the
@@ -190,35 +169,36 @@ class MurmitronCore : private RenderProgress {
   // "Save" and "Save sample": the sound as last rendered, in the checked saving format, under
   // the first free "Snd" + n name in the current directory; an error goes to the error box.
   void SaveSound();
-  SaveFormat CheckedSaveFormat() const;
   // The sound's pitch, as files that carry one say it: the MIDI key nearest the frequency of the
   // first active oscillator (key 60 when none sounds a pitch).
   RootNote SoundRootNote() const;
   // Writes the sound as last rendered to `path` in `format`. An existing file is replaced only
-  // with `replace`; a name without an extension gets the format's, and is never replaced.
-  FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace);
-  // How ExportSoundAs finishes a file of an export format (the four saving formats never), and
-  // the title the file's tags then give the sound; off until set.
-  void SetExportFinishing(const ExportFinishing& finishing, const std::string& title);
-  // The finishing an export in `format` gets: none for the four saving formats.
-  ExportFinishing FinishingFor(SaveFormat format) const;
+  // with `replace`; a name without an extension gets the format's, and is never replaced. A file
+  // of an export format is finished as `finishing` says and its tags name the sound `title`
+  // (none when empty); the four saving formats refuse any finishing but none.
+  FileResult ExportSoundAs(const std::string& path, SaveFormat format, bool replace,
+                           const ExportFinishing& finishing = {}, const std::string& title = {});
 
-  // ---- Waveform view ----
-  const std::vector<WavePoint>& WavePolyline() const { return session_.View.Polyline(); }
-  // The view's drawing surface took a new size: the polyline is computed again for it, from the
-  // sound and the modulators as the last render or redraw left them.
-  void ResizeWaveform(int32_t width, int32_t height);
-  // Draws samples [begin, end) of the sound across the view from now on (the whole sound when
-  // end <= begin), recomputing the polyline.
-  void ShowWaveformRange(int32_t begin, int32_t end);
+  // ---- Waveform view (waveform_drawing.h) ----
+  WaveformDrawing& Waveform() { return waveform_; }
 
  private:
-  // Tests read the render's records, the slots' samples and the start-up preset through it.
+  // Tests read the render's records, the bank, the patterns and the start-up preset through it.
   friend class CoreProbe;
+  // The core's own helpers that drive it as a user does (the mutation, the sound set-up).
+  friend class CoreInside;
 
-  const DrawnCurve& DrawnCurveOf(CurveId id) const {
-    return id == CurveId::kWaveForm ? waveFormCurve_ : envelopeCurve_;
-  }
+  // The render entry every change calls: nothing while the render-suppress counter is up;
+  // only the waveform view while "Auto Render" is off.
+  void Render();
+  // The filtered oscillators or the noise changed: the next render renders them again.
+  void MarkOscillatorsStale() { pipeline_.MarkOscillatorsStale(); }
+  // The editing controls into the selected oscillator.
+  void StoreOscillatorControls();
+  // Applies a record; renders nothing (the caller renders once afterwards).
+  void ApplyPreset(const PresetRecord& record);
+  // Loads a raw sample file into a slot; no message, no render.
+  void LoadSample(int32_t slot, const std::string& name);
   RenderInputs Inputs();
   void SetLabel(LabelId id, std::string text);
   // The parameter copy alone: the engine's records from the controls (the render runs it).
@@ -272,9 +252,6 @@ class MurmitronCore : private RenderProgress {
     PresetRecord StartupPreset;
     std::string PresetNote;  // what the last preset opened needed saying
     RenderStatus Status;
-    // How exports in the export formats are finished, and the title their tags give the sound.
-    ExportFinishing Finishing;
-    std::string ExportTitle;
   };
 
   // The parts below keep their memory, their helper thread and the window's hooks over a
@@ -289,6 +266,8 @@ class MurmitronCore : private RenderProgress {
   MidiKeys midiKeys_;
   std::vector<StatusListener> statusListeners_;
   Session session_;
+  // Draws the session's view.
+  WaveformDrawing waveform_{session_.View, store_, pipeline_, outside_.Window};
 };
 
 }  // namespace murmitron

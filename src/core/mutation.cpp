@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/core_inside.h"
 #include "engine/note_table.h"
 
 namespace murmitron {
@@ -114,8 +115,7 @@ Variation VaryControls(MurmitronCore& core, const PageSettings& page,
       }
       if (finish) finish();
     }
-    core.MarkOscillatorsStale();
-    core.Render();
+    CoreInside::Render(core, /*oscillatorsChanged=*/true);
     if (LevelLikeBefore(core, before)) break;
   }
   Variation variation;
@@ -195,7 +195,7 @@ bool LevelLikeBefore(MurmitronCore& core, const SoundLevel& before) {
       store.UserSet(ParamId::PostOverdriveScrollBar, post);
       store.UserSet(ParamId::MainVolumeBar, main);
     }
-    core.Render();
+    CoreInside::Render(core, /*oscillatorsChanged=*/false);
   }
 }
 
@@ -205,7 +205,7 @@ Variation MutatePage(MurmitronCore& core, const PageSettings& page, MutationStre
   const double reach = kPitchReachCents[static_cast<size_t>(strength)];
   const ParameterStore& store = core.Store();
   const auto curve = [&] {
-    GraphCurve shape = core.Curve(*page.Curve);
+    GraphCurve shape = core.EditCurve(*page.Curve).Curve();
     for (int32_t i = 0; i < shape.Count; ++i) {
       GraphPoint& point = shape.Points[i];
       const auto moved =
@@ -321,7 +321,8 @@ Variation RandomizePage(MurmitronCore& core, const PageSettings& page, MutationD
           any = any || core.Store().Checked(Offset(ParamId::Oscillator1CheckBox, n));
         }
         if (oscillatorPage && !any) {
-          core.Store().UserSet(Offset(ParamId::Oscillator1CheckBox, core.Bank().Selected), 1);
+          core.Store().UserSet(
+              Offset(ParamId::Oscillator1CheckBox, CoreInside::SelectedOscillator(core)), 1);
         }
       });
 }

@@ -9,7 +9,7 @@ namespace murmitron {
 
 void MurmitronCore::ApplyPlaybackRate() {
   SetLabel(LabelId::FrequencyLabel, "Frequency: " + std::to_string(transport_.Rate()) + "Hz   ");
-  if (Playing()) Play();
+  if (transport_.Playing()) Play();
 }
 
 void MurmitronCore::Play() { transport_.Play(); }

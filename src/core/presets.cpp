@@ -40,7 +40,7 @@ void MurmitronCore::ReloadSample(int32_t slot, const std::string& stored) {
 }
 
 void MurmitronCore::ApplyPreset(const PresetRecord& record) {
-  const bool wasPlaying = Playing();
+  const bool wasPlaying = transport_.Playing();
   Stop();
   ApplySettings(record, {murmitron::StoredSampleName(record, kSlot1),
                          murmitron::StoredSampleName(record, kSlot2)});

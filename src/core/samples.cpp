@@ -47,16 +47,16 @@ void MurmitronCore::ByteSwapSample(int32_t slot) {
   Render();
 }
 
-SaveFormat MurmitronCore::CheckedSaveFormat() const {
+SaveFormat CheckedSaveFormat(const ParameterStore& store) {
   for (const SaveFormatInfo& format : kSaveFormats) {
-    if (format.Button && store_.Checked(*format.Button)) return format.Format;
+    if (format.Button && store.Checked(*format.Button)) return format.Format;
   }
   return kStartSaveFormat;
 }
 
 // The export encodes into a copy, so the sound in memory is the same whatever happens.
 SoundExport MurmitronCore::WriteSound() {
-  return ExportSound(kCurrentDirectory, CheckedSaveFormat(), Sound());
+  return ExportSound(kCurrentDirectory, CheckedSaveFormat(store_), Sound());
 }
 
 void MurmitronCore::SaveSound() {

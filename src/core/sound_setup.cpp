@@ -1,5 +1,7 @@
 #include "core/sound_setup.h"
 
+#include "core/core_inside.h"
+
 namespace murmitron {
 namespace {
 
@@ -18,10 +20,10 @@ void SetControls(MurmitronCore& core, const ControlValues& values) {
 }
 
 void SetOscillator(MurmitronCore& core, int32_t n, const ControlValues& values) {
-  const int32_t shown = core.Bank().Selected;
+  const int32_t shown = CoreInside::SelectedOscillator(core);
   ShowOscillator(core, n);
   SetControls(core, values);
-  core.StoreOscillatorControls();
+  CoreInside::StoreOscillatorControls(core);
   ShowOscillator(core, shown);
 }
 

@@ -129,7 +129,7 @@ Category WithRoom(const Category& category) {
 
 bool Keeps(const Category& category, const MurmitronCore& core, const Measured& sound) {
   return BoundsLeft(WithRoom(category), sound).empty() &&
-         (category.Distorted || !core.Store().Checked(ParamId::PeakCheckButton));
+         (category.Distorted || core.ControlValue(ParamId::PeakCheckButton) == 0);
 }
 
 // Whether the generated sound keeps its bounds, and keeps them rendered again with other noise,

@@ -7,12 +7,16 @@ namespace murmitron {
 ParameterStore::ParameterStore() { Reset(); }
 
 void ParameterStore::Reset() {
-  for (int32_t i = 0; i < kParamCount; ++i) values_[i] = kParamInfo[i].Creation;
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    if (store_slots::kOf[i] != store_slots::kNone)
+      values_[store_slots::kOf[i]] = kParamInfo[i].Creation;
+  }
   renderSuppress_ = 0;
 }
 
 bool ParameterStore::Store(ParamId id, int32_t value) {
-  int32_t& slot = values_[Index(id)];
+  if (!Stored(id)) return false;
+  int32_t& slot = values_[store_slots::kOf[Index(id)]];
   if (slot == value) return false;
   slot = value;
   for (const Listener& observer : observers_) observer(id);
@@ -24,6 +28,7 @@ void ParameterStore::RunHandler(ParamId id) {
 }
 
 void ParameterStore::Set(ParamId id, int32_t value) {
+  if (!Stored(id)) return;
   const ParamInfo& info = Info(id);
   switch (info.Kind) {
     case ParamKind::kScrollBar:

@@ -12,6 +12,28 @@
 
 namespace murmitron {
 
+// The store keeps the settings only. A status control shows the render's state, which lives
+// beside the store (the core's RenderStatus), so it has no value here.
+constexpr bool Stored(ParamId id) { return RoleOf(id) != ParamRole::kStatus; }
+
+namespace store_slots {
+inline constexpr int32_t kNone = -1;
+// Each stored control's place among the store's values, in the table's order; kNone for a status.
+inline constexpr std::array<int32_t, kParamCount> kOf = [] {
+  std::array<int32_t, kParamCount> places{};
+  int32_t next = 0;
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    places[i] = Stored(static_cast<ParamId>(i)) ? next++ : kNone;
+  }
+  return places;
+}();
+inline constexpr int32_t kCount = [] {
+  int32_t count = 0;
+  for (int32_t slot : kOf) count += slot == kNone ? 0 : 1;
+  return count;
+}();
+}  // namespace store_slots
+
 class ParameterStore {
  public:
   using Listener = std::function<void(ParamId)>;
@@ -22,7 +44,11 @@ class ParameterStore {
   // nobody; the handler and the observers stay.
   void Reset();
 
-  int32_t Get(ParamId id) const { return values_[Index(id)]; }
+  // A status control reads as created: what it shows is the core's ControlValue.
+  int32_t Get(ParamId id) const {
+    const int32_t slot = store_slots::kOf[Index(id)];
+    return slot == store_slots::kNone ? Info(id).Creation : values_[slot];
+  }
   bool Checked(ParamId id) const { return Get(id) != 0; }
 
   // A value set by the program:
@@ -32,6 +58,7 @@ class ParameterStore {
   //   handler, unless it was checked already; unchecking runs nothing;
   // - drop-down list: an index outside the items leaves no selection (-1); no handler;
   // - modulation list, menu mark, progress bar: stored; no handler.
+  // A status control is not set here: nothing is stored and no handler runs.
   void Set(ParamId id, int32_t value);
   // A change made by the user: as Set, except that picking a drop-down item and clicking a
   // modulation list run the handler as well.
@@ -57,7 +84,7 @@ class ParameterStore {
   bool Store(ParamId id, int32_t value);
   void RunHandler(ParamId id);
 
-  std::array<int32_t, kParamCount> values_{};
+  std::array<int32_t, store_slots::kCount> values_{};
   Listener handler_;
   std::vector<Listener> observers_;
   int32_t renderSuppress_ = 0;

@@ -70,13 +70,13 @@ std::string KeyRenderer::OpenPresetFile(const std::string& path) {
   base.Record.assign(opened.Bytes.begin(), opened.Bytes.end());
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {
     const std::string stored = murmitron::StoredSampleName(record, slot);
-    if (core_->StoredSampleName(slot).empty() && !stored.empty()) {
-      core_->LoadSample(slot, (folder / BareFileName(stored)).string());
-      if (!core_->StoredSampleName(slot).empty() && StoredByteSwap(record, slot)) {
+    if (core_->Slots().StoredName(slot).empty() && !stored.empty()) {
+      core_->OpenSample(slot, (folder / BareFileName(stored)).string());
+      if (!core_->Slots().StoredName(slot).empty() && StoredByteSwap(record, slot)) {
         core_->ByteSwapSample(slot);
       }
     }
-    const SampleBuffer& samples = core_->SampleSlot(slot);
+    const SampleBuffer& samples = core_->Slots().Samples(slot);
     base.Samples[slot].assign(samples.Samples, samples.Samples + samples.Count);
     base.SampleNames[slot] = stored;
   }
@@ -117,8 +117,7 @@ std::string KeyRenderer::OpenBase(const SoundArchive& base) {
   if (FileResult error = core_->OpenPreset(record)) return error->Text;
   // The samples come back as the program held them (already swapped where the preset said
   // so), whatever the stored names lead to on this machine.
-  for (int32_t slot = 0; slot < kSlotCount; ++slot) core_->LoadSample(slot, files[slot]);
-  core_->MarkOscillatorsStale();
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) core_->OpenSample(slot, files[slot]);
   core_->Store().UserSet(ParamId::AutoRegenerateCheckBox, 1);
   return "";
 }

@@ -43,7 +43,7 @@ bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
   options->Remember();
   // The files' tags call the sound after its preset; an untitled one has no title.
   const QString title = presetName_.empty() ? QString() : QFileInfo(ShownPresetName()).completeBaseName();
-  core_.SetExportFinishing(options->Finishing(), title.toStdString());
+  files_.SetExportFinishing(options->Finishing(), title.toStdString());
   return true;
 }
 

@@ -97,7 +97,7 @@ void EditHistory::Record(const StepName& name) {
 }
 
 void EditHistory::SoundRendered() {
-  if (current_ && !core_.RenderIsPending()) current_->Seed = core_.SoundSeed();
+  if (current_ && !core_.RenderIsPending()) current_->Seed = core_.CaptureSettings().Seed;
 }
 
 void EditHistory::Restore(const Snapshot& snapshot) {

@@ -110,18 +110,25 @@ void FileCommands::ExportSound() {
   const SaveFormat format = kSaveFormats[filter].Format;
   const std::string file = ExportFileName(name, format);
   if (!MayWrite(file)) return;
-  const FileResult error = core_.ExportSoundAs(file, format, /*replace=*/true);
+  // The four saving formats are written as "Save" writes them.
+  const ExportFinishing finishing = IsCommonFormat(format) ? exportFinishing_ : ExportFinishing{};
+  const FileResult error =
+      core_.ExportSoundAs(file, format, /*replace=*/true, finishing, exportTitle_);
   ShowFileError(error, file);
   if (!error) {
     // The filter's name without its patterns: "FLAC (*.flac)" says "FLAC".
     const std::string kind = kSaveFormats[filter].ExportFilter;
     // A finished file's length is no longer the sound's: the note says how it was finished.
-    const ExportFinishing finishing = core_.FinishingFor(format);
     const std::string how = finishing.IsOff() ? std::to_string(core_.Sound().Count) + " samples"
                                               : FinishingSummary(finishing);
     window_.ShowNote("Exported " + file + " (" + kind.substr(0, kind.find(" (")) + ", " + how +
                      ").");
   }
+}
+
+void FileCommands::SetExportFinishing(const ExportFinishing& finishing, const std::string& title) {
+  exportFinishing_ = finishing;
+  exportTitle_ = title;
 }
 
 }  // namespace murmitron

@@ -52,6 +52,9 @@ class FileCommands {
   void ImportAudio(int32_t slot);
   // "Export sound as...": a file written goes to the window's note.
   void ExportSound();
+  // How the export finishes a file of an export format (the four saving formats never), and
+  // the title the file's tags then give the sound; off until set.
+  void SetExportFinishing(const ExportFinishing& finishing, const std::string& title);
   // A file dropped on a slot: a raw file (".smp", or anything the audio library does not
   // recognise) loads as "Open Sample" loads it, any other audio file is imported. Its folder
   // becomes the current directory, as confirming a file dialog makes it.
@@ -74,6 +77,8 @@ class FileCommands {
   CoreWindow& window_;
   // The file names the dialogs remember between uses.
   std::string openSampleName_, openPresetName_, savePresetName_, importAudioName_, exportSoundName_;
+  ExportFinishing exportFinishing_;
+  std::string exportTitle_;
 };
 
 }  // namespace murmitron

@@ -158,7 +158,7 @@ void MainWindow::BuildShell(QWidget* client) {
 
   renderRow_ = new RenderRow(
       widgets_, client, [this] { Guarded([this] { core_.RenderAll(); }); },
-      [this] { return QString::fromStdString(PlaybackRateNote(core_.PlaybackRate())); });
+      [this] { return QString::fromStdString(PlaybackRateNote(core_.Playback().Rate())); });
   column->addLayout(renderRow_->Layout());
 
   auto* bottom = new QHBoxLayout;
@@ -377,7 +377,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   Guarded([this] {
-    if (core_.Playing()) core_.Stop();
+    if (core_.Playback().Playing()) core_.Stop();
   });
   event->accept();
 }

@@ -36,8 +36,8 @@ QSize SamplePicture::sizeHint() const { return {kHintWidth, kHintHeight}; }
 QSize SamplePicture::minimumSizeHint() const { return {kSmallest, kSmallest}; }
 
 void SamplePicture::Refresh() {
-  const SampleBuffer& samples = core_.SampleSlot(slot_);
-  const QString name = QString::fromStdString(BareFileName(core_.StoredSampleName(slot_)));
+  const SampleBuffer& samples = core_.Slots().Samples(slot_);
+  const QString name = QString::fromStdString(BareFileName(core_.Slots().StoredName(slot_)));
   if (samples.Count == 0) {
     setToolTip(tr("Sample %1: empty").arg(slot_ + 1));
   } else {
@@ -55,7 +55,7 @@ void SamplePicture::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(palette().color(QPalette::Mid));
   painter.setBrush(palette().color(QPalette::Base));
   painter.drawRect(0, 0, width() - 1, height() - 1);
-  const SampleBuffer& samples = core_.SampleSlot(slot_);
+  const SampleBuffer& samples = core_.Slots().Samples(slot_);
   const int inner = width() - 2;
   const int middle = height() / 2;
   const double reach = (height() - 2) / 2.0;

@@ -184,7 +184,7 @@ void SoundViews::Redraw() {
 void SoundViews::RangeChanged() {
   drawing_ = true;
   const bool whole = marks_.Range.Fitted();
-  core_.ShowWaveformRange(whole ? 0 : marks_.Range.Begin(), whole ? 0 : marks_.Range.End());
+  core_.Waveform().ShowRange(whole ? 0 : marks_.Range.Begin(), whole ? 0 : marks_.Range.End());
   drawing_ = false;
   if (!marks_.Cursor) spectrumCache_.reset();
   Redraw();
@@ -220,7 +220,7 @@ void SoundViews::SetCursor(std::optional<double> sample) {
 }
 
 void SoundViews::FollowPlayback() {
-  const std::optional<int32_t> playing = core_.PlayPosition();
+  const std::optional<int32_t> playing = core_.Playback().PlayPosition();
   if (playing == marks_.Playing) return;
   marks_.Playing = playing;
   Redraw();

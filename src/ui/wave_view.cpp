@@ -26,7 +26,7 @@ WaveView::WaveView(MurmitronCore& core, QWidget* parent) : QWidget(parent), core
 
 QSize WaveView::sizeHint() const { return {kWaveViewWidth, kWaveViewHeight}; }
 
-void WaveView::resizeEvent(QResizeEvent* /*event*/) { core_.ResizeWaveform(width(), height()); }
+void WaveView::resizeEvent(QResizeEvent* /*event*/) { core_.Waveform().Resize(width(), height()); }
 
 void WaveView::paintEvent(QPaintEvent* /*event*/) {
   const int w = width();
@@ -43,7 +43,7 @@ void WaveView::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(kCentreLineColour);
   painter.drawLine(1, middle, w - 2, middle);
 
-  const std::vector<WavePoint>& points = core_.WavePolyline();
+  const std::vector<WavePoint>& points = core_.Waveform().Polyline();
   if (points.empty()) return;
   QPolygon line;
   line.reserve(static_cast<int>(points.size()) + 1);

@@ -16,8 +16,8 @@ class WaveView : public QWidget {
   Q_OBJECT
 
  public:
-  // Reads core.WavePolyline() at every paint; the window calls update() after each redraw. The
-  // view starts at the start size's surface and grows with the window; the core computes the
+  // Reads core.Waveform().Polyline() at every paint; the window calls update() after each redraw.
+  // The view starts at the start size's surface and grows with the window; the core computes the
   // polyline for the size it has.
   WaveView(MurmitronCore& core, QWidget* parent);
   QSize sizeHint() const override;

@@ -17,6 +17,7 @@
 #include "audio/rtaudio_wave_out.h"
 #include "audio/rtmidi_input.h"
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "jack_server.h"
 
 namespace murmitron {
@@ -78,8 +79,8 @@ TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
   core.Start();
   std::vector<int32_t> retunes;  // the oscillators' frequency at each render
   core.ListenToStatus([&](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Status().Rendering) {
-      retunes.push_back(core.Bank().Oscillators[0].Frequency);
+    if (id == ParamId::RenderingRadioButton && CoreProbe::Status(core).Rendering) {
+      retunes.push_back(CoreProbe::Bank(core).Oscillators[0].Frequency);
     }
   });
 
@@ -105,7 +106,7 @@ TEST_F(MidiDeviceTest, NoteOnsFromAJackKeyboardRetuneTheCoreInOrderOfArrival) {
   keys.erase(keys.begin(), std::find_if(keys.begin(), keys.end(),
                                         [&](int32_t hz) { return hz != probeFrequency; }));
   EXPECT_EQ(keys, (std::vector<int32_t>{262, 440, 523}));
-  for (const OscillatorParams& oscillator : core.Bank().Oscillators) {
+  for (const OscillatorParams& oscillator : CoreProbe::Bank(core).Oscillators) {
     EXPECT_EQ(oscillator.Frequency, 523);
   }
   // Nothing but the note-ons woke the window (the last wake may trail its key).
@@ -126,7 +127,7 @@ TEST(MidiAfterServerRestartTest, TheMidiInputComesBackWithTheAudio) {
   core.Start();
   core.Store().UserSet(ParamId::Oscillator1CheckBox, 1);
   core.Play();
-  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(core.Playback().Playing());
 
   server.reset();
   server = std::make_unique<JackServer>();
@@ -138,7 +139,7 @@ TEST(MidiAfterServerRestartTest, TheMidiInputComesBackWithTheAudio) {
     std::this_thread::sleep_for(kProbeInterval);
   }
   core.Play();
-  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(core.Playback().Playing());
   ASSERT_FALSE(wave.Lost());
 
   RtMidiOut keyboard(RtMidi::UNIX_JACK, kKeyboardClient);
@@ -148,7 +149,7 @@ TEST(MidiAfterServerRestartTest, TheMidiInputComesBackWithTheAudio) {
   keyboard.sendMessage(&note);
   const int32_t a440 = NoteFrequency(69 + 1);
   const auto heard = std::chrono::steady_clock::now() + kHangGuard;
-  while (core.Bank().Oscillators[0].Frequency != a440) {
+  while (CoreProbe::Bank(core).Oscillators[0].Frequency != a440) {
     ASSERT_LT(std::chrono::steady_clock::now(), heard) << "the note never arrived";
     std::this_thread::sleep_for(kProbeInterval);
     core.ProcessMidiKeys();
@@ -171,7 +172,7 @@ TEST_F(MidiDeviceTest, AKeyboardThatComesBackPlaysAgain) {
     const int32_t frequency = NoteFrequency(key + 1);
     const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
     Message note = {0x90, key, 100};
-    while (core.Bank().Oscillators[0].Frequency != frequency) {
+    while (CoreProbe::Bank(core).Oscillators[0].Frequency != frequency) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "key " << int{key} << " unheard";
       keyboard->sendMessage(&note);
       std::this_thread::sleep_for(kProbeInterval);

@@ -31,7 +31,8 @@ using PlaybackDeviceTest = JackTest;
 
 // The block the core hands the device: the play buffer without its last two samples.
 std::vector<int16_t> PlayedBlock(MurmitronCore& core) {
-  return {core.PlayBuffer(), core.PlayBuffer() + core.PlayLength() - 2};
+  return {core.Playback().PlayBuffer(),
+          core.Playback().PlayBuffer() + core.Playback().PlayLength() - 2};
 }
 
 TEST_F(PlaybackDeviceTest, TheLoopIsHeardSampleForSampleAndARefreshWithoutAStop) {
@@ -47,7 +48,7 @@ TEST_F(PlaybackDeviceTest, TheLoopIsHeardSampleForSampleAndARefreshWithoutAStop)
   JackRecorder recorder(kRecordingCapacity);
   ASSERT_TRUE(recorder.Active());
   core.Play();
-  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(core.Playback().Playing());
   ASSERT_TRUE(recorder.ListenToProgram());
   ASSERT_TRUE(recorder.WaitFor(kLoopsHeard * loop));
 
@@ -57,7 +58,7 @@ TEST_F(PlaybackDeviceTest, TheLoopIsHeardSampleForSampleAndARefreshWithoutAStop)
   const std::vector<int16_t> second = PlayedBlock(core);
   ASSERT_EQ(second.size(), loop);
   ASSERT_NE(second, first);
-  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(core.Playback().Playing());
   ASSERT_TRUE(recorder.WaitFor(recorder.Count() + kLoopsHeard * loop));
   const std::vector<float> heard = recorder.Recording(recorder.Count());
   core.Stop();

@@ -64,7 +64,8 @@ TEST_F(Variations, ChangesGiveWhatTheSameChangesGiveInTheWindow) {
   store.UserSet(P::SaveTypeWAVRadioButton, 1);
   store.UserSet(P::AutoRegenerateCheckBox, 1);
   bool taken = false;
-  ASSERT_FALSE(WriteSoundFile("window.wav", core.CheckedSaveFormat(), core.Sound(), false, taken));
+  ASSERT_FALSE(
+      WriteSoundFile("window.wav", CheckedSaveFormat(core.Store()), core.Sound(), false, taken));
   ASSERT_FALSE(core.SavePreset("window"));
 
   EXPECT_EQ(ReadBytes("variation.wav"), ReadBytes("window.wav"));

@@ -31,7 +31,7 @@ class AudioFilesTest : public ::testing::Test {
   }
 
   std::vector<int16_t> Slot(int32_t slot) const {
-    const SampleBuffer& buffer = core.SampleSlot(slot);
+    const SampleBuffer& buffer = core.Slots().Samples(slot);
     return {buffer.Samples, buffer.Samples + buffer.Count};
   }
 
@@ -48,7 +48,7 @@ TEST_F(AudioFilesTest, AnImportIsLoadedFromTheRawFileItWrote) {
   const AudioImport result = core.ImportAudio(kSlot2, "tone.wav");
   ASSERT_FALSE(result.Error) << result.Error->Text;
   EXPECT_EQ(Slot(kSlot2), samples);
-  EXPECT_EQ(core.StoredSampleName(kSlot2), dir_ + "/tone.smp");
+  EXPECT_EQ(core.Slots().StoredName(kSlot2), dir_ + "/tone.smp");
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "tone.smp");
   ASSERT_EQ(window.Notes.size(), 1u);
   EXPECT_EQ(window.Notes[0], "tone.wav imported as tone.smp (1000 samples at 44100 Hz).");
@@ -58,18 +58,18 @@ TEST_F(AudioFilesTest, AnImportIsLoadedFromTheRawFileItWrote) {
   window.DialogAnswer = dir_ + "/tone.wav";
   files.ImportAudio(kSlot1);
   EXPECT_EQ(window.Dialogs.back().first, FileDialogKind::kImportAudio);
-  EXPECT_EQ(core.StoredSampleName(kSlot1), dir_ + "/tone-1.smp");
+  EXPECT_EQ(core.Slots().StoredName(kSlot1), dir_ + "/tone-1.smp");
   EXPECT_EQ(Slot(kSlot1), samples);
 }
 
 TEST_F(AudioFilesTest, AFileThatCannotBeDecodedChangesNothingAndIsNamed) {
   LoadSlot(core, kSlot1, {5, 6, 7});
-  const std::string loaded = core.StoredSampleName(kSlot1);
+  const std::string loaded = core.Slots().StoredName(kSlot1);
   WriteBytes("broken.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34, 1});
   const std::vector<std::string> before = FolderEntries(".");
   EXPECT_TRUE(core.ImportAudio(kSlot1, "broken.flac").Error);
   EXPECT_EQ(Slot(kSlot1), (std::vector<int16_t>{5, 6, 7}));
-  EXPECT_EQ(core.StoredSampleName(kSlot1), loaded);
+  EXPECT_EQ(core.Slots().StoredName(kSlot1), loaded);
   EXPECT_EQ(FolderEntries("."), before);
   ASSERT_EQ(window.Errors.size(), 1u);
   EXPECT_TRUE(window.Errors[0].starts_with("Cannot import broken.flac: ")) << window.Errors[0];

@@ -148,7 +148,7 @@ TEST_F(PerformTest, EveryButtonRunsItsOwnCommand) {
   for (CurveId id : {CurveId::kWaveForm, CurveId::kEnvelope}) {
     const std::string box = id == CurveId::kWaveForm ? "WaveFormGraphBox." : "EnvelopeGraphBox.";
     const CurveId other = id == CurveId::kWaveForm ? CurveId::kEnvelope : CurveId::kWaveForm;
-    const GraphCurve untouched = core_.Curve(other);
+    const GraphCurve untouched = CoreProbe::Curve(core_, other);
     // A sloped curve, so that every edit shows.
     DrawnCurve& curve = core_.EditCurve(id);
     curve.Clear();
@@ -165,9 +165,9 @@ TEST_F(PerformTest, EveryButtonRunsItsOwnCommand) {
       if (name.ends_with("ReverseButton")) expected.Reverse();
       if (name.ends_with("ResetButton")) expected.Reset();
       Press(name.c_str());
-      EXPECT_EQ(core_.Curve(id).Count, expected.Curve().Count);
-      EXPECT_EQ(core_.Curve(id).Points, expected.Curve().Points);
-      EXPECT_EQ(core_.Curve(other).Points, untouched.Points);
+      EXPECT_EQ(CoreProbe::Curve(core_, id).Count, expected.Curve().Count);
+      EXPECT_EQ(CoreProbe::Curve(core_, id).Points, expected.Curve().Points);
+      EXPECT_EQ(CoreProbe::Curve(core_, other).Points, untouched.Points);
     }
   }
 
@@ -175,9 +175,9 @@ TEST_F(PerformTest, EveryButtonRunsItsOwnCommand) {
   renders_ = 0;
   Press("RegenerateButton");
   EXPECT_EQ(renders_, 1);
-  const GraphCurve before = core_.Curve(CurveId::kEnvelope);
+  const GraphCurve before = CoreProbe::Curve(core_, CurveId::kEnvelope);
   Press("ToGraphButton");
-  EXPECT_NE(core_.Curve(CurveId::kEnvelope).Points, before.Points);
+  EXPECT_NE(CoreProbe::Curve(core_, CurveId::kEnvelope).Points, before.Points);
 }
 
 TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
@@ -195,8 +195,8 @@ TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
   EXPECT_EQ(core_.Store().Get(P::SamplesVolumeBar), 40);
   // The drop-down list ran its handler, as the user's pick does: the custom length is off.
   EXPECT_FALSE(CoreProbe::CustomLengthEnabled(core_));
-  EXPECT_EQ(core_.Bank().Selected, 1);
-  EXPECT_EQ(core_.Bank().Oscillators[1].Active, 1);
+  EXPECT_EQ(CoreProbe::Bank(core_).Selected, 1);
+  EXPECT_EQ(CoreProbe::Bank(core_).Oscillators[1].Active, 1);
 }
 
 // The mark follows its menu command: a change of the mark swaps the slot's bytes, a mark that
@@ -204,7 +204,7 @@ TEST_F(PerformTest, ChangesRenderOnceWhenAutoRenderComesBackOn) {
 TEST_F(PerformTest, AByteSwapMarkChangesThroughItsCommand) {
   LoadSlot(core_, kSlot1, {0x0102, 0x0304});
   auto slot = [this] {
-    const SampleBuffer& samples = core_.SampleSlot(kSlot1);
+    const SampleBuffer& samples = core_.Slots().Samples(kSlot1);
     return std::vector<int16_t>(samples.Samples, samples.Samples + samples.Count);
   };
   const std::vector<int16_t> swapped = {0x0201, 0x0403};

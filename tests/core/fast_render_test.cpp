@@ -48,16 +48,17 @@ std::unique_ptr<MurmitronCore> Render(const Build& build, bool straightforward) 
 void ExpectSameSound(const Build& build) {
   const auto expected = Render(build, true);
   const auto actual = Render(build, false);
-  ASSERT_EQ(actual->PlayLength(), expected->PlayLength());
-  ASSERT_GT(expected->PlayLength(), 0);
+  ASSERT_EQ(actual->Playback().PlayLength(), expected->Playback().PlayLength());
+  ASSERT_GT(expected->Playback().PlayLength(), 0);
   int32_t worst = 0;
   int32_t loud = 0;
-  for (int32_t i = 0; i < expected->PlayLength(); ++i) {
-    worst = std::max(worst, std::abs(actual->PlayBuffer()[i] - expected->PlayBuffer()[i]));
-    if (std::abs(expected->PlayBuffer()[i]) > 1000) ++loud;
+  for (int32_t i = 0; i < expected->Playback().PlayLength(); ++i) {
+    worst = std::max(
+        worst, std::abs(actual->Playback().PlayBuffer()[i] - expected->Playback().PlayBuffer()[i]));
+    if (std::abs(expected->Playback().PlayBuffer()[i]) > 1000) ++loud;
   }
   EXPECT_LE(worst, 1);
-  EXPECT_GT(loud, expected->PlayLength() / 10) << "the patch should make a sound";
+  EXPECT_GT(loud, expected->Playback().PlayLength() / 10) << "the patch should make a sound";
   EXPECT_EQ(CoreProbe::Random(*actual).RandomSeed, CoreProbe::Random(*expected).RandomSeed);
 }
 
@@ -96,9 +97,10 @@ TEST(FastRenderTest, SavedReferencePresetsOpenToTheBuiltSound) {
     CoreProbe::ResetRandom(built);
     built.RenderAll();
     opened.RenderAll();
-    ASSERT_EQ(opened.PlayLength(), built.PlayLength());
-    EXPECT_TRUE(std::equal(built.PlayBuffer(), built.PlayBuffer() + built.PlayLength(),
-                           opened.PlayBuffer()));
+    ASSERT_EQ(opened.Playback().PlayLength(), built.Playback().PlayLength());
+    EXPECT_TRUE(std::equal(built.Playback().PlayBuffer(),
+                           built.Playback().PlayBuffer() + built.Playback().PlayLength(),
+                           opened.Playback().PlayBuffer()));
   }
 }
 

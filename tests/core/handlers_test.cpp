@@ -32,14 +32,14 @@ class Rig {
     core.Start();
     core.Play();
     core.ListenToStatus([this](ParamId id) {
-      if (id != P::RenderingRadioButton || !core.Status().Rendering) return;
+      if (id != P::RenderingRadioButton || !CoreProbe::Status(core).Rendering) return;
       starts.push_back({watched ? core.Label(*watched) : std::string(),
                         CoreProbe::OscillatorsStale(core), SelectedRecord()});
     });
   }
   int32_t Opens() const { return static_cast<int32_t>(waveOut.Opens.size()); }
   const OscillatorParams& SelectedRecord() const {
-    return core.Bank().Oscillators[core.Bank().Selected];
+    return CoreProbe::Bank(core).Oscillators[CoreProbe::Bank(core).Selected];
   }
   // The oscillator re-render flag comes down only with a render: a whole one, as the "Render"
   // command makes, which is then forgotten.
@@ -137,7 +137,7 @@ TEST(HandlersTest, EachControlRunsItsStepsInOrder) {
   for (const StepCase& c : kStepCases) {
     SCOPED_TRACE(Info(c.Control).Name);
     Rig rig;
-    ASSERT_TRUE(rig.core.Playing());
+    ASSERT_TRUE(rig.core.Playback().Playing());
     rig.watched = c.Label;
     rig.LowerTheFlag();
     rig.LeaveAnEditUnstored();
@@ -172,7 +172,7 @@ TEST(HandlersTest, FeedBackSwitchRestartsOnlyWithAdditionalSilence) {
   rig.core.Store().UserSet(P::FeedBackActiveCheckBox, 1);
   // The render restarts for the longer sound, then the handler once more.
   EXPECT_EQ(rig.Opens() - opens, 2);
-  EXPECT_TRUE(rig.core.Playing());
+  EXPECT_TRUE(rig.core.Playback().Playing());
 }
 
 // A preset load moves bars with the counter raised: labels follow, nothing renders, and the
@@ -193,7 +193,7 @@ TEST(HandlersTest, HeldBackRendersStillUpdateLabelsAndFlags) {
   EXPECT_EQ(rig.core.Label(L::SilenceLengthLabel), "Length: 0.454s, 20K    ");
   EXPECT_EQ(rig.core.Label(L::Env1AmplitudeLabel), "Amplitude: 50.0  ");
   EXPECT_TRUE(CoreProbe::OscillatorsStale(rig.core));
-  EXPECT_EQ(rig.core.Bank().Oscillators[0].Shape, 1024);
+  EXPECT_EQ(CoreProbe::Bank(rig.core).Oscillators[0].Shape, 1024);
   EXPECT_EQ(rig.Opens() - opens, 1);
 }
 
@@ -230,13 +230,13 @@ TEST(HandlersTest, LengthChoiceEnablesTheSilenceLengthBarOnlyForCustom) {
   rig.core.Store().UserSet(P::SampleLengthComboBox, 0);
   EXPECT_FALSE(CoreProbe::CustomLengthEnabled(rig.core));
   // An empty slot 1 gives an empty sound, which does not play.
-  EXPECT_EQ(rig.core.PlayLength(), 0);
-  EXPECT_FALSE(rig.core.Playing());
+  EXPECT_EQ(rig.core.Playback().PlayLength(), 0);
+  EXPECT_FALSE(rig.core.Playback().Playing());
   rig.core.Store().UserSet(P::SampleLengthComboBox, 1);
   EXPECT_FALSE(CoreProbe::CustomLengthEnabled(rig.core));
   rig.core.Store().UserSet(P::SampleLengthComboBox, 2);
   EXPECT_TRUE(CoreProbe::CustomLengthEnabled(rig.core));
-  EXPECT_EQ(rig.core.PlayLength(), 10240);
+  EXPECT_EQ(rig.core.Playback().PlayLength(), 10240);
 }
 
 TEST(HandlersTest, ViewAndPlaybackControlsReachTheirOwnHandlers) {

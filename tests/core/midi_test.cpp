@@ -33,13 +33,13 @@ class MidiTest : public ::testing::Test {
 
   void ExpectAllFrequencies(int32_t hz) {
     for (int32_t i = 0; i < kOscillatorCount; ++i) {
-      EXPECT_EQ(core.Bank().Oscillators[i].Frequency, hz) << "oscillator " << i;
+      EXPECT_EQ(CoreProbe::Bank(core).Oscillators[i].Frequency, hz) << "oscillator " << i;
     }
   }
 
   void ExpectUntouched() {
     for (int32_t i = 0; i < kOscillatorCount; ++i) {
-      EXPECT_EQ(core.Bank().Oscillators[i].Frequency, 1000 + i) << "oscillator " << i;
+      EXPECT_EQ(CoreProbe::Bank(core).Oscillators[i].Frequency, 1000 + i) << "oscillator " << i;
     }
     EXPECT_EQ(renders, 0);
   }
@@ -62,8 +62,8 @@ TEST_F(MidiTest, NoteOnRetunesAllTenOscillatorsOnTheInterfaceThread) {
 
   core.ProcessMidiKeys();
   ExpectAllFrequencies(440);
-  EXPECT_EQ(core.Bank().Oscillators[3].Volume, 4096);
-  EXPECT_EQ(core.Bank().Oscillators[3].RelativeFrequency, 2000);
+  EXPECT_EQ(CoreProbe::Bank(core).Oscillators[3].Volume, 4096);
+  EXPECT_EQ(CoreProbe::Bank(core).Oscillators[3].RelativeFrequency, 2000);
   EXPECT_EQ(core.Store().Get(ParamId::SineGeneratorFrequencyBar), 440);
   EXPECT_EQ(renders, 1);
   EXPECT_FALSE(CoreProbe::OscillatorsStale(core));
@@ -92,7 +92,7 @@ TEST_F(MidiTest, KeysOutsideTheMidiRangeAreIgnored) {
   EXPECT_EQ(window.Wakes, 1);
   core.ProcessMidiKeys();
   EXPECT_EQ(renders, 1);
-  EXPECT_EQ(core.Bank().Oscillators[kOscillatorCount - 1].Frequency, 12545);
+  EXPECT_EQ(CoreProbe::Bank(core).Oscillators[kOscillatorCount - 1].Frequency, 12545);
 }
 
 TEST_F(MidiTest, NoteOnWithVelocityZeroCounts) {
@@ -174,7 +174,7 @@ TEST(FoldedRendersTest, ABurstOfKeysAndBarChangesEndsAsInOrderHandlingWithOneRen
   };
   auto countRenders = [](MurmitronCore& core, int32_t& renders) {
     core.ListenToStatus([&core, &renders](ParamId id) {
-      if (id == ParamId::RenderingRadioButton && core.Status().Rendering) ++renders;
+      if (id == ParamId::RenderingRadioButton && CoreProbe::Status(core).Rendering) ++renders;
     });
   };
 
@@ -211,14 +211,16 @@ TEST(FoldedRendersTest, ABurstOfKeysAndBarChangesEndsAsInOrderHandlingWithOneRen
   for (size_t i = 0; i < kLabelCount; ++i) {
     EXPECT_EQ(folded.Label(static_cast<LabelId>(i)), inOrder.Label(static_cast<LabelId>(i)));
   }
-  EXPECT_EQ(folded.Bank().Oscillators, inOrder.Bank().Oscillators);
+  EXPECT_EQ(CoreProbe::Bank(folded).Oscillators, CoreProbe::Bank(inOrder).Oscillators);
   const SampleBuffer& a = folded.Sound();
   const SampleBuffer& b = inOrder.Sound();
   ASSERT_EQ(a.Count, b.Count);
   EXPECT_TRUE(std::equal(a.Samples, a.Samples + a.Count, b.Samples));
   EXPECT_EQ(
-      std::vector<int16_t>(folded.PlayBuffer(), folded.PlayBuffer() + folded.PlayLength()),
-      std::vector<int16_t>(inOrder.PlayBuffer(), inOrder.PlayBuffer() + inOrder.PlayLength()));
+      std::vector<int16_t>(folded.Playback().PlayBuffer(),
+                           folded.Playback().PlayBuffer() + folded.Playback().PlayLength()),
+      std::vector<int16_t>(inOrder.Playback().PlayBuffer(),
+                           inOrder.Playback().PlayBuffer() + inOrder.Playback().PlayLength()));
 }
 
 }  // namespace

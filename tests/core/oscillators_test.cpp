@@ -32,11 +32,11 @@ TEST_F(OscillatorSwitchTest, StoresTheShownOscillatorBeforeShowingTheChosenOne) 
   Choose(1);
   EXPECT_EQ(core_.Store().Get(P::SineGeneratorShapeBar), 1024);
   Choose(2);
-  EXPECT_EQ(core_.Bank().Selected, 1);
+  EXPECT_EQ(CoreProbe::Bank(core_).Selected, 1);
   EXPECT_EQ(core_.Store().Get(P::SineGeneratorShapeBar), 500);
   EXPECT_EQ(core_.Label(LabelId::ShapeLabel), "Shape: 0.488   ");
-  EXPECT_EQ(core_.Bank().Oscillators[0].Shape, 1024);
-  EXPECT_EQ(core_.Bank().Oscillators[1].Shape, 500);
+  EXPECT_EQ(CoreProbe::Bank(core_).Oscillators[0].Shape, 1024);
+  EXPECT_EQ(CoreProbe::Bank(core_).Oscillators[1].Shape, 500);
   // Auto Render is on, yet choosing another oscillator changes no sound.
   EXPECT_EQ(renders_, 0);
 }
@@ -52,7 +52,7 @@ TEST_F(OscillatorSwitchTest, ShowsEveryFieldOfTheChosenRecord) {
        {P::OscillatorFilteredCheckBox, 0},
        {P::OscillatorSawRadioButton, 1},
        {P::SineGeneratorShapeModulationBox, SourceBit(kSourceEnv1) | SourceBit(kSourceLfo1)}});
-  const OscillatorParams& p = core_.Bank().Oscillators[3];
+  const OscillatorParams& p = CoreProbe::Bank(core_).Oscillators[3];
   ASSERT_EQ(p.WaveType, kWaveSaw);
   // A whole render brings the re-render flag down; it is not counted.
   core_.RenderAll();
@@ -83,8 +83,8 @@ TEST_F(OscillatorSwitchTest, ShowsEveryFieldOfTheChosenRecord) {
 TEST_F(OscillatorSwitchTest, ActiveBoxesBelongToTheirOwnOscillator) {
   Choose(2);
   core_.Store().UserSet(P::Oscillator5CheckBox, 1);
-  EXPECT_EQ(core_.Bank().Oscillators[4].Active, 1);
-  EXPECT_EQ(core_.Bank().Oscillators[1].Active, 0);
+  EXPECT_EQ(CoreProbe::Bank(core_).Oscillators[4].Active, 1);
+  EXPECT_EQ(CoreProbe::Bank(core_).Oscillators[1].Active, 0);
   EXPECT_EQ(renders_, 1);
 }
 
@@ -92,7 +92,7 @@ TEST_F(OscillatorSwitchTest, AnOscillatorNumberOutsideTheBankChangesNothing) {
   core_.Store().Set(P::SineGeneratorShapeBar, 700);
   CoreProbe::SelectOscillator(core_, 10);
   CoreProbe::SelectOscillator(core_, -1);
-  EXPECT_EQ(core_.Bank().Selected, 0);
+  EXPECT_EQ(CoreProbe::Bank(core_).Selected, 0);
   EXPECT_EQ(core_.Store().Get(P::SineGeneratorShapeBar), 700);
 }
 

@@ -59,7 +59,7 @@ TEST_F(ParameterCopyTest, ControlsReachTheSourcesInEngineUnits) {
   EXPECT_EQ(CoreProbe::Modulators(core).Envelopes[1].Amplitude, 32768);
   EXPECT_EQ(CoreProbe::Modulators(core).Envelopes[2].Attack, 0);
   EXPECT_EQ(CoreProbe::Modulators(core).Lfos[2].Frequency, 32);
-  EXPECT_EQ(CoreProbe::Modulators(core).Graph, &core.Curve(CurveId::kEnvelope));
+  EXPECT_EQ(CoreProbe::Modulators(core).Graph, &CoreProbe::Curve(core, CurveId::kEnvelope));
 }
 
 TEST_F(ParameterCopyTest, LfoKindStaysWhileNeitherButtonIsChecked) {
@@ -103,25 +103,25 @@ TEST_F(ParameterCopyTest, CustomWaveSamplesTheWaveformCurveInSixteenBits) {
 TEST_F(ParameterCopyTest, BothPatternsReachTheStepsWithTheShownOneStoredFirst) {
   Set(ParamId::Note6ComboBox, 12);
   Set(ParamId::Pattern2RadioButton, 1);
-  ASSERT_EQ(core.Patterns().Current, 1);
+  ASSERT_EQ(CoreProbe::Patterns(core).Current, 1);
   Set(ParamId::Note3ComboBox, 70);
   Set(ParamId::Note3PortamentoCheckBox, 1);
   CoreProbe::CopyParameters(core);
   EXPECT_EQ(CoreProbe::Modulators(core).Steps[5].Note, 12);
   EXPECT_EQ(CoreProbe::Modulators(core).Steps[16 + 2].Note, 70);
   EXPECT_EQ(CoreProbe::Modulators(core).Steps[16 + 2].Portamento, 1);
-  EXPECT_EQ(core.Patterns().Patterns[1][2].Note, 70);
+  EXPECT_EQ(CoreProbe::Patterns(core).Patterns[1][2].Note, 70);
 }
 
 TEST_F(ParameterCopyTest, SelectedOscillatorTakesTheEditingControlsUnlessSuppressed) {
   Set(ParamId::SineGeneratorFrequencyBar, 1234);
   CoreProbe::CopyParameters(core);
-  EXPECT_EQ(core.Bank().Oscillators[0].Frequency, 1234);
+  EXPECT_EQ(CoreProbe::Bank(core).Oscillators[0].Frequency, 1234);
 
   Set(ParamId::SineGeneratorFrequencyBar, 99);
   RenderSuppressor quiet(core.Store());
   CoreProbe::CopyParameters(core);
-  EXPECT_EQ(core.Bank().Oscillators[0].Frequency, 1234);
+  EXPECT_EQ(CoreProbe::Bank(core).Oscillators[0].Frequency, 1234);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class PlaybackTest : public ::testing::Test {
     catalog.WaveOut = {{"Default", -1}, {"Card A", 0}, {"Card C", 2}};
     core.Start();
     RenderSoundOfLength(core, kSoundLength);
-    EXPECT_EQ(core.PlayLength(), kSoundLength);
+    EXPECT_EQ(core.Playback().PlayLength(), kSoundLength);
     window.ChangedLabels.clear();
   }
 
@@ -47,10 +47,10 @@ TEST_F(PlaybackTest, PlayLoopsThePlayBufferInPlaceWithoutItsLastTwoSamples) {
   EXPECT_EQ(wave.Opens[0].Rate, 22050);
   EXPECT_TRUE(wave.Opens[0].AllowSynchronous);
   ASSERT_EQ(wave.Submits.size(), 1u);
-  EXPECT_EQ(wave.Submits[0].Data, core.PlayBuffer());
+  EXPECT_EQ(wave.Submits[0].Data, core.Playback().PlayBuffer());
   EXPECT_EQ(wave.Submits[0].Bytes, 196);
   EXPECT_EQ(wave.Submits[0].RepeatCount, kEndlessRepeat);
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
   EXPECT_TRUE(window.Messages.empty());
 }
 
@@ -62,7 +62,7 @@ TEST_F(PlaybackTest, PlayOncePlaysOnceAndRefusesSynchronousDrivers) {
   ASSERT_EQ(wave.Submits.size(), 1u);
   EXPECT_EQ(wave.Submits[0].Bytes, 196);
   EXPECT_EQ(wave.Submits[0].RepeatCount, 1u);
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
 }
 
 TEST_F(PlaybackTest, RateIsFiveTimesTheFrequencyBar) {
@@ -85,10 +85,10 @@ TEST_F(PlaybackTest, SoundsShorterThanFourSamplesNeverStart) {
     MurmitronCore fresh{{.WaveOut = &device}};
     fresh.Start();
     RenderSoundOfLength(fresh, c.Length);
-    ASSERT_EQ(fresh.PlayLength(), c.Length);
+    ASSERT_EQ(fresh.Playback().PlayLength(), c.Length);
     fresh.Play();
     fresh.PlayOnce();
-    EXPECT_EQ(fresh.Playing(), c.Starts) << "length " << c.Length;
+    EXPECT_EQ(fresh.Playback().Playing(), c.Starts) << "length " << c.Length;
     if (!c.Starts) {
       EXPECT_TRUE(device.Opens.empty()) << "length " << c.Length;
       continue;
@@ -107,7 +107,7 @@ TEST_F(PlaybackTest, PlayWhilePlayingStopsAndStartsAgain) {
   EXPECT_EQ(wave.Opens.size(), 2u);
   EXPECT_EQ(wave.Submits.size(), 2u);
   EXPECT_TRUE(wave.IsOpen);
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
 }
 
 TEST_F(PlaybackTest, StopActsOnlyWhilePlaying) {
@@ -119,14 +119,14 @@ TEST_F(PlaybackTest, StopActsOnlyWhilePlaying) {
   core.Stop();
   EXPECT_EQ(wave.Stops, 1);
   EXPECT_FALSE(wave.IsOpen);
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
 }
 
 TEST_F(PlaybackTest, ExitStopsPlayback) {
   core.Play();
   core.Stop();
   EXPECT_EQ(wave.Stops, 1);
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
 }
 
 TEST_F(PlaybackTest, DeviceComesFromTheSelectedRow) {
@@ -147,7 +147,7 @@ TEST_F(PlaybackTest, FailedOpenLeavesPlaybackOffWithoutAMessage) {
 
   EXPECT_EQ(wave.Opens.size(), 2u);
   EXPECT_TRUE(wave.Submits.empty());
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
   EXPECT_TRUE(window.Messages.empty());
   core.Stop();
   EXPECT_EQ(wave.Stops, 0);
@@ -157,17 +157,17 @@ TEST_F(PlaybackTest, FailedSubmitIsReportedOnlyByPlayOnceAndKeepsTheDeviceOpen) 
   wave.SubmitSucceeds = false;
   core.Play();
   EXPECT_TRUE(window.Messages.empty());
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
 
   core.PlayOnce();
   ASSERT_EQ(window.Messages.size(), 1u);
   EXPECT_EQ(window.Messages[0].first, "MMSystem error!");
   EXPECT_EQ(window.Messages[0].second, "Error");
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
 
   core.Stop();
   EXPECT_EQ(wave.Stops, 2);
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
 }
 
 TEST_F(PlaybackTest, FrequencyLabelStartsWithoutBlanksAndThenFollowsTheBar) {
@@ -199,7 +199,7 @@ TEST(PlaybackWithoutDeviceTest, PlayDoesNothing) {
   core.Play();
   core.PlayOnce();
   core.Stop();
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
 }
 
 // Through the store's handlers, as a window moves the bar.
@@ -215,7 +215,7 @@ TEST(PlaybackFrequencyBarTest, MovingTheBarWhilePlayingRestartsAtTheNewRate) {
   EXPECT_EQ(core.Label(LabelId::FrequencyLabel), "Frequency: 5000Hz   ");
   EXPECT_EQ(wave.Opens.back().Rate, 5000);
   EXPECT_EQ(wave.Submits.back().RepeatCount, kEndlessRepeat);
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
 }
 
 }  // namespace

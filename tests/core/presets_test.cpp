@@ -57,10 +57,10 @@ Snapshot Take(MurmitronCore& core) {
   PresetRecord record;
   record = core.CapturePreset();
   s.Record = Bytes(record, 0, kEnd);
-  s.Slot1.assign(core.SampleSlot(kSlot1).Samples,
-                 core.SampleSlot(kSlot1).Samples + core.SampleSlot(kSlot1).Count);
-  s.Selected = core.Bank().Selected;
-  s.PlayLength = core.PlayLength();
+  s.Slot1.assign(core.Slots().Samples(kSlot1).Samples,
+                 core.Slots().Samples(kSlot1).Samples + core.Slots().Samples(kSlot1).Count);
+  s.Selected = CoreProbe::Bank(core).Selected;
+  s.PlayLength = core.Playback().PlayLength();
   return s;
 }
 
@@ -100,7 +100,7 @@ class PresetsTest : public ::testing::Test {
 };
 
 TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
-  ASSERT_EQ(core.SampleSlot(kSlot1).Count, 2);
+  ASSERT_EQ(core.Slots().Samples(kSlot1).Count, 2);
   const Snapshot before = Take(core);
 
   ASSERT_FALSE(core.SavePreset("start").has_value());
@@ -120,7 +120,7 @@ TEST_F(PresetsTest, SavingRightAfterStartupAndOpeningAgainChangesNothing) {
 TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
   // Move away from the start-up state in places the file does not reach.
   WriteBytes("other.smp", {9, 9, 9, 9, 9, 9});
-  core.LoadSample(kSlot1, "other.smp");
+  CoreProbe::LoadSample(core, kSlot1, "other.smp");
   core.Store().UserSet(ParamId::CrossFaderBar, 100);
   core.Store().UserSet(ParamId::LFO1RandomRadioButton, 1);
   SetOscillator(core, 5, {{ParamId::SineGeneratorVolumeBar, 1}});
@@ -139,7 +139,7 @@ TEST_F(PresetsTest, AShortFileChangesOnlyWhatItReaches) {
   EXPECT_EQ(Bytes(after, 104, kEnd), Bytes(CoreProbe::StartupPreset(core), 104, kEnd));
   EXPECT_EQ(core.Store().Get(ParamId::Env3IterationsBar), 22);
   EXPECT_EQ(core.Label(LabelId::LFO1FrequencyLabel), "Frequency: 6.3Hz");
-  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 2) << "the start-up sample is back";
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Count, 2) << "the start-up sample is back";
   EXPECT_EQ(core.Label(LabelId::Sample1Name), "16tone3.smp");
 }
 
@@ -220,12 +220,12 @@ TEST_F(PresetsTest, AStoredSampleNotFoundIsLookedForUnderItsBareName) {
     WriteRecord("moved.mrp", record);
 
     ASSERT_FALSE(core.OpenPreset("moved").has_value());
-    EXPECT_EQ(core.SampleSlot(kSlot1).Count, 3);
+    EXPECT_EQ(core.Slots().Samples(kSlot1).Count, 3);
     EXPECT_EQ(core.Label(LabelId::Sample1Name), "bass.smp");
-    EXPECT_EQ(core.StoredSampleName(kSlot1), "bass.smp");
-    EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
+    EXPECT_EQ(core.Slots().StoredName(kSlot1), "bass.smp");
+    EXPECT_EQ(core.Slots().Samples(kSlot2).Count, 0);
     EXPECT_EQ(core.Label(LabelId::Sample2Name), "");
-    EXPECT_EQ(core.StoredSampleName(kSlot2), "");
+    EXPECT_EQ(core.Slots().StoredName(kSlot2), "");
   }
   EXPECT_TRUE(window.Errors.empty()) << "a missing sample is no error";
 }
@@ -236,8 +236,8 @@ TEST_F(PresetsTest, AStoredByteSwapMarkSwapsTheReloadedSample) {
   WriteRecord("swapped.mrp", record);
 
   ASSERT_FALSE(core.OpenPreset("swapped").has_value());
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x3412);
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], 0x0100);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[0], 0x3412);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[1], 0x0100);
   EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample1));
 
   ASSERT_FALSE(core.SavePreset("swapped-again").has_value());
@@ -246,30 +246,30 @@ TEST_F(PresetsTest, AStoredByteSwapMarkSwapsTheReloadedSample) {
 
 TEST_F(PresetsTest, OpenRendersOnlyThroughAutoRenderNewAlwaysRenders) {
   WriteRecord("long.mrp", LongPreset());
-  core.ApplyPreset(LongPreset());
-  EXPECT_EQ(core.PlayLength(), 10240) << "an apply alone renders nothing";
-  core.ApplyPreset(CoreProbe::StartupPreset(core));
+  CoreProbe::ApplyPreset(core, LongPreset());
+  EXPECT_EQ(core.Playback().PlayLength(), 10240) << "an apply alone renders nothing";
+  CoreProbe::ApplyPreset(core, CoreProbe::StartupPreset(core));
 
   ASSERT_FALSE(core.OpenPreset("long").has_value());
-  EXPECT_EQ(core.PlayLength(), 20480);
+  EXPECT_EQ(core.Playback().PlayLength(), 20480);
   EXPECT_TRUE(core.Store().Checked(ParamId::AutoRegenerateCheckBox));
 
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
   core.NewPreset();
-  EXPECT_EQ(core.PlayLength(), 10240) << "New renders with Auto Render off";
+  EXPECT_EQ(core.Playback().PlayLength(), 10240) << "New renders with Auto Render off";
   EXPECT_EQ(core.Store().Get(ParamId::SilenceLengthScrollBar), 10);
 
   ASSERT_FALSE(core.OpenPreset("long").has_value());
   EXPECT_EQ(core.Store().Get(ParamId::SilenceLengthScrollBar), 20);
   EXPECT_EQ(core.Label(LabelId::SilenceLengthLabel), "Length: 0.454s, 20K    ");
-  EXPECT_EQ(core.PlayLength(), 10240) << "shown, not rendered";
+  EXPECT_EQ(core.Playback().PlayLength(), 10240) << "shown, not rendered";
   EXPECT_FALSE(core.Store().Checked(ParamId::AutoRegenerateCheckBox));
 }
 
 TEST_F(PresetsTest, OpeningWhilePlayingStopsForTheApplyAndPlaysTheNewSoundAfter) {
   WriteRecord("long.mrp", LongPreset());
   core.Play();
-  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(core.Playback().Playing());
   int32_t changesWhilePlaying = 0;
   core.Store().AddObserver([&](ParamId) {
     if (core.Store().RenderSuppress() > 0 && wave.IsOpen) ++changesWhilePlaying;
@@ -277,7 +277,7 @@ TEST_F(PresetsTest, OpeningWhilePlayingStopsForTheApplyAndPlaysTheNewSoundAfter)
 
   ASSERT_FALSE(core.OpenPreset("long").has_value());
   EXPECT_EQ(changesWhilePlaying, 0);
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
   ASSERT_FALSE(wave.Submits.empty());
   EXPECT_EQ(wave.Submits.back().Bytes, 2 * 20480 - 4) << "the new sound plays";
 }
@@ -343,11 +343,11 @@ TEST_F(PresetsTest, OpeningShowsTheSelectedOscillatorsStoredValues) {
   core.Store().UserSet(ParamId::SineGeneratorVolumeModulationBox, 1 << kSourceNone);
   ASSERT_FALSE(core.OpenPreset("bank").has_value());
 
-  EXPECT_EQ(core.Bank().Selected, 6);
+  EXPECT_EQ(CoreProbe::Bank(core).Selected, 6);
   EXPECT_EQ(core.Store().Get(ParamId::Harmonic1Bar), 77);
   EXPECT_EQ(core.Store().GetModulationSet(ParamId::SineGeneratorVolumeModulationBox),
             (ModulationSet{0, 0, 0, 0, 1}));
-  EXPECT_EQ(core.Bank().Oscillators[2].Harmonics[0], 33);
+  EXPECT_EQ(CoreProbe::Bank(core).Oscillators[2].Harmonics[0], 33);
 }
 
 TEST_F(PresetsTest, SaveCommandAppendsTheExtensionAndReportsFailures) {
@@ -436,15 +436,15 @@ TEST_F(PresetsTest, NewPresetRestoresTheStartupRecordButNotTheChoices) {
   CoreProbe::SelectOscillator(core, 4);
   core.Store().UserSet(ParamId::Oscillator5CheckBox, 1);
   core.ByteSwapSample(kSlot1);
-  core.LoadSample(kSlot2, "16tone3.smp");
+  CoreProbe::LoadSample(core, kSlot2, "16tone3.smp");
 
   core.NewPreset();
   PresetRecord now;
   now = core.CapturePreset();
   EXPECT_EQ(Bytes(now, 0, kEnd), Bytes(CoreProbe::StartupPreset(core), 0, kEnd));
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234) << "reloaded unswapped";
-  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
-  EXPECT_EQ(core.Bank().Selected, 4);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[0], 0x1234) << "reloaded unswapped";
+  EXPECT_EQ(core.Slots().Samples(kSlot2).Count, 0);
+  EXPECT_EQ(CoreProbe::Bank(core).Selected, 4);
   EXPECT_TRUE(core.Store().Checked(ParamId::SaveTypeWAVRadioButton));
   EXPECT_EQ(core.Store().RenderSuppress(), 0);
 }

@@ -43,7 +43,8 @@ class RenderTest : public ::testing::Test {
     return {core.Sound().Samples, core.Sound().Samples + core.Sound().Count};
   }
   std::vector<int16_t> Played() {
-    return {core.PlayBuffer(), core.PlayBuffer() + core.PlayLength()};
+    return {core.Playback().PlayBuffer(),
+            core.Playback().PlayBuffer() + core.Playback().PlayLength()};
   }
 
   FakeWaveOut waveOut;
@@ -65,7 +66,7 @@ TEST_F(RenderTest, SuppressedRenderChangesNothingAndKeepsTheRequestForLater) {
   const int32_t draws = window.Draws;
   {
     RenderSuppressor quiet(core.Store());
-    core.Render();
+    CoreProbe::Render(core);
     core.RenderAll();
   }
   EXPECT_EQ(changes, 0);
@@ -75,7 +76,7 @@ TEST_F(RenderTest, SuppressedRenderChangesNothingAndKeepsTheRequestForLater) {
 
   // The "Render" asked for while held back is still due: the next render is a whole one,
   // although "Auto Render" is off.
-  core.Render();
+  CoreProbe::Render(core);
   EXPECT_EQ(Played(), std::vector<int16_t>(20480, 0));
 }
 
@@ -87,36 +88,36 @@ TEST_F(RenderTest, WithoutAutoRenderOnlyTheViewIsRedrawnUntilARenderIsForced) {
              {ParamId::Env1SustainBar, 256}});
   core.RenderAll();
   const std::vector<int16_t> loud = Played();
-  ASSERT_TRUE(core.Status().Overdriven);
+  ASSERT_TRUE(CoreProbe::Status(core).Overdriven);
   Configure({{ParamId::AutoRegenerateCheckBox, 0},
              {ParamId::Sample1CheckBox, 0},
              {ParamId::SilenceLengthScrollBar, 20}});
   const int32_t draws = window.Draws;
 
-  core.Render();
-  core.Render();
+  CoreProbe::Render(core);
+  CoreProbe::Render(core);
   EXPECT_EQ(window.Draws, draws + 2);
   EXPECT_EQ(Played(), loud);
-  EXPECT_TRUE(core.Status().Overdriven);
-  EXPECT_EQ(core.Status().Stage, 6);
+  EXPECT_TRUE(CoreProbe::Status(core).Overdriven);
+  EXPECT_EQ(CoreProbe::Status(core).Stage, 6);
 
   // "Render" is a whole render, of a silent sound here, and only the one.
   core.RenderAll();
   EXPECT_EQ(Played(), std::vector<int16_t>(20480, 0));
-  EXPECT_FALSE(core.Status().Overdriven);
+  EXPECT_FALSE(CoreProbe::Status(core).Overdriven);
   Configure({{ParamId::SilenceLengthScrollBar, 30}});
-  core.Render();
-  EXPECT_EQ(core.PlayLength(), 20480);
+  CoreProbe::Render(core);
+  EXPECT_EQ(core.Playback().PlayLength(), 20480);
 
   // Switching "Auto Render" back on renders at once.
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 1);
-  EXPECT_EQ(core.PlayLength(), 30720);
+  EXPECT_EQ(core.Playback().PlayLength(), 30720);
 }
 
 TEST_F(RenderTest, LampsAndProgressFollowTheStages) {
   std::vector<std::pair<ParamId, int32_t>> seen;
   core.ListenToStatus([&](ParamId id) { seen.emplace_back(id, core.ControlValue(id)); });
-  core.Render();
+  CoreProbe::Render(core);
 
   const ParamId lamp = ParamId::RenderingRadioButton;
   const ParamId bar = ParamId::RenderProgressBar;
@@ -142,20 +143,20 @@ TEST_F(RenderTest, SoundLengthFollowsTheLengthChoiceAndTheAppendedSilence) {
                {ParamId::SilenceLengthScrollBar, c.silenceBar},
                {ParamId::FeedBackActiveCheckBox, c.feedBack},
                {ParamId::AdditionalSilenceScrollBar, c.additional}});
-    core.Render();
+    CoreProbe::Render(core);
     EXPECT_EQ(core.Sound().Count, c.sound);
-    EXPECT_EQ(core.PlayLength(), c.sound);
+    EXPECT_EQ(core.Playback().PlayLength(), c.sound);
   }
 }
 
 TEST_F(RenderTest, WithoutALengthChoiceTheSoundKeepsItsLengthWithItsSilence) {
   Configure({{ParamId::FeedBackActiveCheckBox, 1}, {ParamId::AdditionalSilenceScrollBar, 128}});
-  core.Render();
+  CoreProbe::Render(core);
   Configure({{ParamId::FeedBackActiveCheckBox, 0},
              {ParamId::SampleLengthComboBox, 3},
              {ParamId::SilenceLengthScrollBar, 99}});
   ASSERT_EQ(core.Store().Get(ParamId::SampleLengthComboBox), -1);
-  core.Render();
+  CoreProbe::Render(core);
   EXPECT_EQ(core.Sound().Count, 10240 + 44100);
 }
 
@@ -176,7 +177,7 @@ TEST_F(RenderTest, FilteredOscillatorsKeepTheirModulationUntilRenderedAgain) {
     ASSERT_NE(before, std::vector<int16_t>(before.size(), 0));
 
     Configure({{ParamId::Env1AttackBar, 128}});
-    core.Render();
+    CoreProbe::Render(core);
     EXPECT_EQ(Sound() == before, filtered);
     core.RenderAll();
     EXPECT_NE(Sound(), before);
@@ -207,9 +208,9 @@ TEST_F(RenderTest, DefaultVolumeStageScalesByTheResonanceConstant) {
                {ParamId::Env1SustainBar, 256},
                {ParamId::VolumeModulationBox, c.volumeSources},
                {ParamId::ResonanceFrequencyBar, c.resonanceFrequency}});
-    core.Render();
-    EXPECT_EQ(core.PlayBuffer()[0], c.expected);
-    EXPECT_EQ(core.Status().Overdriven, c.overdriven);
+    CoreProbe::Render(core);
+    EXPECT_EQ(core.Playback().PlayBuffer()[0], c.expected);
+    EXPECT_EQ(CoreProbe::Status(core).Overdriven, c.overdriven);
   }
 }
 
@@ -228,7 +229,7 @@ TEST_F(RenderTest, EachSelectedCutOffSourceFiltersOnceMoreInListOrder) {
              {ParamId::CutOffModulationBox, kNoneOnly | (1 << kSourceLfo1)},
              {ParamId::LFO1FrequencyBar, 1600},
              {ParamId::LFO1AmplitudeBar, 4096}});
-  core.Render();
+  CoreProbe::Render(core);
 
   std::vector<int16_t> expected(square.begin() + 1, square.end());
   expected.push_back(square[0]);
@@ -250,18 +251,18 @@ TEST_F(RenderTest, AnEmptySoundStillDrawsTheReverbsRandomNumbers) {
   for (int32_t draw = 0; draw < 2 * 442; ++draw) RandomInt(expected, 2);
   core.RenderAll();
   EXPECT_EQ(CoreProbe::Random(core).RandomSeed, expected.RandomSeed);
-  EXPECT_EQ(core.PlayLength(), 0);
-  EXPECT_FALSE(core.Status().Overdriven);
+  EXPECT_EQ(core.Playback().PlayLength(), 0);
+  EXPECT_FALSE(CoreProbe::Status(core).Overdriven);
 }
 
 TEST_F(RenderTest, PlaybackRestartsOnlyWhenTheLengthChanges) {
-  core.Render();
+  CoreProbe::Render(core);
   core.Play();
-  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(core.Playback().Playing());
   const size_t opens = waveOut.Opens.size();
   const int32_t stops = waveOut.Stops;
 
-  core.Render();  // same length: refreshed in place, under the device's lock
+  CoreProbe::Render(core);  // same length: refreshed in place, under the device's lock
   EXPECT_EQ(waveOut.Opens.size(), opens);
   EXPECT_EQ(waveOut.Stops, stops);
   EXPECT_EQ(waveOut.Locks, 1);
@@ -269,18 +270,18 @@ TEST_F(RenderTest, PlaybackRestartsOnlyWhenTheLengthChanges) {
 
   Fill(kSlot1, std::vector<int16_t>(5000, 1));
   Configure({{ParamId::SampleLengthComboBox, 0}});
-  core.Render();  // new length: stopped, copied, started again from the start
+  CoreProbe::Render(core);  // new length: stopped, copied, started again from the start
   EXPECT_EQ(waveOut.Stops, stops + 1);
   ASSERT_EQ(waveOut.Opens.size(), opens + 1);
-  EXPECT_EQ(waveOut.Submits.back().Data, core.PlayBuffer());
+  EXPECT_EQ(waveOut.Submits.back().Data, core.Playback().PlayBuffer());
   EXPECT_EQ(waveOut.Submits.back().Bytes, 2 * 5000 - 4);
-  EXPECT_TRUE(core.Playing());
+  EXPECT_TRUE(core.Playback().Playing());
 
   core.Stop();
   Configure({{ParamId::SampleLengthComboBox, 2}});
-  core.Render();  // new length, nothing playing: nothing starts
+  CoreProbe::Render(core);  // new length, nothing playing: nothing starts
   EXPECT_EQ(waveOut.Opens.size(), opens + 1);
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
   EXPECT_EQ(waveOut.Locks, 1);
 }
 
@@ -293,7 +294,7 @@ TEST_F(RenderTest, ASoundFillingTheWholeBufferKeepsItsModulationInside) {
              {ParamId::Sample1CheckBox, 1},
              {ParamId::SamplesVolumeBar, kSampleGain255},
              {ParamId::ResonanceFrequencyBar, 2048}});
-  core.Render();
+  CoreProbe::Render(core);
   ASSERT_EQ(core.Sound().Count, kBufferCapacity);
   EXPECT_EQ(Sound(), std::vector<int16_t>(kBufferCapacity, 32255));
 }

@@ -44,7 +44,7 @@ void UseForAWhile(WindowedCore& used) {
     core.FinishCurveStroke();
   }
   core.ByteSwapSample(kSlot1);
-  core.ResizeWaveform(300, 120);
+  core.Waveform().Resize(300, 120);
   used.window.DialogAnswer = "remembered.mrp";
   used.files.SavePreset();
   used.files.OpenPreset();
@@ -84,40 +84,44 @@ TEST(RestartTest, ARestartedCoreIsAFreshOne) {
   for (int32_t i = 0; i < kLabelCount; ++i) {
     EXPECT_EQ(a.Label(LabelId(i)), b.Label(LabelId(i))) << kLabelInfo[i].Name;
   }
-  EXPECT_EQ(a.Bank().Selected, b.Bank().Selected);
+  EXPECT_EQ(CoreProbe::Bank(a).Selected, CoreProbe::Bank(b).Selected);
   for (int32_t n = 0; n < kOscillatorCount; ++n) {
-    EXPECT_EQ(
-        std::memcmp(&a.Bank().Oscillators[n], &b.Bank().Oscillators[n], sizeof(OscillatorParams)),
-        0)
+    EXPECT_EQ(std::memcmp(&CoreProbe::Bank(a).Oscillators[n], &CoreProbe::Bank(b).Oscillators[n],
+                          sizeof(OscillatorParams)),
+              0)
         << "oscillator " << n;
   }
-  EXPECT_EQ(a.Patterns().Current, b.Patterns().Current);
+  EXPECT_EQ(CoreProbe::Patterns(a).Current, CoreProbe::Patterns(b).Current);
   for (int32_t q = 0; q < kPatternCount; ++q) {
     for (int32_t k = 0; k < kPatternSteps; ++k) {
-      const SequencerStep& x = a.Patterns().Patterns[q][k];
-      const SequencerStep& y = b.Patterns().Patterns[q][k];
+      const SequencerStep& x = CoreProbe::Patterns(a).Patterns[q][k];
+      const SequencerStep& y = CoreProbe::Patterns(b).Patterns[q][k];
       EXPECT_TRUE(x.Note == y.Note && x.Portamento == y.Portamento && x.Sustain == y.Sustain)
           << "pattern " << q << " step " << k;
     }
   }
-  ExpectSameCurve(a.Curve(CurveId::kWaveForm), b.Curve(CurveId::kWaveForm), "waveform curve");
-  ExpectSameCurve(a.Curve(CurveId::kEnvelope), b.Curve(CurveId::kEnvelope), "envelope curve");
+  ExpectSameCurve(CoreProbe::Curve(a, CurveId::kWaveForm), CoreProbe::Curve(b, CurveId::kWaveForm),
+                  "waveform curve");
+  ExpectSameCurve(CoreProbe::Curve(a, CurveId::kEnvelope), CoreProbe::Curve(b, CurveId::kEnvelope),
+                  "envelope curve");
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
-    EXPECT_EQ(SamplesOf(a.SampleSlot(slot)), SamplesOf(b.SampleSlot(slot))) << slot;
-    EXPECT_EQ(a.StoredSampleName(slot), b.StoredSampleName(slot)) << slot;
+    EXPECT_EQ(SamplesOf(a.Slots().Samples(slot)), SamplesOf(b.Slots().Samples(slot))) << slot;
+    EXPECT_EQ(a.Slots().StoredName(slot), b.Slots().StoredName(slot)) << slot;
   }
   EXPECT_EQ(CoreProbe::Random(a).RandomSeed, CoreProbe::Random(b).RandomSeed);
   EXPECT_EQ(SamplesOf(a.Sound()), SamplesOf(b.Sound()));
-  EXPECT_EQ(a.PlayLength(), b.PlayLength());
+  EXPECT_EQ(a.Playback().PlayLength(), b.Playback().PlayLength());
   EXPECT_EQ(a.RenderIsPending(), b.RenderIsPending());
   EXPECT_EQ(CoreProbe::OscillatorsStale(a), CoreProbe::OscillatorsStale(b));
   EXPECT_EQ(CoreProbe::CustomLengthEnabled(a), CoreProbe::CustomLengthEnabled(b));
-  EXPECT_EQ(a.CheckedSaveFormat(), b.CheckedSaveFormat());
+  EXPECT_EQ(CheckedSaveFormat(CoreProbe::Store(a)), CheckedSaveFormat(CoreProbe::Store(b)));
   EXPECT_EQ(CoreProbe::StartupPreset(a).Bytes, CoreProbe::StartupPreset(b).Bytes);
-  ASSERT_EQ(a.WavePolyline().size(), b.WavePolyline().size());
-  for (size_t i = 0; i < b.WavePolyline().size(); ++i) {
-    EXPECT_EQ(a.WavePolyline()[i].X, b.WavePolyline()[i].X) << i;
-    EXPECT_EQ(a.WavePolyline()[i].Y, b.WavePolyline()[i].Y) << i;
+  const std::vector<WavePoint>& lineA = restarted.core.Waveform().Polyline();
+  const std::vector<WavePoint>& lineB = fresh.core.Waveform().Polyline();
+  ASSERT_EQ(lineA.size(), lineB.size());
+  for (size_t i = 0; i < lineB.size(); ++i) {
+    EXPECT_EQ(lineA[i].X, lineB[i].X) << i;
+    EXPECT_EQ(lineA[i].Y, lineB[i].Y) << i;
   }
   // The next render of each draws the same numbers and makes the same sound.
   restarted.core.RenderAll();

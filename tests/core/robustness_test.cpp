@@ -67,8 +67,8 @@ TEST_F(RobustnessTest, AStoredEmptySampleFileIsLoadedWhereItIs) {
   ASSERT_TRUE(std::filesystem::create_directory("samples"));
   const std::string stored = std::filesystem::absolute("samples/quiet.smp").string();
   WriteBytes(stored, {});
-  core.LoadSample(kSlot2, stored);
-  ASSERT_EQ(core.StoredSampleName(kSlot2), stored);
+  CoreProbe::LoadSample(core, kSlot2, stored);
+  ASSERT_EQ(core.Slots().StoredName(kSlot2), stored);
   ASSERT_FALSE(core.SavePreset("quiet").has_value());
   const std::vector<uint8_t> saved = ReadBytes("quiet.mrp");
 
@@ -76,8 +76,8 @@ TEST_F(RobustnessTest, AStoredEmptySampleFileIsLoadedWhereItIs) {
     SCOPED_TRACE(sameNameHere ? "a file of the same name here" : "no file of the same name here");
     if (sameNameHere) WriteBytes("quiet.smp", {1, 0, 2, 0});
     ASSERT_FALSE(core.OpenPreset("quiet").has_value());
-    EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0);
-    EXPECT_EQ(core.StoredSampleName(kSlot2), stored);
+    EXPECT_EQ(core.Slots().Samples(kSlot2).Count, 0);
+    EXPECT_EQ(core.Slots().StoredName(kSlot2), stored);
     EXPECT_EQ(core.Label(LabelId::Sample2Name), "quiet.smp");
     EXPECT_EQ(Capture(), saved);
   }

@@ -67,44 +67,44 @@ TEST_F(SamplesTest, LoadingSetsCountStoredNameLabelAndMark) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Name);
-    core.LoadSample(kSlot1, "seven.smp");
+    CoreProbe::LoadSample(core, kSlot1, "seven.smp");
     core.Store().Set(ParamId::Byteswapsample1, 1);
 
-    core.LoadSample(kSlot1, c.Name);
-    EXPECT_EQ(core.SampleSlot(kSlot1).Count, c.Count);
-    EXPECT_EQ(core.StoredSampleName(kSlot1), c.Stored);
+    CoreProbe::LoadSample(core, kSlot1, c.Name);
+    EXPECT_EQ(core.Slots().Samples(kSlot1).Count, c.Count);
+    EXPECT_EQ(core.Slots().StoredName(kSlot1), c.Stored);
     EXPECT_EQ(core.Label(LabelId::Sample1Name), c.Label);
     EXPECT_EQ(core.Store().Checked(ParamId::Byteswapsample1), !c.MarkCleared);
   }
-  core.LoadSample(kSlot1, "seven.smp");
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[2], 3);
-  core.LoadSample(kSlot1, "riff.wav");
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 18770) << "\"RI\" read as a number";
+  CoreProbe::LoadSample(core, kSlot1, "seven.smp");
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[2], 3);
+  CoreProbe::LoadSample(core, kSlot1, "riff.wav");
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[0], 18770) << "\"RI\" read as a number";
 }
 
 TEST_F(SamplesTest, SlotsAreIndependentCopies) {
   WriteBytes("a.smp", {1, 0, 2, 0});
   core.Store().Set(ParamId::Byteswapsample1, 1);
-  core.LoadSample(kSlot1, "a.smp");
-  core.LoadSample(kSlot2, "a.smp");
+  CoreProbe::LoadSample(core, kSlot1, "a.smp");
+  CoreProbe::LoadSample(core, kSlot2, "a.smp");
   core.ByteSwapSample(kSlot2);
 
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 1);
-  EXPECT_EQ(core.SampleSlot(kSlot2).Samples[0], 0x0100);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[0], 1);
+  EXPECT_EQ(core.Slots().Samples(kSlot2).Samples[0], 0x0100);
   EXPECT_FALSE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample2));
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "a.smp");
-  EXPECT_EQ(core.StoredSampleName(kSlot2), "a.smp");
+  EXPECT_EQ(core.Slots().StoredName(kSlot2), "a.smp");
 }
 
 TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
   WriteBytes("a.smp", {0x34, 0x12, 0xFF, 0x7F});
-  core.LoadSample(kSlot1, "a.smp");
+  CoreProbe::LoadSample(core, kSlot1, "a.smp");
   const int32_t drawsBefore = window.Draws;
 
   core.ByteSwapSample(kSlot1);
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x3412);
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], static_cast<int16_t>(0xFF7F));
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[0], 0x3412);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[1], static_cast<int16_t>(0xFF7F));
   EXPECT_TRUE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_GT(window.Draws, drawsBefore) << "the command renders";
   EXPECT_FALSE(CoreProbe::OscillatorsStale(core)) << "set for the render, which used it up";
@@ -112,8 +112,8 @@ TEST_F(SamplesTest, ByteSwapTwiceRestoresTheSamplesAndTheMark) {
   // With "Auto Render" off the flag waits for the next render: oscillators may play the slot.
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
   core.ByteSwapSample(kSlot1);
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[0], 0x1234);
-  EXPECT_EQ(core.SampleSlot(kSlot1).Samples[1], 0x7FFF);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[0], 0x1234);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Samples[1], 0x7FFF);
   EXPECT_FALSE(core.Store().Checked(ParamId::Byteswapsample1));
   EXPECT_TRUE(CoreProbe::OscillatorsStale(core));
 }
@@ -126,13 +126,13 @@ TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
 
   window.DialogAnswer = "";
   files.LoadSample(kSlot2);
-  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 0) << "cancelled";
+  EXPECT_EQ(core.Slots().Samples(kSlot2).Count, 0) << "cancelled";
   EXPECT_EQ(window.Dialogs.back().second, "");
 
   window.DialogAnswer = chosen;
   files.LoadSample(kSlot2);
-  EXPECT_EQ(core.SampleSlot(kSlot2).Count, 4);
-  EXPECT_EQ(core.PlayLength(), 4) << "rendered with the new length";
+  EXPECT_EQ(core.Slots().Samples(kSlot2).Count, 4);
+  EXPECT_EQ(core.Playback().PlayLength(), 4) << "rendered with the new length";
   EXPECT_EQ(core.Label(LabelId::Sample2Name), "x.smp");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_ + "/chosen"));
 
@@ -142,7 +142,7 @@ TEST_F(SamplesTest, OpenCommandLoadsTheChosenFileAndRenders) {
   ASSERT_EQ(window.Dialogs.size(), 3u);
   EXPECT_EQ(window.Dialogs[2].first, FileDialogKind::kOpenSample);
   EXPECT_EQ(window.Dialogs[2].second, chosen) << "one dialog remembers the last name";
-  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 4);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Count, 4);
 }
 
 TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {
@@ -154,7 +154,7 @@ TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {
                      {ParamId::Sample1CheckBox, 1},
                      {ParamId::SamplesVolumeBar, 255},
                      {ParamId::VolumeModulationBox, 0}});
-  core.Render();
+  CoreProbe::Render(core);
   ASSERT_EQ(std::vector<int16_t>(core.Sound().Samples, core.Sound().Samples + 3), sound);
 
   const struct {
@@ -178,7 +178,7 @@ TEST_F(SamplesTest, SaveWritesTheNextFreeNameInTheCheckedFormat) {
   EXPECT_EQ(std::vector<int16_t>(core.Sound().Samples, core.Sound().Samples + 3), sound);
 
   core.Store().Set(ParamId::SaveTypeMotorolaPCMRadioButton, 0);
-  EXPECT_EQ(core.CheckedSaveFormat(), SaveFormat::Xi) << "none checked: the start format";
+  EXPECT_EQ(CheckedSaveFormat(core.Store()), SaveFormat::Xi) << "none checked: the start format";
   const SoundExport second = CoreProbe::WriteSound(core);
   EXPECT_EQ(second.Name, "Snd1.xi");
   EXPECT_FALSE(second.Error.has_value());

@@ -15,6 +15,7 @@
 
 #include "child_process.h"
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "full_disk.h"
 #include "scratch_files.h"
@@ -136,8 +137,8 @@ TEST_F(SaveFailureTest, ALongSamplePathIsStoredCutAndFoundByItsCutName) {
   const std::string folder = dir_ + "/" + std::string(120 - dir_.size() - 2 - file.size(), 'f');
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   WriteBytes(folder + "/" + file, {1, 0, 2, 0});
-  core.LoadSample(kSlot1, folder + "/" + file);
-  ASSERT_EQ(core.SampleSlot(kSlot1).Count, 2);
+  CoreProbe::LoadSample(core, kSlot1, folder + "/" + file);
+  ASSERT_EQ(core.Slots().Samples(kSlot1).Count, 2);
   ASSERT_FALSE(core.SavePreset("long").has_value());
 
   // Opened from another folder, where the cut path names no file.
@@ -147,8 +148,8 @@ TEST_F(SaveFailureTest, ALongSamplePathIsStoredCutAndFoundByItsCutName) {
   std::filesystem::current_path(Path("elsewhere"));
   WriteBytes(cutName, {9, 0, 9, 0, 9, 0});
   ASSERT_FALSE(core.OpenPreset(dir_ + "/long").has_value());
-  EXPECT_EQ(core.SampleSlot(kSlot1).Count, 3);
-  EXPECT_EQ(core.StoredSampleName(kSlot1), cutName);
+  EXPECT_EQ(core.Slots().Samples(kSlot1).Count, 3);
+  EXPECT_EQ(core.Slots().StoredName(kSlot1), cutName);
   EXPECT_EQ(core.Label(LabelId::Sample1Name), cutName);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "render_counter.h"
 
 namespace murmitron::test {
@@ -43,11 +44,11 @@ class SequencerTest : public ::testing::Test {
   }
   std::vector<int32_t> ShownNotes(size_t count) const {
     std::vector<int32_t> notes;
-    for (size_t k = 0; k < count; ++k) notes.push_back(core_.Store().Get(NoteList(k)));
+    for (size_t k = 0; k < count; ++k) notes.push_back(core_.ControlValue(NoteList(k)));
     return notes;
   }
   std::vector<GraphPoint> CurvePoints() const {
-    const GraphCurve& curve = core_.Curve(CurveId::kEnvelope);
+    const GraphCurve& curve = CoreProbe::Curve(core_, CurveId::kEnvelope);
     return {curve.Points.begin(), curve.Points.begin() + curve.Count};
   }
 
@@ -82,8 +83,8 @@ TEST_F(SequencerTest, TransposingMovesTheHiddenPatternAndStepsBeyondTheLength) {
   core_.Store().Set(NoteList(0), -1);
   core_.Store().Set(NoteList(15), kC5);
   core_.Transpose(+1);
-  EXPECT_EQ(core_.Patterns().Patterns[0][0].Note, kRest);
-  EXPECT_EQ(core_.Patterns().Patterns[0][15].Note, kC5 + 1);
+  EXPECT_EQ(CoreProbe::Patterns(core_).Patterns[0][0].Note, kRest);
+  EXPECT_EQ(CoreProbe::Patterns(core_).Patterns[0][15].Note, kC5 + 1);
   core_.Store().UserSet(P::Pattern2RadioButton, 1);
   EXPECT_EQ(core_.Store().Get(NoteList(0)), kA6 + 1);
   EXPECT_EQ(renders_, 0);
@@ -94,7 +95,7 @@ TEST_F(SequencerTest, SwitchingPatternsStoresTheShownStepsFirst) {
   core_.Store().UserSet(PortamentoBox(2), 1);
   EXPECT_EQ(renders_, 1);
   core_.Store().UserSet(P::Pattern2RadioButton, 1);
-  EXPECT_EQ(core_.Patterns().Current, 1);
+  EXPECT_EQ(CoreProbe::Patterns(core_).Current, 1);
   EXPECT_EQ(core_.Store().Get(NoteList(2)), kRest);
   EXPECT_FALSE(core_.Store().Checked(PortamentoBox(2)));
   core_.Store().UserSet(P::Pattern1RadioButton, 1);

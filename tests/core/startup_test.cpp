@@ -62,10 +62,10 @@ TEST_F(StartupTest, EveryOscillatorGetsTheStartRecordAndTheFirstIsShown) {
   CoreProbe::SelectPattern(core, 1);
   core.Start();
 
-  EXPECT_EQ(core.Bank().Selected, 0);
-  EXPECT_EQ(core.Patterns().Current, 0);
+  EXPECT_EQ(CoreProbe::Bank(core).Selected, 0);
+  EXPECT_EQ(CoreProbe::Patterns(core).Current, 0);
   for (int32_t i = 0; i < kOscillatorCount; ++i) {
-    const OscillatorParams& p = core.Bank().Oscillators[i];
+    const OscillatorParams& p = CoreProbe::Bank(core).Oscillators[i];
     EXPECT_EQ(p, StartOscillatorParams()) << "oscillator " << i;
     EXPECT_EQ(p.Active, 0) << "oscillator " << i;
   }
@@ -77,14 +77,15 @@ TEST_F(StartupTest, FirstSoundIsTenThousandTwoHundredFortySamplesOfSilence) {
   test::CountRenders(core, renders);
 
   EXPECT_EQ(core.Sound().Count, 10240);
-  ASSERT_EQ(core.PlayLength(), 10240);
-  for (int32_t i = 0; i < core.PlayLength(); ++i) ASSERT_EQ(core.PlayBuffer()[i], 0) << i;
-  EXPECT_FALSE(core.Status().Overdriven);
-  EXPECT_FALSE(core.Playing());
+  ASSERT_EQ(core.Playback().PlayLength(), 10240);
+  for (int32_t i = 0; i < core.Playback().PlayLength(); ++i)
+    ASSERT_EQ(core.Playback().PlayBuffer()[i], 0) << i;
+  EXPECT_FALSE(CoreProbe::Status(core).Overdriven);
+  EXPECT_FALSE(core.Playback().Playing());
   EXPECT_TRUE(wave.Opens.empty());
   // The first render is made whatever "Auto Render" says; later ones are not.
   core.Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
-  core.Render();
+  CoreProbe::Render(core);
   EXPECT_EQ(renders, 0);
 }
 
@@ -182,8 +183,8 @@ TEST_F(StartupTest, StartupRecordHoldsTheStartValuesAndTheDefaultSamplesThatExis
     EXPECT_EQ(fresh.Store().Get(ParamId::Note1ComboBox), 0);
     EXPECT_EQ(RecordName(record, kSample1NameOffset), present ? "16tone3.smp" : "");
     EXPECT_EQ(RecordName(record, kSample2NameOffset), present ? "16tone2.smp" : "");
-    EXPECT_EQ(fresh.SampleSlot(kSlot1).Count, present ? 2 : 0);
-    EXPECT_EQ(fresh.SampleSlot(kSlot2).Count, present ? 1 : 0);
+    EXPECT_EQ(fresh.Slots().Samples(kSlot1).Count, present ? 2 : 0);
+    EXPECT_EQ(fresh.Slots().Samples(kSlot2).Count, present ? 1 : 0);
     EXPECT_EQ(fresh.Label(LabelId::Sample1Name), present ? "16tone3.smp" : "");
     EXPECT_EQ(fresh.Label(LabelId::Sample2Name), present ? "16tone2.smp" : "");
     EXPECT_EQ(fresh.Store().RenderSuppress(), 0);
@@ -193,11 +194,11 @@ TEST_F(StartupTest, StartupRecordHoldsTheStartValuesAndTheDefaultSamplesThatExis
 TEST_F(StartupTest, TeardownStopsPlaybackAndClosesMidiOnce) {
   core.Start();
   core.Play();
-  ASSERT_TRUE(core.Playing());
+  ASSERT_TRUE(core.Playback().Playing());
 
   core.Shutdown();
   EXPECT_EQ(wave.Stops, 1);
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
   EXPECT_EQ(midi.Closes, 1);
 
   core.Shutdown();
@@ -221,9 +222,9 @@ TEST(StartupWithoutDevicesTest, StartsWithEmptyListsAndNothingOpen) {
   core.Start();
   EXPECT_TRUE(core.Devices().WaveOut.empty());
   EXPECT_TRUE(core.Devices().MidiIn.empty());
-  EXPECT_EQ(core.PlayLength(), 10240);
+  EXPECT_EQ(core.Playback().PlayLength(), 10240);
   core.Play();
-  EXPECT_FALSE(core.Playing());
+  EXPECT_FALSE(core.Playback().Playing());
   core.Shutdown();
 }
 

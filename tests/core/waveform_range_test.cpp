@@ -100,13 +100,13 @@ TEST_F(WaveformRangeTest, TheWholeSoundOrNoStretchDrawsAsBefore) {
 
 TEST_F(WaveformRangeTest, TheCoreKeepsTheStretchUntilToldOtherwise) {
   Check(ParamId::DrawFullWaveRadioButton);
-  core.ShowWaveformRange(100, 200);
+  core.Waveform().ShowRange(100, 200);
   EXPECT_GE(window.Draws, 1);
-  const std::vector<WavePoint> zoomed = core.WavePolyline();
+  const std::vector<WavePoint> zoomed = core.Waveform().Polyline();
   CoreProbe::RedrawWaveform(core);
-  EXPECT_EQ(core.WavePolyline().size(), zoomed.size());
-  core.ShowWaveformRange(0, 0);
-  EXPECT_EQ(core.WavePolyline().size(), static_cast<size_t>(kWaveViewWidth + 1));
+  EXPECT_EQ(core.Waveform().Polyline().size(), zoomed.size());
+  core.Waveform().ShowRange(0, 0);
+  EXPECT_EQ(core.Waveform().Polyline().size(), static_cast<size_t>(kWaveViewWidth + 1));
 }
 
 }  // namespace

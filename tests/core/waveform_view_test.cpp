@@ -51,7 +51,7 @@ class WaveformViewTest : public ::testing::Test {
 
 TEST_F(WaveformViewTest, PolylineHasAPointPerColumnAndOneMoreAndIsDrawn) {
   CoreProbe::RedrawWaveform(core);
-  const std::vector<WavePoint>& line = core.WavePolyline();
+  const std::vector<WavePoint>& line = core.Waveform().Polyline();
   ASSERT_EQ(line.size(), static_cast<size_t>(kWaveViewWidth + 1));
   for (int32_t i = 0; i <= kWaveViewWidth; ++i) EXPECT_EQ(line[i].X, i);
   EXPECT_EQ(window.Draws, 1);

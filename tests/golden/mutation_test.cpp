@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core_probe.h"
 #include "golden_presets.h"
 #include "scratch_files.h"
 
@@ -56,7 +57,7 @@ TEST_P(MutationOfGoldenPresets, PitchLevelAndOscillatorsStayWhereAMusicianWantsT
     core.Start();
     ASSERT_FALSE(core.OpenPreset(kGoldenDir + "/" + preset.Name + ".mrp"));
     const SettingsSnapshot start = core.CaptureSettings();
-    const OscillatorBank bank = core.Bank();
+    const OscillatorBank bank = CoreProbe::Bank(core);
     const SoundLevel before = MeasureLevel(core.Sound());
     int newlyClipped = 0, levelMoved = 0, pitchOut = 0, switched = 0;
     for (int seed = 0; seed < kSeeds; ++seed) {
@@ -71,7 +72,7 @@ TEST_P(MutationOfGoldenPresets, PitchLevelAndOscillatorsStayWhereAMusicianWantsT
       }
       for (int32_t n = 0; n < kOscillatorCount; ++n) {
         const OscillatorParams& was = bank.Oscillators[n];
-        const OscillatorParams& now = core.Bank().Oscillators[n];
+        const OscillatorParams& now = CoreProbe::Bank(core).Oscillators[n];
         for (const auto& [from, to] : {std::pair{was.Frequency, now.Frequency},
                                        std::pair{was.RelativeFrequency, now.RelativeFrequency}}) {
           if (from > 0 && (to <= 0 || std::abs(Cents(from, to)) > reach + 1e-9)) ++pitchOut;

@@ -69,8 +69,8 @@ TEST_F(FactoryTest, EveryPresetIsASoundOfItsCategory) {
     EXPECT_TRUE(names.insert(name).second) << "named twice";
     ASSERT_FALSE(core.OpenPreset((kCommitted / file).string()).has_value());
     // The default samples, as the start-up sound has them, and no sound depends on them.
-    EXPECT_EQ(core.StoredSampleName(kSlot1), "16tone3.smp");
-    EXPECT_EQ(core.StoredSampleName(kSlot2), "16tone2.smp");
+    EXPECT_EQ(core.Slots().StoredName(kSlot1), "16tone3.smp");
+    EXPECT_EQ(core.Slots().StoredName(kSlot2), "16tone2.smp");
     const SampleBuffer& sound = core.Sound();
     const Measured measured = MeasureSound({sound.Samples, static_cast<size_t>(sound.Count)});
     EXPECT_EQ(BoundsLeft(*category, measured), std::vector<std::string>{});
@@ -78,7 +78,7 @@ TEST_F(FactoryTest, EveryPresetIsASoundOfItsCategory) {
     EXPECT_GE(*measured.Description.Level.PeakDbfs, kQuietestPeakDbfs);
     EXPECT_LE(*measured.Description.Level.PeakDbfs, kLoudestPeakDbfs);
     if (!category->Distorted) {
-      EXPECT_FALSE(core.Store().Checked(ParamId::PeakCheckButton));
+      EXPECT_EQ(core.ControlValue(ParamId::PeakCheckButton), 0);
     }
   }
 }

@@ -58,7 +58,7 @@ TEST_P(GeneratorsTest, SoundsKeepTheirBounds) {
     const Measured measured = MeasureSound(sound);
     ASSERT_TRUE(measured.Description.Level.PeakDbfs.has_value()) << "seed " << seed << " is silent";
     if (!category.Distorted) {
-      EXPECT_FALSE(core_->Store().Checked(ParamId::PeakCheckButton)) << "seed " << seed << " clips";
+      EXPECT_EQ(core_->ControlValue(ParamId::PeakCheckButton), 0) << "seed " << seed << " clips";
     }
     const std::vector<std::string> left = BoundsLeft(category, measured);
     if (left.empty()) {

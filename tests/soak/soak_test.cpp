@@ -16,6 +16,7 @@
 
 #include "allocation_counter.h"
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "scratch_files.h"
 
@@ -74,7 +75,7 @@ class SoakTest : public ::testing::Test {
     // The render lights its lamp first and puts it out last: what lies between allocates nothing.
     core.ListenToStatus([this](ParamId id) {
       if (id != ParamId::RenderingRadioButton) return;
-      if (core.Status().Rendering) {
+      if (CoreProbe::Status(core).Rendering) {
         counter_.emplace();
       } else if (counter_) {
         renderAllocations_ += counter_->Count();
@@ -109,7 +110,7 @@ class SoakTest : public ::testing::Test {
     curve.PressAt(x(), y(), kAreaWidth, kAreaHeight);
     for (int32_t n = Pick(4); n > 0; --n) curve.DragTo(x(), y(), kAreaWidth, kAreaHeight);
     curve.Release(kAreaHeight);
-    core.Render();  // what the editor's change does
+    CoreProbe::Render(core);  // what the editor's change does
   }
 
   void SaveAndReopen() {
@@ -164,13 +165,14 @@ class SoakTest : public ::testing::Test {
 
   void CheckState() {
     const SampleBuffer& sound = core.Sound();
-    ASSERT_EQ(core.PlayLength(), sound.Count);
+    ASSERT_EQ(core.Playback().PlayLength(), sound.Count);
     ASSERT_TRUE(sound.Count >= 0 && sound.Count <= kBufferCapacity);
-    ASSERT_TRUE(std::equal(sound.Samples, sound.Samples + sound.Count, core.PlayBuffer()));
+    ASSERT_TRUE(
+        std::equal(sound.Samples, sound.Samples + sound.Count, core.Playback().PlayBuffer()));
     const bool peak = std::any_of(sound.Samples, sound.Samples + sound.Count,
                                   [](int16_t s) { return s <= -kPeakLevel || s >= kPeakLevel; });
-    ASSERT_EQ(core.Status().Overdriven, peak);
-    ASSERT_EQ(core.WavePolyline().size(), size_t{kWaveViewWidth} + 1);
+    ASSERT_EQ(CoreProbe::Status(core).Overdriven, peak);
+    ASSERT_EQ(core.Waveform().Polyline().size(), size_t{kWaveViewWidth} + 1);
     ASSERT_EQ(core.Store().RenderSuppress(), 0);
     ASSERT_EQ(renderAllocations_, 0u);
   }

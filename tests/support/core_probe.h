@@ -1,6 +1,7 @@
-// What only tests read or do inside a core: the render's records and generator, the parameter
-// copy and the selections without their handlers. A friend of MurmitronCore, so the program
-// itself cannot reach these.
+// What only tests read or do inside a core: the parameter set's parts as the render reads them,
+// the render's records, status and generator, the render entry, the parameter copy, the
+// selections without their handlers. A friend of MurmitronCore, so the program itself cannot
+// reach these.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,30 @@ namespace murmitron {
 
 class CoreProbe {
  public:
+  static const ParameterStore& Store(const MurmitronCore& core) { return core.store_; }
+  static const OscillatorBank& Bank(const MurmitronCore& core) { return core.session_.Bank; }
+  static const SequencerPatterns& Patterns(const MurmitronCore& core) {
+    return core.session_.Patterns;
+  }
+  // A curve as the engine reads it.
+  static const GraphCurve& Curve(const MurmitronCore& core, CurveId id) {
+    return (id == CurveId::kWaveForm ? core.waveFormCurve_ : core.envelopeCurve_).Curve();
+  }
+  // The lamps and the progress bar.
+  static const RenderStatus& Status(const MurmitronCore& core) { return core.session_.Status; }
+  // The render entry every change calls (nothing while suppressed; only the waveform view while
+  // "Auto Render" is off).
+  static void Render(MurmitronCore& core) { core.Render(); }
+  static void MarkOscillatorsStale(MurmitronCore& core) { core.MarkOscillatorsStale(); }
+  // A record applied as a preset is, its samples loaded; renders nothing.
+  static void ApplyPreset(MurmitronCore& core, const PresetRecord& record) {
+    core.ApplyPreset(record);
+  }
+  // A raw sample file loaded into a slot; no message, no render.
+  static void LoadSample(MurmitronCore& core, int32_t slot, const std::string& name) {
+    core.LoadSample(slot, name);
+  }
+  static void StoreOscillatorControls(MurmitronCore& core) { core.StoreOscillatorControls(); }
   static const ModulatorParams& Modulators(const MurmitronCore& core) {
     return core.pipeline_.Modulators();
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core_probe.h"
 #include "preset_controls.h"
 
 namespace murmitron {
@@ -352,8 +353,8 @@ void BuildGoldenPreset(MurmitronCore& core, const GoldenPreset& preset) {
   core.Start();
   {
     RenderSuppressor quiet(core.Store());
-    core.LoadSample(kSlot1, kGoldenSample1);
-    core.LoadSample(kSlot2, kGoldenSample2);
+    CoreProbe::LoadSample(core, kSlot1, kGoldenSample1);
+    CoreProbe::LoadSample(core, kSlot2, kGoldenSample2);
   }
   preset.Build(core);
 }

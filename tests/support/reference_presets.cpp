@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core_probe.h"
 #include "preset_controls.h"
 
 namespace murmitron {
@@ -29,7 +30,7 @@ void SetSequence(MurmitronCore& core) {
                 .Portamento = static_cast<uint8_t>(k % 3 == 0 ? 1 : 0),
                 .Sustain = static_cast<uint8_t>(k % 4 == 1 ? 1 : 0)};
   }
-  SetPatternSteps(core, core.Patterns().Current, steps);
+  SetPatternSteps(core, CoreProbe::Patterns(core).Current, steps);
   SetControls(core, {{ParamId::PatternLengthComboBox, kPatternSteps - 1},
                      {ParamId::NumberOfPatternsComboBox, 0},
                      {ParamId::SequencerAttackLengthScrollBar, 16},
@@ -48,11 +49,11 @@ std::string BuildHeavyPreset(MurmitronCore& core, const std::string& folder) {
   }
   {
     RenderSuppressor quiet(core.Store());
-    core.LoadSample(kSlot1, sample1);
-    core.LoadSample(kSlot2, sample2);
+    CoreProbe::LoadSample(core, kSlot1, sample1);
+    CoreProbe::LoadSample(core, kSlot2, sample2);
   }
-  if (core.SampleSlot(kSlot1).Count != kHeavySampleSlotLength ||
-      core.SampleSlot(kSlot2).Count != kHeavySampleSlotLength) {
+  if (core.Slots().Samples(kSlot1).Count != kHeavySampleSlotLength ||
+      core.Slots().Samples(kSlot2).Count != kHeavySampleSlotLength) {
     return "the heavy preset's samples did not load";
   }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/murmitron_core.h"
+#include "core_probe.h"
 
 namespace murmitron::test {
 
@@ -11,7 +12,7 @@ namespace murmitron::test {
 // the core.
 inline void CountRenders(MurmitronCore& core, int32_t& renders) {
   core.ListenToStatus([&core, &renders](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Status().Rendering) ++renders;
+    if (id == ParamId::RenderingRadioButton && CoreProbe::Status(core).Rendering) ++renders;
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/sound_setup.h"
+#include "core_probe.h"
 #include "scratch_files.h"
 
 namespace murmitron::test {
@@ -18,7 +19,7 @@ void LoadSlot(MurmitronCore& core, int32_t slot, const std::vector<int16_t>& sam
     bytes.push_back(static_cast<uint8_t>(bits >> 8));
   }
   WriteBytes(path, bytes);
-  core.LoadSample(slot, path);
+  CoreProbe::LoadSample(core, slot, path);
 }
 
 void RenderSound(MurmitronCore& core, const std::vector<int16_t>& samples) {

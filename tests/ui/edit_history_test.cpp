@@ -159,7 +159,8 @@ State EditHistoryTest::Now() {
   state.Record = settings.Record;
   state.Samples = settings.SampleNames;
   state.Sound.assign(core.Sound().Samples, core.Sound().Samples + core.Sound().Count);
-  state.Played.assign(core.PlayBuffer(), core.PlayBuffer() + core.PlayLength());
+  state.Played.assign(core.Playback().PlayBuffer(),
+                      core.Playback().PlayBuffer() + core.Playback().PlayLength());
   return state;
 }
 
@@ -249,7 +250,7 @@ void EditHistoryTest::EveryKindOfSettingComesBackBitForBit() {
     while (Stack().canRedo()) Redo();
     QVERIFY2(Now() == after, Difference(Now(), after).constData());
   }
-  QVERIFY(core.Playing());  // the loop went on all along
+  QVERIFY(core.Playback().Playing());  // the loop went on all along
 }
 
 void EditHistoryTest::TheMenuNamesTheStep() {
@@ -338,12 +339,12 @@ void EditHistoryTest::ASampleFileGoneMeanwhileMakesNoStep() {
   QCOMPARE(Stack().count(), 2);
   QVERIFY(QFile::remove(QString::fromStdString(path)));
   Undo();
-  QVERIFY(core.StoredSampleName(kSlot1).empty());
+  QVERIFY(core.Slots().StoredName(kSlot1).empty());
   SetBar(ParamId::Env3AttackBar, 50);
   QCOMPARE(Stack().count(), 2);
   Undo();
   QCOMPARE(Widget<QScrollBar>(ParamId::Env3AttackBar)->value(), Info(ParamId::Env3AttackBar).Start);
-  QVERIFY(core.StoredSampleName(kSlot1).empty());
+  QVERIFY(core.Slots().StoredName(kSlot1).empty());
 }
 
 void EditHistoryTest::MutateMovesThePageShownInOneStep_data() {
@@ -371,11 +372,12 @@ void EditHistoryTest::MutateMovesThePageShownInOneStep() {
   const PageSettings shown = window_->ShownPageSettings();
   const State before = Now();
   const SettingsSnapshot settings = core.CaptureSettings();
-  const std::array curves = {std::pair{CurveId::kWaveForm, core.Curve(CurveId::kWaveForm)},
-                             std::pair{CurveId::kEnvelope, core.Curve(CurveId::kEnvelope)}};
+  const std::array curves = {
+      std::pair{CurveId::kWaveForm, CoreProbe::Curve(core, CurveId::kWaveForm)},
+      std::pair{CurveId::kEnvelope, CoreProbe::Curve(core, CurveId::kEnvelope)}};
   int renders = 0;
   core.ListenToStatus([&](ParamId id) {
-    if (id == ParamId::RenderingRadioButton && core.Status().Rendering) ++renders;
+    if (id == ParamId::RenderingRadioButton && CoreProbe::Status(core).Rendering) ++renders;
   });
 
   Named<QAction>(randomize ? "RandomizeAction" : "MutateAction")->trigger();
@@ -395,7 +397,7 @@ void EditHistoryTest::MutateMovesThePageShownInOneStep() {
     }
   }
   for (size_t c = 0; c < curves.size(); ++c) {
-    const GraphCurve& now = core.Curve(curves[c].first);
+    const GraphCurve& now = CoreProbe::Curve(core, curves[c].first);
     const bool moved = now.Count != curves[c].second.Count || now.Points != curves[c].second.Points;
     QCOMPARE(moved, shown.Curve == curves[c].first);
   }

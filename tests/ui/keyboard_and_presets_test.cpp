@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "core_probe.h"
 #include "engine/note_table.h"
 #include "recording_window.h"
 #include "ui/computer_keyboard.h"
@@ -228,12 +229,12 @@ void KeyboardAndPresetsTest::KeyPressRetunesAsTheSameMidiNoteOn() {
   const MurmitronCore& a = keys->Core();
   const MurmitronCore& b = midi->Core();
   const int frequency = midiResponse ? NoteFrequency(midiKey + 1) : kStartFrequency;
-  for (size_t i = 0; i < a.Bank().Oscillators.size(); ++i) {
-    QCOMPARE(a.Bank().Oscillators[i].Frequency, frequency);
-    QCOMPARE(b.Bank().Oscillators[i].Frequency, frequency);
+  for (size_t i = 0; i < CoreProbe::Bank(a).Oscillators.size(); ++i) {
+    QCOMPARE(CoreProbe::Bank(a).Oscillators[i].Frequency, frequency);
+    QCOMPARE(CoreProbe::Bank(b).Oscillators[i].Frequency, frequency);
   }
   for (int32_t id = 0; id < kParamCount; ++id) {
-    QCOMPARE(a.Store().Get(static_cast<ParamId>(id)), b.Store().Get(static_cast<ParamId>(id)));
+    QCOMPARE(a.ControlValue(static_cast<ParamId>(id)), b.ControlValue(static_cast<ParamId>(id)));
   }
   for (int32_t id = 0; id < kLabelCount; ++id) {
     QCOMPARE(a.Label(static_cast<LabelId>(id)), b.Label(static_cast<LabelId>(id)));
@@ -328,7 +329,7 @@ void KeyboardAndPresetsTest::NotesPlayedInARowAreOneUndoStep() {
   history.undo();
   Settle(*window);
   QCOMPARE(core.Store().Get(ParamId::SineGeneratorFrequencyBar), kStartFrequency);
-  QCOMPARE(core.Bank().Oscillators[9].Frequency, kStartFrequency);
+  QCOMPARE(CoreProbe::Bank(core).Oscillators[9].Frequency, kStartFrequency);
 }
 
 // ---- Recent presets ----
@@ -460,10 +461,10 @@ void KeyboardAndPresetsTest::APresetDroppedOnTheWindowOpens() {
   QWidget* mixer = qobject_cast<QScrollArea*>(window->Tabs()->widget(0))->widget();
   const QWidget* slot = window->findChild<QWidget*>(Name(ParamId::Sample1CheckBox));
   QVERIFY(slot != nullptr);
-  const std::string sample = window->Core().StoredSampleName(kSlot1);
+  const std::string sample = window->Core().Slots().StoredName(kSlot1);
   QVERIFY(Drop(mixer, second, slot->mapTo(mixer, slot->rect().center())));
   QTRY_COMPARE(store.Get(ParamId::Env1AttackBar), 32);
-  QCOMPARE(window->Core().StoredSampleName(kSlot1), sample);
+  QCOMPARE(window->Core().Slots().StoredName(kSlot1), sample);
 
   // Anything else dropped elsewhere is not taken.
   QFile other(folder_->filePath(QStringLiteral("notes.txt")));

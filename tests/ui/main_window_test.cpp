@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "core/bar_values.h"
+#include "core_probe.h"
 #include "fakes.h"
 #include "recording_window.h"
 #include "ui/bar_editing.h"
@@ -117,7 +118,7 @@ void MainWindowTest::init() {
     if (QThread::currentThread() != thread()) renderedOffWindowThread_ = true;
     auto* lamp = Widget<QRadioButton>(ParamId::RenderingRadioButton);
     lampColours_.push_back(lamp->palette().color(QPalette::WindowText));
-    if (window_->Core().Status().Rendering) ++renders_;
+    if (CoreProbe::Status(window_->Core()).Rendering) ++renders_;
   });
   window_->Start();
   window_->show();
@@ -427,9 +428,9 @@ void MainWindowTest::OpenedPresetShowsInTheControls() {
 
 void MainWindowTest::ExitStopsPlayback() {
   window_->findChild<QPushButton*>(QStringLiteral("PlayButton"))->click();
-  QVERIFY(window_->Core().Playing());
+  QVERIFY(window_->Core().Playback().Playing());
   window_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
-  QVERIFY(!window_->Core().Playing());
+  QVERIFY(!window_->Core().Playback().Playing());
   QVERIFY(waveOut_.Stops > 0);
   QVERIFY(!window_->isVisible());
 }
@@ -700,7 +701,7 @@ void MainWindowTest::MidiNoteReachesTheCoreOnTheWindowThread() {
   if (retunes) {
     QTRY_COMPARE(frequency->value(), NoteFrequency(kKey + 1));
     QTRY_COMPARE(renders_, 1);
-    for (const OscillatorParams& oscillator : window_->Core().Bank().Oscillators) {
+    for (const OscillatorParams& oscillator : CoreProbe::Bank(window_->Core()).Oscillators) {
       QCOMPARE(oscillator.Frequency, NoteFrequency(kKey + 1));
     }
   } else {

@@ -106,18 +106,18 @@ void SlotDropTest::AFileDroppedOnASlotsAreaLoadsIntoThatSlot() {
   QCoreApplication::processEvents();
   QVERIFY(Drop(folder_->filePath("drum.wav"), CentreOnMixer(box2)));
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char(10))));
-  QCOMPARE(core.SampleSlot(kSlot2).Count, 5);
-  QCOMPARE(core.SampleSlot(kSlot2).Samples[4], int16_t{500});
+  QCOMPARE(core.Slots().Samples(kSlot2).Count, 5);
+  QCOMPARE(core.Slots().Samples(kSlot2).Samples[4], int16_t{500});
   QCOMPARE(core.Label(LabelId::Sample2Name), std::string("drum.smp"));
 
   QVERIFY(Drop(folder_->filePath("raw.smp"), CentreOnMixer(name1)));
-  QCOMPARE(core.SampleSlot(kSlot1).Count, 2);
+  QCOMPARE(core.Slots().Samples(kSlot1).Count, 2);
   QCOMPARE(core.Label(LabelId::Sample1Name), std::string("raw.smp"));
 
   // Elsewhere on the page nothing is taken.
   QVERIFY(
       !Drop(folder_->filePath("drum.wav"), QPoint(Mixer()->width() - 2, Mixer()->height() - 2)));
-  QCOMPARE(core.SampleSlot(kSlot1).Count, 2);
+  QCOMPARE(core.Slots().Samples(kSlot1).Count, 2);
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
 }
 

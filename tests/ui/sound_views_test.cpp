@@ -189,7 +189,7 @@ class SoundViewsTest : public QObject {
     // Zoomed around the pointer: the middle of the sound stays in the middle.
     QVERIFY(std::abs((zoomed.Begin() + zoomed.End()) / 2 - length / 2) < length / 100);
     // The core draws the stretch: the polyline's last point is the stretch's last column.
-    QCOMPARE(Core().WavePolyline().size(), static_cast<size_t>(waveform->width() + 1));
+    QCOMPARE(Core().Waveform().Polyline().size(), static_cast<size_t>(waveform->width() + 1));
 
     QTest::mousePress(waveform, Qt::LeftButton, {}, QPoint(300, 30));
     QTest::mouseMove(waveform, QPoint(200, 30));
@@ -213,7 +213,7 @@ class SoundViewsTest : public QObject {
     std::vector<uint8_t> bytes(2 * 22050, 0);
     for (size_t i = 0; i < bytes.size(); i += 2) bytes[i + 1] = static_cast<uint8_t>(i % 64);
     test::WriteBytes("drum.smp", bytes);
-    Core().LoadSample(1, "drum.smp");
+    CoreProbe::LoadSample(Core(), 1, "drum.smp");
     Core().RenderAll();
     QCOMPARE(second->toolTip(), QStringLiteral("Sample 2: drum.smp, 22050 samples, 0.500 s"));
     QVERIFY(!second->grab().isNull());
