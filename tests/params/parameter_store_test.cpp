@@ -148,6 +148,33 @@ TEST_F(ParameterStoreTest, ObserversHearEveryChangedValueHandledOrNot) {
                                   ParamId::LFO1RandomRadioButton}));
 }
 
+// The status controls show the render's state, which is not kept here: setting one stores nothing
+// and tells nobody, and every other control keeps a value of its own.
+TEST_F(ParameterStoreTest, StatusControlsHaveNoValueHereAndTheRestKeepTheirOwn) {
+  const auto movedToMax = [](ParamId id) {
+    return Stored(id) && Info(id).Kind == ParamKind::kScrollBar;
+  };
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    if (movedToMax(ParamId(i))) store.Set(ParamId(i), Info(ParamId(i)).Max);
+  }
+  handled.clear();
+  observed.clear();
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    if (Stored(id)) continue;
+    store.Set(id, 1);
+    store.UserSet(id, 1);
+  }
+  EXPECT_TRUE(handled.empty());
+  EXPECT_TRUE(observed.empty());
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto id = static_cast<ParamId>(i);
+    EXPECT_EQ(store.Get(id), movedToMax(id) ? Info(id).Max : Info(id).Creation) << Info(id).Name;
+  }
+  EXPECT_FALSE(Stored(ParamId::PeakCheckButton));
+  EXPECT_TRUE(Stored(ParamId::ViewTrackBar));
+}
+
 TEST_F(ParameterStoreTest, RenderSuppressionNests) {
   {
     RenderSuppressor outer(store);
