@@ -6,14 +6,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
+#include "library/categories.h"
 #include "ui/program_settings.h"
 #include "ui/recent_presets.h"
 
@@ -24,10 +27,12 @@ constexpr int kNameColumn = 0;
 constexpr int kStarColumn = 1;
 constexpr int kStarWidth = 22;
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kCategoryRole = Qt::UserRole + 1;
 const QString kStarred = QString(QChar(0x2605));    // a black star
 const QString kUnstarred = QString(QChar(0x2606));  // a white star
 const QString kSourceKey = QStringLiteral("PresetBrowser/Source");
 const QString kExpandedKey = QStringLiteral("PresetBrowser/Expanded%1");
+const QString kGenerateKey = QStringLiteral("PresetBrowser/Generate");
 const char* const kSourceTitles[kPresetSourceCount] = {"Factory", "User", "Recent", "Favourites"};
 
 bool Grouped(PresetSource source) { return source != PresetSource::kRecent; }
@@ -69,6 +74,16 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
   tree_->installEventFilter(this);
   column->addWidget(tree_, 1);
 
+  generate_ = new QToolButton(this);
+  generate_->setObjectName(QStringLiteral("GenerateButton"));
+  generate_->setPopupMode(QToolButton::MenuButtonPopup);
+  generate_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  generate_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  generate_->setMenu(new QMenu(generate_));
+  generate_->menu()->setObjectName(QStringLiteral("GenerateButtonMenu"));
+  generate_->hide();
+  column->addWidget(generate_);
+
   auto* buttons = new QHBoxLayout;
   addFolder_ = new QPushButton(tr("Add folder..."), this);
   addFolder_->setObjectName(QStringLiteral("AddPresetFolderButton"));
@@ -85,8 +100,10 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
     Fill();
   });
   connect(search_, &QLineEdit::textChanged, this, [this] { Fill(); });
-  connect(tree_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { ChooseItem(item); });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    GenerateFor(item);
+    ChooseItem(item);
+  });
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int clicked) {
     if (clicked == kStarColumn) ToggleStar(item);
   });
@@ -97,6 +114,13 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
     if (folder.isEmpty()) return;
     AddUserFolder(folder);
     Refresh();
+  });
+  connect(generate_, &QToolButton::clicked, this, [this] {
+    if (generated_ != nullptr) generated_->trigger();
+  });
+  connect(generate_->menu(), &QMenu::triggered, this, [this](QAction* action) {
+    SetGenerated(action);
+    ProgramSettings().setValue(kGenerateKey, action->data());
   });
   connect(save, &QPushButton::clicked, this, [this] {
     if (actions_.SaveToLibrary) actions_.SaveToLibrary();
@@ -127,6 +151,42 @@ void PresetBrowser::SetSource(PresetSource source) {
 }
 
 void PresetBrowser::Refresh() { Fill(); }
+
+void PresetBrowser::OfferGenerating(const QList<QAction*>& actions) {
+  generateActions_ = actions;
+  generate_->menu()->clear();
+  generate_->menu()->addActions(actions);
+  generate_->setVisible(!actions.isEmpty());
+  if (actions.isEmpty()) return;
+  const QString kept = ProgramSettings().value(kGenerateKey).toString();
+  auto chosen = std::find_if(actions.begin(), actions.end(),
+                             [&kept](const QAction* action) { return action->data() == kept; });
+  SetGenerated(chosen != actions.end() ? *chosen : actions.front());
+  GenerateFor(tree_->currentItem());
+}
+
+// A preset or a category in the tree that belongs to a generated category ("Laser-Shoot",
+// "Pad/Warm") makes that category the button's.
+void PresetBrowser::GenerateFor(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  const QString folder = item->data(kNameColumn, kCategoryRole).toString().section('/', 0, 0);
+  const library::Category* category = library::FindCategory(folder.toStdString());
+  if (category == nullptr) return;
+  for (QAction* action : generateActions_) {
+    if (action->data().toString().toStdString() == category->Name) SetGenerated(action);
+  }
+}
+
+void PresetBrowser::SetGenerated(QAction* action) {
+  generated_ = action;
+  const library::Category* category =
+      library::FindCategory(action->data().toString().toStdString());
+  const QString word =
+      category != nullptr
+          ? QString::fromLatin1(category->Short.data(), qsizetype(category->Short.size()))
+          : action->text();
+  generate_->setText(tr("Generate %1").arg(word));
+}
 
 QString PresetBrowser::CurrentPath() const { return PathOf(tree_->currentItem()); }
 
@@ -183,6 +243,7 @@ void PresetBrowser::Fill() {
       if (category == nullptr || category->text(kNameColumn) != entry.Category) {
         category = new QTreeWidgetItem(tree_, {entry.Category});
         category->setFlags(Qt::ItemIsEnabled);
+        category->setData(kNameColumn, kCategoryRole, entry.Category);
         categories.push_back(category);
       }
       parent = category;
@@ -190,6 +251,7 @@ void PresetBrowser::Fill() {
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent, {entry.Name})
                                    : new QTreeWidgetItem(tree_, {entry.Name});
     item->setData(kNameColumn, kPathRole, entry.Path);
+    item->setData(kNameColumn, kCategoryRole, entry.Category);
     item->setToolTip(kNameColumn, QDir::toNativeSeparators(entry.Path));
     ShowStar(item);
     if (entry.Path == current) again = item;

@@ -1,7 +1,8 @@
 // The preset browser's panel: a tab per source (Factory, User, Recent, Favourites), a search
-// field that filters as the user types, and the presets in a tree of categories, each with a
-// star for the favourites. It only shows and chooses: what a chosen preset does is the window's
-// business, told through the callbacks.
+// field that filters as the user types, the presets in a tree of categories, each with a star
+// for the favourites, and a Generate button for the category in view. It only shows and
+// chooses: what a chosen preset does is the window's business, told through the callbacks, and
+// what Generate does is its actions'.
 #pragma once
 
 #include <QWidget>
@@ -9,8 +10,10 @@
 
 #include "ui/preset_listing.h"
 
+class QAction;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -36,6 +39,10 @@ class PresetBrowser : public QWidget {
   QStringList Categories() const;
   // The preset shown as current, or empty.
   QString CurrentPath() const;
+  // Shows the Generate button, offering these actions, one per category, each carrying its
+  // category's name as its data. The button generates the category of the preset or category
+  // selected in the tree, or the one last chosen from its menu.
+  void OfferGenerating(const QList<QAction*>& actions);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +55,8 @@ class PresetBrowser : public QWidget {
   void KeepExpanded() const;
   QList<PresetEntry> Listing(PresetSource source) const;
   static QString PathOf(const QTreeWidgetItem* item);
+  void GenerateFor(QTreeWidgetItem* item);
+  void SetGenerated(QAction* action);
 
   Actions actions_;
   Favourites favourites_;
@@ -55,6 +64,9 @@ class PresetBrowser : public QWidget {
   QLineEdit* search_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QPushButton* addFolder_ = nullptr;
+  QToolButton* generate_ = nullptr;
+  QList<QAction*> generateActions_;
+  QAction* generated_ = nullptr;  // what the Generate button does
   // The tree is being filled: the items that come and go choose nothing.
   bool filling_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/generate_actions.h"
 #include "ui/main_window.h"
 #include "ui/preset_auditions.h"
 #include "ui/preset_browser.h"
@@ -62,6 +63,7 @@ PresetBrowserDock::PresetBrowserDock(MainWindow& window)
                                 .Escaped = [this] { auditions_->ReturnToStart(); },
                                 .SaveToLibrary = [this] { SaveToLibrary(); }},
                                this);
+  browser_->OfferGenerating(GenerateActions(window));
   setWidget(browser_);
   hide();
 }
