@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -125,9 +126,17 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
   connect(save, &QPushButton::clicked, this, [this] {
     if (actions_.SaveToLibrary) actions_.SaveToLibrary();
   });
+  choosing_ = new QTimer(this);
+  choosing_->setSingleShot(true);
+  choosing_->setInterval(0);
+  connect(choosing_, &QTimer::timeout, this, [this] {
+    const QString path = std::exchange(selected_, QString());
+    if (!path.isEmpty() && actions_.Chosen) actions_.Chosen(path);
+  });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] {
+    ChooseLater({});  // what was selected before Esc is not opened after it
     if (actions_.Escaped) actions_.Escaped();
   });
 
@@ -267,9 +276,23 @@ void PresetBrowser::Fill() {
 }
 
 void PresetBrowser::ChooseItem(QTreeWidgetItem* item) {
-  const QString path = PathOf(item);
-  if (filling_ || path.isEmpty() || !actions_.Chosen) return;
-  actions_.Chosen(path);
+  if (!filling_) ChooseLater(PathOf(item));
+}
+
+// Each key a held arrow repeats is handled before the timer runs out, so only the preset the
+// selection rests on opens; a category selected opens nothing.
+void PresetBrowser::ChooseLater(const QString& path) {
+  selected_ = path;
+  if (path.isEmpty()) {
+    choosing_->stop();
+  } else {
+    choosing_->start();
+  }
+}
+
+void PresetBrowser::hideEvent(QHideEvent* event) {
+  ChooseLater({});
+  QWidget::hideEvent(event);
 }
 
 void PresetBrowser::ToggleStar(QTreeWidgetItem* item) {

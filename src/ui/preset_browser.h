@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTabBar;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -29,6 +30,8 @@ class PresetBrowser : public QWidget {
     std::function<void()> Escaped;                    // Esc pressed in the panel
     std::function<void()> SaveToLibrary;              // its "Save to library..." button
   };
+  // A preset selected is chosen once the events queued have been handled: a held arrow key
+  // chooses the preset the selection rests on, not every one it passes.
   PresetBrowser(Actions actions, QWidget* parent);
 
   PresetSource Source() const;
@@ -46,10 +49,12 @@ class PresetBrowser : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Fill();
   void ChooseItem(QTreeWidgetItem* item);
+  void ChooseLater(const QString& path);
   void ToggleStar(QTreeWidgetItem* item);
   void ShowStar(QTreeWidgetItem* item) const;
   void KeepExpanded() const;
@@ -69,6 +74,9 @@ class PresetBrowser : public QWidget {
   QAction* generated_ = nullptr;  // what the Generate button does
   // The tree is being filled: the items that come and go choose nothing.
   bool filling_ = false;
+  // The preset selected last, chosen when the choosing timer runs out.
+  QString selected_;
+  QTimer* choosing_ = nullptr;
 };
 
 }  // namespace murmitron

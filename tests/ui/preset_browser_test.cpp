@@ -92,9 +92,11 @@ class PresetBrowserTest : public QObject {
   static PresetBrowserDock* Dock(MainWindow& window) {
     return window.findChild<PresetBrowserDock*>();
   }
+  // A key pressed, then the events it leaves handled, as the event loop would.
   static void Key(QWidget* widget, Qt::Key key) {
     widget->setFocus();
     QTest::keyClick(widget, key);
+    QCoreApplication::processEvents();
   }
 
   std::unique_ptr<QTemporaryDir> settings_, data_;
@@ -246,7 +248,7 @@ void PresetBrowserTest::TheTreeFiltersAsTheUserTypes() {
            QStringList({QStringLiteral("Pad/Warm"), QStringLiteral("  Pad - Slow Tape")}));
   QVERIFY(chosen.isEmpty());  // typing opens nothing
   // Down goes to the first preset found, which is chosen; the search then widens around it.
-  QTest::keyClick(search, Qt::Key_Down);
+  Key(search, Qt::Key_Down);
   QCOMPARE(chosen, QStringList{QDir(library_).filePath(kLibraryFiles[4])});
   search->clear();
   QCOMPARE(browser.CurrentPath(), chosen.last());
@@ -257,6 +259,23 @@ void PresetBrowserTest::TheTreeFiltersAsTheUserTypes() {
   browser.SetSource(PresetSource::kFavourites);
   QCOMPARE(Rows(*tree), QStringList({QStringLiteral("Warm"), QStringLiteral("  Pad - Slow Tape")}));
   QCOMPARE(tree->topLevelItem(0)->child(0)->text(1), QString(QChar(0x2605)));
+
+  // Keys that come faster than presets open (a held arrow) choose where they stop, once.
+  browser.SetSource(PresetSource::kUser);
+  tree->expandAll();
+  tree->setCurrentItem(tree->topLevelItem(0));
+  QCoreApplication::processEvents();
+  chosen.clear();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(tree, Qt::Key_Down);  // over "Kick" to "kick - soft"
+  QVERIFY(chosen.isEmpty());
+  QCoreApplication::processEvents();
+  QCOMPARE(chosen, QStringList{QDir(library_).filePath(kLibraryFiles[1])});
+  // Resting on a category, nothing opens.
+  QTest::keyClick(tree, Qt::Key_Down);
+  QTest::keyClick(tree, Qt::Key_Down);
+  QTest::keyClick(tree, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  QCOMPARE(chosen.size(), 1);
 }
 
 // ---- Auditioning through the window ----
@@ -294,6 +313,11 @@ void PresetBrowserTest::BrowsingWithArrowKeysIsOneStepAndEscReturns() {
   history.redo();
   QCOMPARE(window->Core().Store().Get(ParamId::Env1AttackBar), AttackOf(0));
   QVERIFY(window->Boxes.empty());
+  // Esc before a preset selected opens: it does not open after.
+  QTest::keyClick(tree, Qt::Key_Down);
+  QTest::keyClick(tree, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCOMPARE(window->Core().Store().Get(ParamId::Env1AttackBar), AttackOf(0));
 }
 
 void PresetBrowserTest::UnsavedChangesAreAskedAboutOnceAndStayUndoable() {
