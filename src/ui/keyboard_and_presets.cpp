@@ -8,6 +8,7 @@
 
 #include "ui/computer_keyboard.h"
 #include "ui/main_window.h"
+#include "ui/preset_browser_dock.h"
 #include "ui/preset_drop_target.h"
 
 namespace murmitron {
@@ -68,6 +69,7 @@ void MainWindow::AddRecentPresets(QMenu* presets) {
 }
 
 void MainWindow::FillRecentPresets() {
+  RecentPresetsChanged(*this);
   if (recentMenu_ == nullptr) return;
   recentMenu_->clear();
   const QStringList& paths = recent_.Paths();

@@ -81,6 +81,7 @@ class PresetBrowserTest : public QObject {
   void UnsavedChangesAreAskedAboutOnceAndStayUndoable();
   void AnotherChangeEndsTheRun();
   void SaveToLibraryFilesUnderTheCategoryAndAsksBeforeReplacing();
+  void TheRecentTabFollowsOpensAndSaves();
   void TheKeyShowsAndHidesThePanelAndItIsKept();
 
  private:
@@ -427,6 +428,37 @@ void PresetBrowserTest::SaveToLibraryFilesUnderTheCategoryAndAsksBeforeReplacing
   // A category within a category is a folder within a folder.
   QVERIFY(dock.SaveToLibraryAs(QStringLiteral("Pad/Warm"), QStringLiteral("Pad - Mine")));
   QVERIFY(QFile::exists(QDir(library_).filePath(QStringLiteral("Pad/Warm/Pad - Mine.mrp"))));
+}
+
+void PresetBrowserTest::TheRecentTabFollowsOpensAndSaves() {
+  std::unique_ptr<RecordingWindow> window = MakeWindow();
+  WriteLibrary(*window);
+  window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"))->trigger();
+  PresetBrowser* browser = Dock(*window)->Browser();
+  browser->SetSource(PresetSource::kRecent);
+  auto* tree = browser->findChild<QTreeWidget*>(QStringLiteral("PresetTree"));
+  QCOMPARE(Rows(*tree), QStringList());
+  window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[2])).toStdString());
+  window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[0])).toStdString());
+  QCOMPARE(Rows(*tree), QStringList({QStringLiteral("Kick - Deep 808"),
+                                     QStringLiteral("Laser - Zap")}));
+  window->DialogAnswer = QDir(library_).filePath(QStringLiteral("Mine.mrp"));
+  window->Files().SavePreset();
+  QCOMPARE(Rows(*tree), QStringList({QStringLiteral("Mine"), QStringLiteral("Kick - Deep 808"),
+                                     QStringLiteral("Laser - Zap")}));
+
+  // Browsed itself, the tab keeps its order: Down and Down again walk down the list.
+  tree->setCurrentItem(tree->topLevelItem(0));
+  Key(tree, Qt::Key_Down);
+  Key(tree, Qt::Key_Down);
+  QCOMPARE(window->Core().Store().Get(ParamId::Env1AttackBar), AttackOf(2));
+  QCOMPARE(browser->CurrentPath(), QDir(library_).filePath(kLibraryFiles[2]));
+  // Hidden, it is listed again when it shows.
+  window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"))->trigger();
+  window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[3])).toStdString());
+  window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"))->trigger();
+  QCOMPARE(Rows(*tree).first(), QStringLiteral("Pad - Glass Choir"));
+  QVERIFY(window->Boxes.empty());
 }
 
 void PresetBrowserTest::TheKeyShowsAndHidesThePanelAndItIsKept() {
