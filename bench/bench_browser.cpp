@@ -41,7 +41,7 @@ void ListTwoThousandPresets(benchmark::State& state) {
   QTemporaryDir root;
   WriteLargeLibrary(root.path());
   for (auto _ : state) {
-    const QList<PresetEntry> entries = ListPresetFolder(root.path());
+    const std::vector<library::PresetEntry> entries = library::ListPresetFolder(ToPath(root.path()));
     if (entries.size() != kCategories * kPresetsPerCategory) state.SkipWithError("not all listed");
     benchmark::DoNotOptimize(entries.data());
   }

@@ -41,7 +41,7 @@ bool Grouped(PresetSource source) { return source != PresetSource::kRecent; }
 }  // namespace
 
 PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions)) {
+    : QWidget(parent), actions_(std::move(actions)), favourites_(KeptFavourites()) {
   setObjectName(QStringLiteral("PresetBrowser"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +142,7 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
 
   // Until the user picks a source, the user's own presets come first once there are any.
   const PresetSource first =
-      Listing(PresetSource::kUser).isEmpty() ? PresetSource::kFactory : PresetSource::kUser;
+      Listing(PresetSource::kUser).empty() ? PresetSource::kFactory : PresetSource::kUser;
   const int stored = ProgramSettings().value(kSourceKey, static_cast<int>(first)).toInt();
   const int source = std::clamp(stored, 0, kPresetSourceCount - 1);
   const QSignalBlocker quiet(sources_);
@@ -200,36 +200,34 @@ void PresetBrowser::SetGenerated(QAction* action) {
 QString PresetBrowser::CurrentPath() const { return PathOf(tree_->currentItem()); }
 
 QStringList PresetBrowser::Categories() const {
+  std::vector<library::PresetEntry> entries = Listing(PresetSource::kFactory);
+  std::ranges::move(Listing(PresetSource::kUser), std::back_inserter(entries));
   QStringList categories;
-  for (PresetSource source : {PresetSource::kFactory, PresetSource::kUser}) {
-    for (const PresetEntry& entry : Listing(source)) {
-      if (!entry.Category.isEmpty() && !categories.contains(entry.Category)) {
-        categories.push_back(entry.Category);
-      }
-    }
+  for (const std::string& category : library::CategoriesOf(entries)) {
+    categories.push_back(QString::fromStdString(category));
   }
-  categories.sort(Qt::CaseInsensitive);
   return categories;
 }
 
-QList<PresetEntry> PresetBrowser::Listing(PresetSource source) const {
+std::vector<library::PresetEntry> PresetBrowser::Listing(PresetSource source) const {
   switch (source) {
     case PresetSource::kFactory:
-      return ListPresetFolder(FactoryPresetFolder());
+      return library::ListPresetFolder(ToPath(FactoryPresetFolder()));
     case PresetSource::kUser: {
-      QList<PresetEntry> entries = ListPresetFolder(UserPresetFolder());
-      for (const QString& folder : AddedUserFolders()) entries += ListPresetFolder(folder);
+      std::vector<library::PresetEntry> entries = library::ListPresetFolder(ToPath(UserPresetFolder()));
+      for (const QString& folder : AddedUserFolders()) {
+        std::ranges::move(library::ListPresetFolder(ToPath(folder)), std::back_inserter(entries));
+      }
       return entries;
     }
-    case PresetSource::kRecent:
-      return ListPresetFiles(RecentPresets().Paths());
-    case PresetSource::kFavourites: {
-      QList<PresetEntry> entries = ListPresetFiles(favourites_.Paths());
-      std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.Category.compare(b.Category, Qt::CaseInsensitive) < 0;
-      });
-      return entries;
+    case PresetSource::kRecent: {
+      const RecentPresets recent;
+      std::vector<std::filesystem::path> paths;
+      for (const QString& path : recent.Paths()) paths.push_back(ToPath(path));
+      return library::ListPresetFiles(paths);
     }
+    case PresetSource::kFavourites:
+      return library::ListFavourites(favourites_);
   }
   return {};
 }
@@ -243,36 +241,49 @@ void PresetBrowser::Fill() {
       ProgramSettings().value(kExpandedKey.arg(sources_->currentIndex())).toStringList();
   filling_ = true;
   tree_->clear();
-  QTreeWidgetItem* category = nullptr;
   QTreeWidgetItem* again = nullptr;
-  QList<QTreeWidgetItem*> categories;
-  for (const PresetEntry& entry : FilterPresets(Listing(Source()), search_->text())) {
-    QTreeWidgetItem* parent = nullptr;
-    if (Grouped(Source()) && !entry.Category.isEmpty()) {
-      if (category == nullptr || category->text(kNameColumn) != entry.Category) {
-        category = new QTreeWidgetItem(tree_, {entry.Category});
+  const auto add = [this, &current, &again](const library::PresetEntry& entry,
+                                            QTreeWidgetItem* category) {
+    QTreeWidgetItem* item = AddPresetItem(entry, category);
+    if (PathOf(item) == current) again = item;
+  };
+  const std::vector<library::PresetEntry> entries =
+      library::FilterPresets(Listing(Source()), search_->text().toStdString());
+  if (!Grouped(Source())) {
+    for (const library::PresetEntry& entry : entries) add(entry, nullptr);
+  } else {
+    for (const library::CategoryGroup& group : library::GroupByCategory(entries)) {
+      QTreeWidgetItem* category = nullptr;
+      if (!group.Category.empty()) {
+        const QString name = QString::fromStdString(group.Category);
+        category = new QTreeWidgetItem(tree_, {name});
         category->setFlags(Qt::ItemIsEnabled);
-        category->setData(kNameColumn, kCategoryRole, entry.Category);
-        categories.push_back(category);
+        category->setData(kNameColumn, kCategoryRole, name);
       }
-      parent = category;
+      for (const library::PresetEntry& entry : group.Entries) add(entry, category);
+      if (category != nullptr) {
+        category->setExpanded(searching || expanded.contains(category->text(kNameColumn)));
+      }
     }
-    auto* item = parent != nullptr ? new QTreeWidgetItem(parent, {entry.Name})
-                                   : new QTreeWidgetItem(tree_, {entry.Name});
-    item->setData(kNameColumn, kPathRole, entry.Path);
-    item->setData(kNameColumn, kCategoryRole, entry.Category);
-    item->setToolTip(kNameColumn, QDir::toNativeSeparators(entry.Path));
-    ShowStar(item);
-    if (entry.Path == current) again = item;
-  }
-  for (QTreeWidgetItem* item : categories) {
-    item->setExpanded(searching || expanded.contains(item->text(kNameColumn)));
   }
   if (again != nullptr) {
     if (again->parent() != nullptr) again->parent()->setExpanded(true);
     tree_->setCurrentItem(again);
   }
   filling_ = false;
+}
+
+QTreeWidgetItem* PresetBrowser::AddPresetItem(const library::PresetEntry& entry,
+                                              QTreeWidgetItem* category) {
+  auto* item = category != nullptr
+                   ? new QTreeWidgetItem(category, {QString::fromStdString(entry.Name)})
+                   : new QTreeWidgetItem(tree_, {QString::fromStdString(entry.Name)});
+  const QString path = FromPath(entry.Path);
+  item->setData(kNameColumn, kPathRole, path);
+  item->setData(kNameColumn, kCategoryRole, QString::fromStdString(entry.Category));
+  item->setToolTip(kNameColumn, QDir::toNativeSeparators(path));
+  ShowStar(item);
+  return item;
 }
 
 void PresetBrowser::ChooseItem(QTreeWidgetItem* item) {
@@ -298,7 +309,8 @@ void PresetBrowser::hideEvent(QHideEvent* event) {
 void PresetBrowser::ToggleStar(QTreeWidgetItem* item) {
   const QString path = PathOf(item);
   if (path.isEmpty()) return;
-  favourites_.Toggle(path);
+  favourites_.Toggle(ToPath(path).native());
+  KeepFavourites(favourites_);
   if (Source() == PresetSource::kFavourites) {
     Fill();
   } else {
@@ -307,7 +319,7 @@ void PresetBrowser::ToggleStar(QTreeWidgetItem* item) {
 }
 
 void PresetBrowser::ShowStar(QTreeWidgetItem* item) const {
-  const bool starred = favourites_.Contains(PathOf(item));
+  const bool starred = favourites_.Contains(ToPath(PathOf(item)).native());
   item->setText(kStarColumn, starred ? kStarred : kUnstarred);
   item->setToolTip(kStarColumn, starred ? tr("A favourite: click or press Space to unstar")
                                         : tr("Click or press Space to star as a favourite"));

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "ui/preset_listing.h"
 
@@ -58,13 +59,15 @@ class PresetBrowser : public QWidget {
   void ToggleStar(QTreeWidgetItem* item);
   void ShowStar(QTreeWidgetItem* item) const;
   void KeepExpanded() const;
-  QList<PresetEntry> Listing(PresetSource source) const;
+  std::vector<library::PresetEntry> Listing(PresetSource source) const;
+  // Under the category's item, or at the top without one.
+  QTreeWidgetItem* AddPresetItem(const library::PresetEntry& entry, QTreeWidgetItem* category);
   static QString PathOf(const QTreeWidgetItem* item);
   void GenerateFor(QTreeWidgetItem* item);
   void SetGenerated(QAction* action);
 
   Actions actions_;
-  Favourites favourites_;
+  library::Favourites favourites_;
   QTabBar* sources_ = nullptr;
   QLineEdit* search_ = nullptr;
   QTreeWidget* tree_ = nullptr;

@@ -1,4 +1,4 @@
-// The preset browser: what it lists and finds, the favourites it keeps, and presets auditioned
+// The preset browser: the tree it shows and filters, the favourites it keeps, and presets auditioned
 // from it through the window's own paths (one undo step, Esc back, unsaved changes asked about,
 // saving into the library). Runs offscreen, with its settings and data in folders of its own.
 #include "ui/preset_browser.h"
@@ -40,12 +40,6 @@ const QStringList kLibraryFiles = {
     QStringLiteral("Kick/Kick - Deep 808.mrp~"),
 };
 
-QStringList Names(const QList<PresetEntry>& entries) {
-  QStringList names;
-  for (const PresetEntry& entry : entries) names << entry.Category + QLatin1Char('|') + entry.Name;
-  return names;
-}
-
 // The title as shown, the mark of unsaved changes in place.
 QString Title(const QWidget& window) {
   QString title = window.windowTitle();
@@ -71,9 +65,6 @@ class PresetBrowserTest : public QObject {
   void initTestCase();
   void init();
 
-  void ListsPresetFilesByCategoryAndName();
-  void SearchMatchesEveryWordInNameOrCategory_data();
-  void SearchMatchesEveryWordInNameOrCategory();
   void FavouritesAndAddedFoldersAreKept();
   void TheTreeFiltersAsTheUserTypes();
 
@@ -146,76 +137,20 @@ void PresetBrowserTest::WriteLibrary(MainWindow& window) {
   window.Core().Store().Set(ParamId::Env1AttackBar, startAttack_);
 }
 
-// ---- The listing ----
-
-void PresetBrowserTest::ListsPresetFilesByCategoryAndName() {
-  for (const QString& file : kLibraryFiles) {
-    const QString path = QDir(library_).filePath(file);
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-  }
-  const QList<PresetEntry> entries = ListPresetFolder(library_);
-  QCOMPARE(Names(entries),
-           QStringList({QStringLiteral("|Loose one"), QStringLiteral("Kick|Kick - Deep 808"),
-                        QStringLiteral("Kick|kick - soft"), QStringLiteral("Laser|Laser - Zap"),
-                        QStringLiteral("Pad|Pad - Glass Choir"),
-                        QStringLiteral("Pad/Warm|Pad - Slow Tape")}));
-  QCOMPARE(entries[1].Path, QDir(library_).filePath(kLibraryFiles[0]));
-  QVERIFY(ListPresetFolder(data_->filePath(QStringLiteral("nowhere"))).isEmpty());
-
-  // Files named one by one (recent, favourites): in their order, filed under their folder,
-  // those gone left out.
-  const QStringList paths = {QDir(library_).filePath(kLibraryFiles[2]),
-                             QDir(library_).filePath(QStringLiteral("Kick/gone.mrp")),
-                             QDir(library_).filePath(kLibraryFiles[0])};
-  QCOMPARE(Names(ListPresetFiles(paths)), QStringList({QStringLiteral("Laser|Laser - Zap"),
-                                                       QStringLiteral("Kick|Kick - Deep 808")}));
-}
-
-void PresetBrowserTest::SearchMatchesEveryWordInNameOrCategory_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QStringList>("found");
-  const QString deep = QStringLiteral("Kick - Deep 808");
-  const QString soft = QStringLiteral("kick - soft");
-  const QString zap = QStringLiteral("Laser - Zap");
-  const QString tape = QStringLiteral("Pad - Slow Tape");
-  QTest::newRow("nothing typed") << QString() << QStringList{deep, soft, zap, tape};
-  QTest::newRow("any case") << QStringLiteral("KICK") << QStringList{deep, soft};
-  QTest::newRow("part of a word") << QStringLiteral("las") << QStringList{zap};
-  QTest::newRow("every word") << QStringLiteral("kick 808") << QStringList{deep};
-  QTest::newRow("by category") << QStringLiteral("warm") << QStringList{tape};
-  QTest::newRow("blanks around") << QStringLiteral("  zap  ") << QStringList{zap};
-  QTest::newRow("no match") << QStringLiteral("kick zap") << QStringList{};
-}
-
-void PresetBrowserTest::SearchMatchesEveryWordInNameOrCategory() {
-  QFETCH(QString, text);
-  QFETCH(QStringList, found);
-  const QList<PresetEntry> entries = {
-      {QStringLiteral("/a"), QStringLiteral("Kick - Deep 808"), QStringLiteral("Kick")},
-      {QStringLiteral("/b"), QStringLiteral("kick - soft"), QStringLiteral("Kick")},
-      {QStringLiteral("/c"), QStringLiteral("Laser - Zap"), QStringLiteral("Laser")},
-      {QStringLiteral("/d"), QStringLiteral("Pad - Slow Tape"), QStringLiteral("Pad/Warm")}};
-  QStringList names;
-  for (const PresetEntry& entry : FilterPresets(entries, text)) names << entry.Name;
-  QCOMPARE(names, found);
-}
+// ---- What the settings keep ----
 
 void PresetBrowserTest::FavouritesAndAddedFoldersAreKept() {
-  const QString a = QStringLiteral("/presets/a.mrp");
+  const QString a = QStringLiteral("/presets/\u00e9t\u00e9.mrp");  // not ASCII: kept as written
   const QString b = QStringLiteral("/presets/b.mrp");
-  {
-    Favourites favourites;
-    QVERIFY(!favourites.Contains(a));
-    favourites.Toggle(a);
-    favourites.Toggle(b);
-    favourites.Toggle(a);  // unstarred again
-  }
-  const Favourites later;
-  QVERIFY(!later.Contains(a));
-  QVERIFY(later.Contains(b));
-  QCOMPARE(later.Paths(), QStringList{b});
+  QVERIFY(KeptFavourites().Paths().empty());
+  library::Favourites favourites;
+  favourites.Toggle(ToPath(a).native());
+  favourites.Toggle(ToPath(b).native());
+  KeepFavourites(favourites);
+  favourites.Toggle(ToPath(b).native());  // unstarred again, and kept so
+  KeepFavourites(favourites);
+  QCOMPARE(KeptFavourites().Paths(), std::set<std::string>{ToPath(a).native()});
+  QCOMPARE(FromPath(*KeptFavourites().Paths().begin()), a);
 
   AddUserFolder(data_->filePath(QStringLiteral("more/../more")));
   AddUserFolder(data_->filePath(QStringLiteral("more")));
