@@ -41,7 +41,8 @@ void ListTwoThousandPresets(benchmark::State& state) {
   QTemporaryDir root;
   WriteLargeLibrary(root.path());
   for (auto _ : state) {
-    const std::vector<library::PresetEntry> entries = library::ListPresetFolder(ToPath(root.path()));
+    const std::vector<library::PresetEntry> entries =
+        library::ListPresetFolder(ToPath(root.path()));
     if (entries.size() != kCategories * kPresetsPerCategory) state.SkipWithError("not all listed");
     benchmark::DoNotOptimize(entries.data());
   }
@@ -76,7 +77,8 @@ struct BrowsingWindow {
     const QString typical =
         QStringLiteral(MURMITRON_SOURCE_DIR "/tests/data/reference/typical.mrp");
     for (int i = 0; i < copies; ++i) {
-      QFile::copy(typical, QDir(folder).filePath(QStringLiteral("Typical %1.mrp").arg(i, 2, 10, QLatin1Char('0'))));
+      QFile::copy(typical, QDir(folder).filePath(
+                               QStringLiteral("Typical %1.mrp").arg(i, 2, 10, QLatin1Char('0'))));
     }
     window.SetErrorSink([](const QString&) {});
     window.Start();

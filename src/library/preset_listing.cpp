@@ -26,8 +26,8 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
 
 // Negative, zero or positive as a sorts before, with or after b.
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  const auto [left, right] = std::ranges::mismatch(
-      a, b, [](char x, char y) { return Folded(x) == Folded(y); });
+  const auto [left, right] =
+      std::ranges::mismatch(a, b, [](char x, char y) { return Folded(x) == Folded(y); });
   if (left == a.end()) return right == b.end() ? 0 : -1;
   if (right == b.end()) return 1;
   return static_cast<unsigned char>(Folded(*left)) - static_cast<unsigned char>(Folded(*right));
@@ -56,9 +56,10 @@ std::vector<PresetEntry> ListPresetFolder(const fs::path& root) {
   std::vector<PresetEntry> entries;
   std::error_code error;
   const fs::path top = fs::absolute(root, error).lexically_normal();
-  fs::recursive_directory_iterator it(
-      top, fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied,
-      error);
+  fs::recursive_directory_iterator it(top,
+                                      fs::directory_options::follow_directory_symlink |
+                                          fs::directory_options::skip_permission_denied,
+                                      error);
   if (error) return entries;
   // A link to a folder already seen (one that holds it, say) would list it again, or forever.
   std::set<fs::path> folders = {fs::canonical(top, error)};

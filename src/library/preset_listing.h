@@ -29,8 +29,7 @@ std::vector<PresetEntry> ListPresetFiles(std::span<const std::filesystem::path> 
 // Whether every word of the search text (words split at blanks) is found in the name or the
 // category, ignoring the case of ASCII letters. An empty text matches everything.
 bool MatchesSearch(const PresetEntry& entry, std::string_view text);
-std::vector<PresetEntry> FilterPresets(std::span<const PresetEntry> entries,
-                                       std::string_view text);
+std::vector<PresetEntry> FilterPresets(std::span<const PresetEntry> entries, std::string_view text);
 
 // The entries as a tree of categories: each run of entries of one category, in their order.
 // Entries at the top of their library (no category) are a group with an empty category.

@@ -42,6 +42,8 @@ QList<QAction*> GenerateActions(MainWindow& window) {
   return actions;
 }
 
-void AddGenerateItems(MainWindow& window, QMenu* menu) { menu->addActions(GenerateActions(window)); }
+void AddGenerateItems(MainWindow& window, QMenu* menu) {
+  menu->addActions(GenerateActions(window));
+}
 
 }  // namespace murmitron

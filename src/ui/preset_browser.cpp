@@ -190,10 +190,9 @@ void PresetBrowser::SetGenerated(QAction* action) {
   generated_ = action;
   const library::Category* category =
       library::FindCategory(action->data().toString().toStdString());
-  const QString word =
-      category != nullptr
-          ? QString::fromLatin1(category->Short.data(), qsizetype(category->Short.size()))
-          : action->text();
+  const QString word = category != nullptr ? QString::fromLatin1(category->Short.data(),
+                                                                 qsizetype(category->Short.size()))
+                                           : action->text();
   generate_->setText(tr("Generate %1").arg(word));
 }
 
@@ -214,7 +213,8 @@ std::vector<library::PresetEntry> PresetBrowser::Listing(PresetSource source) co
     case PresetSource::kFactory:
       return library::ListPresetFolder(ToPath(FactoryPresetFolder()));
     case PresetSource::kUser: {
-      std::vector<library::PresetEntry> entries = library::ListPresetFolder(ToPath(UserPresetFolder()));
+      std::vector<library::PresetEntry> entries =
+          library::ListPresetFolder(ToPath(UserPresetFolder()));
       for (const QString& folder : AddedUserFolders()) {
         std::ranges::move(library::ListPresetFolder(ToPath(folder)), std::back_inserter(entries));
       }

@@ -39,12 +39,13 @@ std::vector<std::string> Names(const std::vector<PresetEntry>& entries) {
 }
 
 TEST_F(PresetListingTest, ListsPresetFilesByCategoryAndNameAtAnyDepth) {
-  for (const char* file : {"Kick/Kick - Deep 808.mrp", "Kick/kick - soft.mrp", "Laser/Laser - Zap.MRP",
-                           "Pad/Pad - Glass Choir.mrp", "Pad/Warm/Pad - Slow Tape.mrp",
-                           "Loose one.mrp", "Kick/notes.txt", "Kick/Kick - Deep 808.mrp~"}) {
+  for (const char* file :
+       {"Kick/Kick - Deep 808.mrp", "Kick/kick - soft.mrp", "Laser/Laser - Zap.MRP",
+        "Pad/Pad - Glass Choir.mrp", "Pad/Warm/Pad - Slow Tape.mrp", "Loose one.mrp",
+        "Kick/notes.txt", "Kick/Kick - Deep 808.mrp~"}) {
     Write(file);
   }
-  fs::create_directory(root_ / "Folder.mrp");            // a folder is no preset
+  fs::create_directory(root_ / "Folder.mrp");             // a folder is no preset
   fs::create_directory_symlink(root_, root_ / "Pad/Up");  // round in a circle
   const std::vector<PresetEntry> entries = ListPresetFolder(root_);
   EXPECT_EQ(Names(entries),
@@ -70,9 +71,11 @@ TEST_F(PresetListingTest, NamedFilesKeepTheirOrderAndThoseGoneAreLeftOut) {
   Write("Laser/Laser - Zap.mrp");
   fs::create_directory(root_ / "Folder.mrp");
   const std::vector<fs::path> paths = {root_ / "Laser/Laser - Zap.mrp", root_ / "Kick/gone.mrp",
-                                       root_ / "Folder.mrp", root_ / "Kick/../Kick/Kick - Deep 808.mrp"};
+                                       root_ / "Folder.mrp",
+                                       root_ / "Kick/../Kick/Kick - Deep 808.mrp"};
   const std::vector<PresetEntry> entries = ListPresetFiles(paths);
-  EXPECT_EQ(Names(entries), (std::vector<std::string>{"Laser|Laser - Zap", "Kick|Kick - Deep 808"}));
+  EXPECT_EQ(Names(entries),
+            (std::vector<std::string>{"Laser|Laser - Zap", "Kick|Kick - Deep 808"}));
   EXPECT_EQ(entries[1].Path, root_ / "Kick/Kick - Deep 808.mrp");
 }
 
@@ -122,10 +125,9 @@ TEST_F(PresetListingTest, FavouritesAreListedByCategoryThoseGoneLeftOut) {
   Write("Pad/Pad - Tape.mrp");
   Write("Kick/Kick - Soft.mrp");
   Write("Kick/Kick - Deep.mrp");
-  const Favourites favourites({(root_ / "Pad/Pad - Tape.mrp").string(),
-                               (root_ / "Kick/Kick - Soft.mrp").string(),
-                               (root_ / "Kick/Kick - Deep.mrp").string(),
-                               (root_ / "Kick/gone.mrp").string()});
+  const Favourites favourites(
+      {(root_ / "Pad/Pad - Tape.mrp").string(), (root_ / "Kick/Kick - Soft.mrp").string(),
+       (root_ / "Kick/Kick - Deep.mrp").string(), (root_ / "Kick/gone.mrp").string()});
   EXPECT_EQ(Names(ListFavourites(favourites)),
             (std::vector<std::string>{"Kick|Kick - Deep", "Kick|Kick - Soft", "Pad|Pad - Tape"}));
 }

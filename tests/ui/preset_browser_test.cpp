@@ -1,6 +1,7 @@
-// The preset browser: the tree it shows and filters, the favourites it keeps, and presets auditioned
-// from it through the window's own paths (one undo step, Esc back, unsaved changes asked about,
-// saving into the library). Runs offscreen, with its settings and data in folders of its own.
+// The preset browser: the tree it shows and filters, the favourites it keeps, and presets
+// auditioned from it through the window's own paths (one undo step, Esc back, unsaved changes asked
+// about, saving into the library). Runs offscreen, with its settings and data in folders of its
+// own.
 #include "ui/preset_browser.h"
 
 #include <QAction>
@@ -375,8 +376,8 @@ void PresetBrowserTest::TheRecentTabFollowsOpensAndSaves() {
   QCOMPARE(Rows(*tree), QStringList());
   window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[2])).toStdString());
   window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[0])).toStdString());
-  QCOMPARE(Rows(*tree), QStringList({QStringLiteral("Kick - Deep 808"),
-                                     QStringLiteral("Laser - Zap")}));
+  QCOMPARE(Rows(*tree),
+           QStringList({QStringLiteral("Kick - Deep 808"), QStringLiteral("Laser - Zap")}));
   window->DialogAnswer = QDir(library_).filePath(QStringLiteral("Mine.mrp"));
   window->Files().SavePreset();
   QCOMPARE(Rows(*tree), QStringList({QStringLiteral("Mine"), QStringLiteral("Kick - Deep 808"),
