@@ -46,7 +46,7 @@ void SortByCategoryAndName(std::vector<PresetEntry>& entries) {
 
 PresetEntry EntryFor(const fs::path& path, std::string category) {
   std::string name = path.filename().native();
-  name.resize(name.size() - kPresetSuffix.size());
+  if (IsPresetName(path)) name.resize(name.size() - kPresetSuffix.size());
   return {path, std::move(name), std::move(category)};
 }
 
@@ -86,7 +86,7 @@ std::vector<PresetEntry> ListPresetFiles(std::span<const fs::path> paths) {
   std::vector<PresetEntry> entries;
   for (const fs::path& path : paths) {
     std::error_code error;
-    if (!IsPresetName(path) || !fs::is_regular_file(path, error)) continue;
+    if (!fs::is_regular_file(path, error)) continue;
     const fs::path file = fs::absolute(path, error).lexically_normal();
     entries.push_back(EntryFor(file, file.parent_path().filename().native()));
   }

@@ -23,7 +23,8 @@ struct PresetEntry {
 // is missing or unreadable lists nothing; unreadable folders inside it are passed over.
 std::vector<PresetEntry> ListPresetFolder(const std::filesystem::path& root);
 // The given files as entries, in the given order, each filed under the name of the folder it
-// stands in; those that are no files (gone, or folders) are left out.
+// stands in; those that are no files (gone, or folders) are left out. A file named otherwise
+// than NAME.mrp (a preset the user opened under another name) shows its whole name.
 std::vector<PresetEntry> ListPresetFiles(std::span<const std::filesystem::path> paths);
 
 // Whether every word of the search text (words split at blanks) is found in the name or the

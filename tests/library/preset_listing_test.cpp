@@ -69,13 +69,14 @@ TEST_F(PresetListingTest, ListsPresetFilesByCategoryAndNameAtAnyDepth) {
 TEST_F(PresetListingTest, NamedFilesKeepTheirOrderAndThoseGoneAreLeftOut) {
   Write("Kick/Kick - Deep 808.mrp");
   Write("Laser/Laser - Zap.mrp");
+  Write("Kick/Kick - Old.preset");
   fs::create_directory(root_ / "Folder.mrp");
-  const std::vector<fs::path> paths = {root_ / "Laser/Laser - Zap.mrp", root_ / "Kick/gone.mrp",
-                                       root_ / "Folder.mrp",
-                                       root_ / "Kick/../Kick/Kick - Deep 808.mrp"};
+  const std::vector<fs::path> paths = {
+      root_ / "Laser/Laser - Zap.mrp", root_ / "Kick/gone.mrp", root_ / "Folder.mrp",
+      root_ / "Kick/../Kick/Kick - Deep 808.mrp", root_ / "Kick/Kick - Old.preset"};
   const std::vector<PresetEntry> entries = ListPresetFiles(paths);
-  EXPECT_EQ(Names(entries),
-            (std::vector<std::string>{"Laser|Laser - Zap", "Kick|Kick - Deep 808"}));
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"Laser|Laser - Zap", "Kick|Kick - Deep 808",
+                                                      "Kick|Kick - Old.preset"}));
   EXPECT_EQ(entries[1].Path, root_ / "Kick/Kick - Deep 808.mrp");
 }
 
