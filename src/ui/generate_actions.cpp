@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QString>
+#include <QUndoStack>
 
 #include "library/categories.h"
 #include "library/generators.h"
@@ -25,6 +26,9 @@ QAction* MakeAction(MainWindow& window, const library::Category& category,
     window.Guarded(
         [&window, &category] { library::Generate(window.Core(), category, window.Dice()()); },
         {QObject::tr("Generate %1").arg(word), StepName::Kind::kCommand});
+    // The sound starts from a new preset, which counts as saved; a fresh sound saved nowhere is
+    // not, so leaving it asks first.
+    window.History().Stack().resetClean();
   });
   return action;
 }

@@ -85,6 +85,8 @@ void GenerateMenuTest::APressIsOneStepOfTheDrawnSeed() {
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
   QCOMPARE(stack.count(), 1);
   QCOMPARE(stack.undoText(), QStringLiteral("Generate Laser"));
+  QVERIFY(!stack.isClean());  // saved nowhere: leaving it asks
+  QVERIFY(window_->isWindowModified());
   const std::vector<int16_t> generated = SoundOf(core);
 
   // The same seed on a core of its own makes the same sound.
