@@ -31,8 +31,10 @@ constexpr int32_t kFirstKey = 40;
 constexpr int32_t kMiddleKey = 60;
 const std::string kTypical = std::string(MURMITRON_SOURCE_DIR) + "/tests/data/reference/typical.mrp";
 
-// 32 notes of the typical preset held at 48 kHz, each converted from 44.1 kHz; one process
-// block per iteration. "core_share" is the block's time over the block's duration.
+// 32 notes of the typical preset held at 48 kHz, each converted from 44.1 kHz (the keys
+// published as the worker publishes them, first pass converted); one process block per
+// iteration, the notes mostly in their loops after the first pass (the sound is 0.23 s).
+// "core_share" is the block's time over the block's duration.
 void BM_PluginVoices32At48k(benchmark::State& state) {
   KeyBank bank(kCapBytes);
   {
@@ -46,7 +48,7 @@ void BM_PluginVoices32At48k(benchmark::State& state) {
       renderer.RenderKey(key, sound->Data);
       sound->Key = key;
       sound->Version = bank.Version();
-      bank.Publish(std::move(sound));
+      bank.Publish(murmitron::plugin::ConvertedForRate(*sound, kHostRate));
     }
   }
   VoiceBank voices(bank);
@@ -73,11 +75,14 @@ void BM_PluginVoices32At48k(benchmark::State& state) {
 BENCHMARK(BM_PluginVoices32At48k)->Unit(benchmark::kMicrosecond);
 
 // From a saved sound handed to the worker to the middle key's exact sound ready for the audio
-// thread, as after a project is opened and its first note played.
+// thread, as after a project is opened and its first note played. Each restore replaces
+// another sound (the start-up one), so that the preset is opened afresh every time.
 void BM_PluginRestoreToFirstExactNote(benchmark::State& state) {
   SoundArchive archive;
+  SoundArchive other;
   {
     KeyRenderer renderer;
+    other = renderer.Capture();
     if (!renderer.OpenPresetFile(kTypical).empty()) {
       state.SkipWithError("typical preset not found");
       return;
@@ -88,21 +93,24 @@ void BM_PluginRestoreToFirstExactNote(benchmark::State& state) {
   SoundWorker worker(bank);
   worker.WaitUntilIdle();
   for (auto _ : state) {
+    state.PauseTiming();
+    worker.Restore(other);
+    worker.WaitUntilIdle();
+    state.ResumeTiming();
     const uint32_t before = bank.Version();
     worker.Restore(archive);
     worker.WantKey(kMiddleKey);
     while (bank.Version() == before || !bank.IsCurrent(kMiddleKey)) std::this_thread::yield();
-    state.PauseTiming();
-    worker.WaitUntilIdle();
-    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_PluginRestoreToFirstExactNote)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same work without the hand-over, on the benchmark's own thread, so that its CPU column is
-// the worker's work: the sound opened from the state, then the middle key rendered.
+// the worker's work: the sound opened from the state (over another one), then the middle key
+// rendered.
 void BM_PluginRestoreAndRenderKey(benchmark::State& state) {
   KeyRenderer renderer;
+  const SoundArchive other = renderer.Capture();
   if (!renderer.OpenPresetFile(kTypical).empty()) {
     state.SkipWithError("typical preset not found");
     return;
@@ -110,6 +118,9 @@ void BM_PluginRestoreAndRenderKey(benchmark::State& state) {
   const SoundArchive archive = renderer.Capture();
   murmitron::plugin::KeySoundData sound;
   for (auto _ : state) {
+    state.PauseTiming();
+    renderer.Restore(other);
+    state.ResumeTiming();
     renderer.Restore(archive);
     renderer.RenderKey(kMiddleKey, sound);
     benchmark::DoNotOptimize(sound.Samples.data());

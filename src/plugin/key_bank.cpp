@@ -2,7 +2,22 @@
 
 #include <cstdlib>
 
+#include "plugin/band_limited.h"
+
 namespace murmitron::plugin {
+
+std::unique_ptr<KeySound> ConvertedForRate(const KeySound& sound, double hostRate) {
+  auto converted = std::make_unique<KeySound>();
+  converted->Data = sound.Data;
+  converted->Key = sound.Key;
+  converted->Version = sound.Version;
+  converted->FirstPassRate = hostRate;
+  if (sound.Data.Rate != hostRate) {
+    converted->FirstPass =
+        BandLimitedReader::Shared().FirstPass(sound.Data.Samples, sound.Data.Rate / hostRate);
+  }
+  return converted;
+}
 
 KeyBank::KeyBank(size_t capBytes) : capBytes_(capBytes) {
   for (std::atomic<KeySound*>& slot : slots_) slot.store(nullptr);

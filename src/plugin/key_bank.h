@@ -19,9 +19,19 @@ struct KeySound {
   KeySoundData Data;
   int32_t Key = 0;
   uint32_t Version = 0;  // the settings version it was rendered for
+  // The first pass converted to the host's rate (empty at the sound's own rate), so that a
+  // voice of the key itself copies it instead of reading every frame through the kernel.
+  std::vector<float> FirstPass;
+  double FirstPassRate = 0.0;
   std::atomic<int32_t> Users{0};
-  size_t Bytes() const { return Data.Samples.size() * sizeof(int16_t); }
+  size_t Bytes() const {
+    return Data.Samples.size() * sizeof(int16_t) + FirstPass.size() * sizeof(float);
+  }
 };
+
+// A copy of `sound` with its first pass converted to `hostRate` (nothing converted at the
+// sound's own rate), for the worker to publish in its place.
+std::unique_ptr<KeySound> ConvertedForRate(const KeySound& sound, double hostRate);
 
 class KeyBank {
  public:
@@ -42,6 +52,9 @@ class KeyBank {
 
   // ---- Either thread ----
   uint32_t Version() const { return version_.load(); }
+  // The host's rate, which the worker converts new sounds to.
+  void SetHostRate(double rate) { hostRate_.store(rate); }
+  double HostRate() const { return hostRate_.load(); }
   bool IsCurrent(int32_t key) const;
 
   // ---- Worker ----
@@ -51,6 +64,8 @@ class KeyBank {
   // Frees what is safe to free, and retires the oldest keys while over the cap.
   void Collect();
   size_t HeldBytes() const { return heldBytes_; }
+  // The key's published sound, valid until the worker publishes or collects again.
+  const KeySound* Published(int32_t key) const { return slots_[key].load(); }
 
  private:
   struct Retired {
@@ -62,6 +77,7 @@ class KeyBank {
   std::array<std::atomic<KeySound*>, kKeyCount> slots_{};
   std::atomic<uint32_t> version_{1};
   std::atomic<uint64_t> epoch_{0};
+  std::atomic<double> hostRate_{44100.0};
   // Worker only.
   size_t capBytes_;
   size_t heldBytes_ = 0;

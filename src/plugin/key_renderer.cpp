@@ -128,8 +128,14 @@ std::string KeyRenderer::Rebuild(const SoundArchive& base) {
   // The opening render made its own pre-render, so replaying it brings back the generator as
   // it stood after it, for the changes and the key to draw on from there.
   start_ = std::make_unique<SettingsSnapshot>(core_->CaptureSettings());
+  base_ = base;
+  ReplayChanges();
+  return "";
+}
+
+void KeyRenderer::ReplayChanges() {
   changes_.clear();
-  for (const ControlChange& change : base.Changes) {
+  for (const ControlChange& change : base_.Changes) {
     const std::optional<ParamId> id = FindParam(change.Name);
     if (!id) continue;
     ControlAction action;
@@ -137,12 +143,19 @@ std::string KeyRenderer::Rebuild(const SoundArchive& base) {
     action.Value = change.Value;
     changes_.push_back(action);
   }
+  core_->RestoreSettings(*start_);
   PerformActionsThenRender(*core_, changes_);
-  base_ = base;
-  return "";
 }
 
 std::string KeyRenderer::Restore(const SoundArchive& archive) {
+  // The same preset and samples with other changes (a host sending its state again, an undo in
+  // the host): the opened sound stands, only the changes are made again.
+  if (archive.Record == base_.Record && archive.Samples == base_.Samples &&
+      archive.SampleNames == base_.SampleNames) {
+    base_.Changes = archive.Changes;
+    ReplayChanges();
+    return "";
+  }
   const std::string problem = Rebuild(archive);
   // A sound that cannot be opened leaves the one before.
   if (!problem.empty()) Rebuild(base_);
@@ -150,13 +163,12 @@ std::string KeyRenderer::Restore(const SoundArchive& archive) {
 }
 
 void KeyRenderer::ChangeControls(const std::vector<std::pair<ParamId, int32_t>>& changes) {
-  SoundArchive next = base_;
   for (const auto& [id, value] : changes) {
     const std::string name(Info(id).Name);
-    std::erase_if(next.Changes, [&](const ControlChange& c) { return c.Name == name; });
-    next.Changes.push_back({name, value});
+    std::erase_if(base_.Changes, [&](const ControlChange& c) { return c.Name == name; });
+    base_.Changes.push_back({name, value});
   }
-  Rebuild(next);
+  ReplayChanges();
 }
 
 int32_t KeyRenderer::ControlValue(ParamId id) const { return core_->Store().Get(id); }

@@ -78,6 +78,8 @@ class KeyRenderer {
   // there are any), as the renderer does; the settings then are what each key starts from.
   std::string Rebuild(const SoundArchive& base);
   std::string OpenBase(const SoundArchive& base);
+  // Back to the opened sound, then the base's changes made as a user makes them.
+  void ReplayChanges();
 
   std::unique_ptr<MurmitronCore> core_;
   std::string folder_;  // where restored samples are written for the core to read
