@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +31,14 @@ constexpr uint32_t kBlock = 64;
 constexpr int32_t kFirstKey = 40;
 constexpr int32_t kMiddleKey = 60;
 const std::string kTypical = std::string(MURMITRON_SOURCE_DIR) + "/tests/data/reference/typical.mrp";
+
+// The CPU time of every thread of the process (the worker and the core's render threads), in
+// seconds: on a machine shared with other work, wall times say more about the others.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // 32 notes of the typical preset held at 48 kHz, each converted from 44.1 kHz (the keys
 // published as the worker publishes them, first pass converted); one process block per
@@ -92,16 +101,24 @@ void BM_PluginRestoreToFirstExactNote(benchmark::State& state) {
   KeyBank bank(kCapBytes);
   SoundWorker worker(bank);
   worker.WaitUntilIdle();
+  double cpu = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     worker.Restore(other);
     worker.WaitUntilIdle();
     state.ResumeTiming();
+    const double start = ProcessSeconds();
     const uint32_t before = bank.Version();
     worker.Restore(archive);
     worker.WantKey(kMiddleKey);
-    while (bank.Version() == before || !bank.IsCurrent(kMiddleKey)) std::this_thread::yield();
+    // Looked at as often as a host's process calls would, without taking a core from the
+    // worker.
+    while (bank.Version() == before || !bank.IsCurrent(kMiddleKey)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    cpu += ProcessSeconds() - start;
   }
+  state.counters["all_threads_cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PluginRestoreToFirstExactNote)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -117,14 +134,18 @@ void BM_PluginRestoreAndRenderKey(benchmark::State& state) {
   }
   const SoundArchive archive = renderer.Capture();
   murmitron::plugin::KeySoundData sound;
+  double cpu = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     renderer.Restore(other);
     state.ResumeTiming();
+    const double start = ProcessSeconds();
     renderer.Restore(archive);
     renderer.RenderKey(kMiddleKey, sound);
     benchmark::DoNotOptimize(sound.Samples.data());
+    cpu += ProcessSeconds() - start;
   }
+  state.counters["all_threads_cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PluginRestoreAndRenderKey)->Unit(benchmark::kMillisecond);
 

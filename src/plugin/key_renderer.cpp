@@ -58,6 +58,7 @@ KeyRenderer::~KeyRenderer() {
 }
 
 std::string KeyRenderer::OpenPresetFile(const std::string& path) {
+  readyForKey_ = false;
   PresetRecord record;
   if (FileResult error = LoadPresetFile(PresetFileName(path), record)) return error->Text;
   core_->Restart();
@@ -98,6 +99,7 @@ std::string KeyRenderer::WriteSampleFile(int32_t slot, const std::string& name,
 }
 
 std::string KeyRenderer::OpenBase(const SoundArchive& base) {
+  readyForKey_ = false;
   if (base.Record.size() != static_cast<size_t>(kPresetRecordSize)) {
     return "the sound's record has the wrong size";
   }
@@ -129,11 +131,16 @@ std::string KeyRenderer::Rebuild(const SoundArchive& base) {
   // it stood after it, for the changes and the key to draw on from there.
   start_ = std::make_unique<SettingsSnapshot>(core_->CaptureSettings());
   base_ = base;
-  ReplayChanges();
+  MakeChanges();
   return "";
 }
 
 void KeyRenderer::ReplayChanges() {
+  core_->RestoreSettings(*start_);
+  MakeChanges();
+}
+
+void KeyRenderer::MakeChanges() {
   changes_.clear();
   for (const ControlChange& change : base_.Changes) {
     const std::optional<ParamId> id = FindParam(change.Name);
@@ -143,8 +150,8 @@ void KeyRenderer::ReplayChanges() {
     action.Value = change.Value;
     changes_.push_back(action);
   }
-  core_->RestoreSettings(*start_);
   PerformActionsThenRender(*core_, changes_);
+  readyForKey_ = true;
 }
 
 std::string KeyRenderer::Restore(const SoundArchive& archive) {
@@ -176,8 +183,13 @@ int32_t KeyRenderer::ControlValue(ParamId id) const { return core_->Store().Get(
 void KeyRenderer::RenderKey(int32_t key, KeySoundData& out) {
   // Back to the opened sound and its noise, the changes again, then the note-on's retuning and
   // render: the renderer's steps for --set ... --notes key.
-  core_->RestoreSettings(*start_);
-  PerformActionsThenRender(*core_, changes_);
+  // Just after the changes were made the core stands there already (the first key after a
+  // restore, the one a waiting note wants): a render saved.
+  if (!readyForKey_) {
+    core_->RestoreSettings(*start_);
+    PerformActionsThenRender(*core_, changes_);
+  }
+  readyForKey_ = false;
   core_->ReceiveMidiMessage(kNoteOn, static_cast<uint8_t>(key), kFullVelocity);
   core_->ProcessMidiKeys();
   // A note plays what "Play" loops: the sound up to its play loop's end, then that loop again.
