@@ -55,6 +55,7 @@ KeySound* KeyBank::Acquire(int32_t key) {
 }
 
 bool KeyBank::IsCurrent(int32_t key) const {
+  if (changing_.load()) return false;
   const KeySound* sound = slots_[key].load();
   return sound != nullptr && sound->Version == version_.load();
 }

@@ -58,6 +58,9 @@ class KeyBank {
   bool IsCurrent(int32_t key) const;
 
   // ---- Worker ----
+  // New settings are being made: no key counts as current until they are, so that a note
+  // played meanwhile asks for its key (and has it rendered before the background's).
+  void MarkChanging(bool changing) { changing_.store(changing); }
   // New settings: every key rendered so far is now old (still played until replaced).
   uint32_t BeginVersion() { return version_.fetch_add(1) + 1; }
   void Publish(std::unique_ptr<KeySound> sound);
@@ -76,6 +79,7 @@ class KeyBank {
 
   std::array<std::atomic<KeySound*>, kKeyCount> slots_{};
   std::atomic<uint32_t> version_{1};
+  std::atomic<bool> changing_{false};
   std::atomic<uint64_t> epoch_{0};
   std::atomic<double> hostRate_{44100.0};
   // Worker only.

@@ -133,10 +133,12 @@ void SoundWorker::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     busy_ = true;
+    if (presetFileChanged_ || pendingRestore_ || settingsChanged_.load()) bank_.MarkChanging(true);
     if (ApplyChanges(lock)) {
       bank_.BeginVersion();
       backgroundNext_ = 0;
     }
+    bank_.MarkChanging(false);
     if (captureWanted_) {
       captureWanted_ = false;
       lock.unlock();
