@@ -25,7 +25,6 @@ using murmitron::plugin::SoundArchive;
 using murmitron::plugin::SoundWorker;
 using murmitron::plugin::VoiceBank;
 
-constexpr size_t kCapBytes = size_t{256} << 20;
 constexpr double kHostRate = 48000.0;
 constexpr uint32_t kBlock = 64;
 constexpr int32_t kFirstKey = 40;
@@ -45,7 +44,7 @@ double ProcessSeconds() {
 // iteration, the notes mostly in their loops after the first pass (the sound is 0.23 s).
 // "core_share" is the block's time over the block's duration.
 void BM_PluginVoices32At48k(benchmark::State& state) {
-  KeyBank bank(kCapBytes);
+  KeyBank bank(murmitron::plugin::kKeyCacheCapBytes);
   {
     KeyRenderer renderer;
     if (!renderer.OpenPresetFile(kTypical).empty()) {
@@ -98,7 +97,7 @@ void BM_PluginRestoreToFirstExactNote(benchmark::State& state) {
     }
     archive = renderer.Capture();
   }
-  KeyBank bank(kCapBytes);
+  KeyBank bank(murmitron::plugin::kKeyCacheCapBytes);
   SoundWorker worker(bank);
   worker.WaitUntilIdle();
   double cpu = 0.0;

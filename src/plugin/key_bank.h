@@ -33,6 +33,10 @@ struct KeySound {
 // sound's own rate), for the worker to publish in its place.
 std::unique_ptr<KeySound> ConvertedForRate(const KeySound& sound, double hostRate);
 
+// What the plugin lets its cached keys hold, converted first passes included; the oldest go
+// beyond it.
+inline constexpr size_t kKeyCacheCapBytes = size_t{256} << 20;
+
 class KeyBank {
  public:
   explicit KeyBank(size_t capBytes);
