@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "params/preset_record.h"
 #include "plugin/band_limited.h"
@@ -195,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RateCase{48000.0, false, true}, RateCase{48000.0, false, false},
                     RateCase{48000.0, true, true}, RateCase{96000.0, false, true},
                     RateCase{32000.0, false, true}, RateCase{32000.0, true, false},
-                    RateCase{44056.0, false, true}, RateCase{44056.0, true, true}));
+                    RateCase{44056.0, false, true}, RateCase{44056.0, true, true}),
+    [](const testing::TestParamInfo<RateCase>& info) {
+      const RateCase& c = info.param;
+      return std::to_string(static_cast<int>(c.HostRate)) + (c.Once ? "Once" : "Held") +
+             (c.Converted ? "Converted" : "AsRendered");
+    });
 
 // Converted copies count against the cap like the sounds themselves.
 TEST(KeyBank, ConvertedFirstPassesCountAgainstTheCap) {
