@@ -1,12 +1,12 @@
 #include "plugin/band_limited.h"
 
-#include "engine/vector_level.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <numeric>
+
+#include "engine/vector_level.h"
 
 namespace murmitron::plugin {
 namespace {
@@ -89,8 +89,8 @@ std::vector<float> BandLimitedReader::FirstPass(const std::vector<int16_t>& samp
   for (size_t n = 0; n < out.size(); ++n) {
     const double at = static_cast<double>(n) * step;
     const double whole = std::floor(at);
-    out[n] = Read(samples.data(), count, true, false, static_cast<int64_t>(whole), at - whole,
-                  table);
+    out[n] =
+        Read(samples.data(), count, true, false, static_cast<int64_t>(whole), at - whole, table);
   }
   // A position that rounds onto the end belongs to the next pass.
   while (!out.empty() && static_cast<double>(out.size() - 1) * step >= count) out.pop_back();
@@ -131,9 +131,8 @@ float Dot(const int16_t* samples, int32_t count, bool looped, bool repeating, in
   constexpr int32_t kTaps = BandLimitedReader::kTaps;
   if (first >= 0 && first + kTaps <= count) {
     float sum = 0.0F;
-    AtActiveLevel([&]<VectorLevel>() MURMITRON_ALWAYS_INLINE {
-      sum = DotInside(samples + first, weight);
-    });
+    AtActiveLevel([&]<VectorLevel>()
+                      MURMITRON_ALWAYS_INLINE { sum = DotInside(samples + first, weight); });
     return sum;
   }
   float sum = 0.0F;
@@ -176,20 +175,21 @@ void FixedRatioReader::Prepare(double sourceRate, double hostRate) {
   step_ = static_cast<int32_t>(from / common);
   phases_ = static_cast<int32_t>(to / common);
   constexpr int32_t kTaps = BandLimitedReader::kTaps;
-  const double cutoff = BandLimitedReader::CutoffFor(
-      BandLimitedReader::Shared().TableFor(sourceRate / hostRate));
+  const double cutoff =
+      BandLimitedReader::CutoffFor(BandLimitedReader::Shared().TableFor(sourceRate / hostRate));
   rows_.resize(static_cast<size_t>(phases_) * kTaps);
   std::array<double, kTaps> row{};
   for (int32_t phase = 0; phase < phases_; ++phase) {
     const double fraction = static_cast<double>(phase) / phases_;
     double sum = 0.0;
     for (int32_t tap = 0; tap < kTaps; ++tap) {
-      row[tap] = BandLimitedReader::Kernel(tap - (BandLimitedReader::kHalfTaps - 1) - fraction,
-                                           cutoff);
+      row[tap] =
+          BandLimitedReader::Kernel(tap - (BandLimitedReader::kHalfTaps - 1) - fraction, cutoff);
       sum += row[tap];
     }
     for (int32_t tap = 0; tap < kTaps; ++tap) {
-      rows_[static_cast<size_t>(phase) * kTaps + tap] = static_cast<float>(row[tap] / sum / kFullScale);
+      rows_[static_cast<size_t>(phase) * kTaps + tap] =
+          static_cast<float>(row[tap] / sum / kFullScale);
     }
   }
 }

@@ -72,7 +72,8 @@ bool VoiceBank::NoteOn(int32_t key, int32_t velocity, const PlaySettings& settin
     if (settings.Once) {
       // Played once, the end is followed by silence, not the loop's start: only the frames
       // whose kernel stays inside the sound are the same either way.
-      const double inside = static_cast<double>(data.Samples.size()) - BandLimitedReader::kHalfTaps - 1;
+      const double inside =
+          static_cast<double>(data.Samples.size()) - BandLimitedReader::kHalfTaps - 1;
       voice.StraightFrames =
           inside < 0.0 ? 0
                        : std::min(voice.StraightFrames,

@@ -118,8 +118,7 @@ std::unique_ptr<KeySound> NoiseSound(int32_t key, size_t count) {
 // the start, then the loop again after the end unless played once.
 std::vector<double> KernelNote(const std::vector<int16_t>& sound, double step, bool once,
                                size_t frames) {
-  const double cutoff =
-      BandLimitedReader::CutoffFor(BandLimitedReader::Shared().TableFor(step));
+  const double cutoff = BandLimitedReader::CutoffFor(BandLimitedReader::Shared().TableFor(step));
   const auto count = static_cast<int64_t>(sound.size());
   std::vector<double> out(frames);
   for (size_t n = 0; n < frames; ++n) {
@@ -129,9 +128,8 @@ std::vector<double> KernelNote(const std::vector<int16_t>& sound, double step, b
     double gain = 0.0;
     for (int64_t m = whole - (BandLimitedReader::kHalfTaps - 1);
          m <= whole + BandLimitedReader::kHalfTaps; ++m) {
-      const double weight = BandLimitedReader::Kernel(static_cast<double>(m - whole) -
-                                                          (at - static_cast<double>(whole)),
-                                                      cutoff);
+      const double weight = BandLimitedReader::Kernel(
+          static_cast<double>(m - whole) - (at - static_cast<double>(whole)), cutoff);
       gain += weight;
       if (m >= 0 && (!once || m < count)) sum += weight * sound[static_cast<size_t>(m % count)];
     }
@@ -207,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyBank, ConvertedFirstPassesCountAgainstTheCap) {
   std::unique_ptr<KeySound> sound = NoiseSound(60, 1000);
   const std::unique_ptr<KeySound> converted = ConvertedForRate(*sound, 48000.0);
-  EXPECT_EQ(converted->Bytes(), 1000 * sizeof(int16_t) + converted->FirstPass.size() * sizeof(float));
+  EXPECT_EQ(converted->Bytes(),
+            1000 * sizeof(int16_t) + converted->FirstPass.size() * sizeof(float));
   EXPECT_EQ(converted->FirstPass.size(), 1089u);  // ceil(1000 * 48000 / 44100)
   EXPECT_TRUE(ConvertedForRate(*sound, 44100.0)->FirstPass.empty());
 }
