@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
              "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
              "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
              "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n"
-             "<" << kSoundKey << ">\n"
+             "<"
+          << kSoundKey
+          << ">\n"
              "    a owl:DatatypeProperty ;\n"
              "    rdfs:label \"The whole sound, as the plugin keeps it in a project\" ;\n"
              "    rdfs:domain state:State ;\n"
@@ -82,8 +84,7 @@ int main(int argc, char** argv) {
       std::cerr << file.string() << ": " << problem << '\n';
       return 1;
     }
-    const std::vector<uint8_t> bytes =
-        murmitron::plugin::EncodeSoundArchive(renderer.Capture());
+    const std::vector<uint8_t> bytes = murmitron::plugin::EncodeSoundArchive(renderer.Capture());
     const std::string uri = std::string(kPluginUri) + "#preset-" +
                             Slug(fs::relative(file, root).replace_extension().string());
     const std::string label = Quoted(file.stem().string());

@@ -73,7 +73,8 @@ void LinkedWindowXvfb::AMovedBarIsWrittenToTheLinkedFile() {
   MurmitronCore opened;
   opened.Start();
   QVERIFY(!opened.OpenPreset(file.toStdString()).has_value());
-  QCOMPARE(QString::number(opened.Store().Get(ParamId::SineGeneratorVolumeBar)), changed.value(bar));
+  QCOMPARE(QString::number(opened.Store().Get(ParamId::SineGeneratorVolumeBar)),
+           changed.value(bar));
   QVERIFY(opened.SampleSlot(0).Count > 0);
   QCOMPARE(QDir(link).entryList(QDir::Files | QDir::Hidden).size(), 3);  // nothing left aside
 

@@ -88,7 +88,8 @@ TEST(PluginEditorLink, TheEditorGetsTheSoundAndThePluginFollowsItsChangesUntilIt
   ASSERT_TRUE(fs::exists(linked));
   // The file and the samples beside it are the sound the plugin plays, automation included.
   const std::vector<int16_t> handed = PlayLoop(RenderedKey(linked.string(), kKey));
-  EXPECT_EQ(handed, PlayLoop(RenderedKey(GoldenPreset("samples.mrp"), kKey, {"MainVolumeBar=180"})));
+  EXPECT_EQ(handed,
+            PlayLoop(RenderedKey(GoldenPreset("samples.mrp"), kKey, {"MainVolumeBar=180"})));
   EXPECT_TRUE(ComesToSound(host, handed));
   // The editor's file is no preset file of the project's.
   const SavedState saved = host.Save();

@@ -143,6 +143,13 @@ void Lv2Host::Run(uint32_t frames, const std::vector<MidiAt>& events) {
       lv2_atom_forge_atom(&forge_, 3, midi);
       lv2_atom_forge_write(&forge_, event.Bytes, 3);
     }
+    for (const std::vector<uint8_t>& bytes : pendingAtoms_) {
+      const auto* atom = reinterpret_cast<const LV2_Atom*>(bytes.data());
+      lv2_atom_forge_frame_time(&forge_, 0);
+      lv2_atom_forge_atom(&forge_, atom->size, atom->type);
+      lv2_atom_forge_write(&forge_, atom + 1, atom->size);
+    }
+    pendingAtoms_.clear();
     lv2_atom_forge_pop(&forge_, &frame);
   }
   // Output sequences say how much room they have, as a host sets them before each run.
@@ -158,6 +165,11 @@ void Lv2Host::Run(uint32_t frames, const std::vector<MidiAt>& events) {
   DoScheduledWork();
   Left.insert(Left.end(), audioOut_[0].Audio.begin(), audioOut_[0].Audio.begin() + frames);
   Right.insert(Right.end(), audioOut_[1].Audio.begin(), audioOut_[1].Audio.begin() + frames);
+}
+
+void Lv2Host::SendAtom(const void* atom, uint32_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(atom);
+  pendingAtoms_.emplace_back(bytes, bytes + size);
 }
 
 LV2_Worker_Status Lv2Host::Schedule(LV2_Worker_Schedule_Handle handle, uint32_t size,

@@ -44,6 +44,12 @@ class Lv2Host {
   // Runs blocks until the plugin reports no key renders waiting (or a long while passed).
   bool WaitForRenders();
 
+  // What an editor sends the plugin (atom:eventTransfer to the event input), given to the plugin
+  // at the start of the next run.
+  void SendAtom(const void* atom, uint32_t size);
+  // The host's features, also for an editor it instantiates (URID map, options).
+  const LV2_Feature* const* Features() const { return features_.data(); }
+
   SavedState Save();
   // The plugin's state as a state bundle other hosts load (jalv -l DIR), without port values.
   bool SaveStateBundle(const std::string& folder);
@@ -99,6 +105,7 @@ class Lv2Host {
   std::map<std::string, std::pair<uint32_t, std::unique_ptr<float>>> controls_;
   uint32_t eventIn_ = UINT32_MAX;
   std::vector<uint8_t> eventBuffer_;
+  std::vector<std::vector<uint8_t>> pendingAtoms_;
   std::vector<std::vector<uint8_t>> otherAtoms_;
   std::vector<uint32_t> otherAtomPorts_;
   LV2_Atom_Forge forge_{};

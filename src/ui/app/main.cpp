@@ -253,7 +253,8 @@ int main(int argc, char** argv) {
   if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
   if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
   if (options.Link) {
-    auto* link = new murmitron::LinkedPreset(window, QFile::encodeName(*options.Link).toStdString());
+    auto* link =
+        new murmitron::LinkedPreset(window, QFile::encodeName(*options.Link).toStdString());
     if (const std::string problem = link->Open(); !problem.empty()) {
       std::fprintf(stderr, "murmitron: %s\n", problem.c_str());
       return kExitFailure;
