@@ -19,16 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr double kHostRate = 44100.0;
 constexpr uint32_t kMaxBlock = 1024;
-constexpr float kFullScale = 32768.0F;
 constexpr uint8_t kKey = 60;
-
-bool SameLoop(const std::vector<float>& played, const std::vector<int16_t>& expected) {
-  if (played.size() < expected.size() || expected.empty()) return false;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (played[i] * kFullScale != static_cast<float>(expected[i])) return false;
-  }
-  return true;
-}
 
 // Plays the key until it sounds as expected (the plugin looks at a followed file every few tens
 // of milliseconds); false when it never does.
@@ -63,15 +54,16 @@ class ScratchFolder {
 };
 
 // The window's part, as it does it: the linked file opened (its samples beside it), a bar moved,
-// the file written again.
-void ChangeAsTheWindowDoes(const fs::path& file, ParamId bar, int32_t value) {
+// the file written again (to `to`, when given, for the test to rename it over the file).
+void ChangeAsTheWindowDoes(const fs::path& file, ParamId bar, int32_t value,
+                           const fs::path& to = {}) {
   const fs::path before = fs::current_path();
   fs::current_path(file.parent_path());
   MurmitronCore window;
   window.Start();
   ASSERT_FALSE(window.OpenPreset(file.string()).has_value());
   window.Store().UserSet(bar, value);
-  ASSERT_FALSE(window.SavePreset(file.string()).has_value());
+  ASSERT_FALSE(window.SavePreset((to.empty() ? file : to).string()).has_value());
   fs::current_path(before);
 }
 
@@ -96,9 +88,12 @@ TEST(PluginEditorLink, TheEditorGetsTheSoundAndThePluginFollowsItsChangesUntilIt
   const auto presetFile = saved.Values.find(host.PresetFileKey());
   EXPECT_TRUE(presetFile == saved.Values.end() || presetFile->second.second.size() <= 1);
 
-  ChangeAsTheWindowDoes(linked, ParamId::Env1AttackBar, 40);
-  const std::vector<int16_t> changed = PlayLoop(RenderedKey(linked.string(), kKey));
+  // Written aside and renamed over the file, as the window's save replaces it.
+  const fs::path aside = folder.Path() / "aside.mrp";
+  ChangeAsTheWindowDoes(linked, ParamId::Env1AttackBar, 40, aside);
+  const std::vector<int16_t> changed = PlayLoop(RenderedKey(aside.string(), kKey));
   ASSERT_NE(changed, handed);
+  fs::rename(aside, linked);
   EXPECT_TRUE(ComesToSound(host, changed));
 
   // The editor gone, the file is no longer followed: the sound stays as the editor left it.

@@ -32,7 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr double kHostRate = 44100.0;
 constexpr uint32_t kMaxBlock = 1024;
-constexpr float kFullScale = 32768.0F;
 constexpr uint8_t kKey = 60;
 constexpr char kWindowTitle[] = "Plugin sound.mrp - Murmitron";
 
@@ -147,14 +146,6 @@ class HostedEditor {
   const LV2UI_Show_Interface* show_ = nullptr;
   const LV2UI_Idle_Interface* idle_ = nullptr;
 };
-
-bool SameLoop(const std::vector<float>& played, const std::vector<int16_t>& expected) {
-  if (played.size() < expected.size() || expected.empty()) return false;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (played[i] * kFullScale != static_cast<float>(expected[i])) return false;
-  }
-  return true;
-}
 
 TEST(PluginEditor, ShowsTheWindowWhoseChangesReachTheNotesAndEndsWithIt) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
