@@ -1,13 +1,13 @@
-// The window's quick ways to audition and to reach presets: notes played from the computer
-// keyboard, the presets used last, and preset files dropped on the window.
+#include "ui/keyboard_and_presets.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 #include "ui/computer_keyboard.h"
-#include "ui/main_window.h"
 #include "ui/preset_drop_target.h"
 
 namespace murmitron {
@@ -27,19 +27,23 @@ QString OctaveText(int octave) {
 
 }  // namespace
 
+KeyboardAndPresets::KeyboardAndPresets(MurmitronCore& core, QWidget& window, OpenPreset open)
+    : core_(core), window_(window), open_(std::move(open)) {}
+
 // ---- Notes from the computer keyboard ----
 
-void MainWindow::AddKeyboardItems(QMenu* play) {
+void KeyboardAndPresets::AddKeyboardItems(QMenu* play) {
   keyboard_ = new ComputerKeyboard(
-      this, [this](uint8_t key) { PlayKeyboardNote(key); },
+      &window_, [this](uint8_t key) { PlayKeyboardNote(key); },
       [this](int octave) { ShowKeyboardOctave(octave); });
   if (play == nullptr) return;
   play->addSeparator();
-  QAction* plays = play->addAction(tr("Keyboard plays notes"));
+  QAction* plays = play->addAction(QObject::tr("Keyboard plays notes"));
   plays->setObjectName(QStringLiteral("KeyboardPlaysNotesItem"));
   plays->setCheckable(true);
   plays->setChecked(keyboard_->Enabled());
-  connect(plays, &QAction::toggled, this, [this](bool on) { keyboard_->SetEnabled(on); });
+  QObject::connect(plays, &QAction::toggled, &window_,
+                   [this](bool on) { keyboard_->SetEnabled(on); });
   // It only shows the octave: Page Up and Page Down change it.
   octaveItem_ = play->addAction(OctaveText(keyboard_->Notes().Octave()));
   octaveItem_->setObjectName(QStringLiteral("KeyboardOctaveItem"));
@@ -49,25 +53,25 @@ void MainWindow::AddKeyboardItems(QMenu* play) {
 // The key goes in as a MIDI keyboard's note-on: the core queues it and wakes the window, which
 // retunes on the next turn of its event loop exactly as for a MIDI note, "Response to MIDI
 // keyboard" and the undo step of a run of notes included.
-void MainWindow::PlayKeyboardNote(uint8_t key) {
+void KeyboardAndPresets::PlayKeyboardNote(uint8_t key) {
   core_.ReceiveMidiMessage(kNoteOn, key, kKeyboardVelocity);
 }
 
-void MainWindow::ShowKeyboardOctave(int octave) {
+void KeyboardAndPresets::ShowKeyboardOctave(int octave) {
   if (octaveItem_ != nullptr) octaveItem_->setText(OctaveText(octave));
 }
 
 // ---- Recent presets ----
 
-void MainWindow::AddRecentPresets(QMenu* presets) {
+void KeyboardAndPresets::AddRecentPresets(QMenu* presets) {
   if (presets == nullptr) return;
   presets->addSeparator();
-  recentMenu_ = presets->addMenu(tr("Recent presets"));
+  recentMenu_ = presets->addMenu(QObject::tr("Recent presets"));
   recentMenu_->setObjectName(QStringLiteral("RecentPresetsMenu"));
   FillRecentPresets();
 }
 
-void MainWindow::FillRecentPresets() {
+void KeyboardAndPresets::FillRecentPresets() {
   if (recentMenu_ == nullptr) return;
   recentMenu_->clear();
   const QStringList& paths = recent_.Paths();
@@ -77,12 +81,12 @@ void MainWindow::FillRecentPresets() {
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* item = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
     item->setData(path);
-    connect(item, &QAction::triggered, this, [this, path] { OpenRecentPreset(path); });
+    QObject::connect(item, &QAction::triggered, &window_, [this, path] { OpenRecentPreset(path); });
   }
   if (!paths.isEmpty()) {
     recentMenu_->addSeparator();
-    QAction* clear = recentMenu_->addAction(tr("Clear list"));
-    connect(clear, &QAction::triggered, this, [this] {
+    QAction* clear = recentMenu_->addAction(QObject::tr("Clear list"));
+    QObject::connect(clear, &QAction::triggered, &window_, [this] {
       recent_.Clear();
       FillRecentPresets();
     });
@@ -90,15 +94,15 @@ void MainWindow::FillRecentPresets() {
   recentMenu_->menuAction()->setEnabled(!paths.isEmpty());
 }
 
-void MainWindow::OpenRecentPreset(const QString& path) {
+void KeyboardAndPresets::OpenRecentPreset(const QString& path) {
   // Taken off first: an open that works puts it back at the top, one that fails (its error in the
   // box) leaves it off.
   recent_.Remove(path);
-  OpenPreset(QFile::encodeName(path).toStdString());
+  open_(QFile::encodeName(path).toStdString());
   FillRecentPresets();
 }
 
-void MainWindow::PresetFileUsed(const std::string& path) {
+void KeyboardAndPresets::PresetFileUsed(const std::string& path) {
   // Made absolute now: the current directory may change before the list is next used.
   recent_.Add(QFile::decodeName(QByteArray::fromStdString(path)));
   FillRecentPresets();
@@ -106,13 +110,13 @@ void MainWindow::PresetFileUsed(const std::string& path) {
 
 // ---- Presets dropped on the window ----
 
-void MainWindow::InstallPresetDrops() {
+void KeyboardAndPresets::InstallPresetDrops() {
   auto* target = new PresetDropTarget(
-      this, [this](const QString& path) { OpenPreset(QFile::encodeName(path).toStdString()); });
+      &window_, [this](const QString& path) { open_(QFile::encodeName(path).toStdString()); });
   // A drag goes to the innermost part under it that takes drops: the window, or a part that
   // takes files of its own, such as the sample slots' page.
-  const QList<QWidget*> takers = findChildren<QWidget*>();
-  target->Watch(this);
+  const QList<QWidget*> takers = window_.findChildren<QWidget*>();
+  target->Watch(&window_);
   for (QWidget* widget : takers) {
     if (widget->acceptDrops()) target->Watch(widget);
   }

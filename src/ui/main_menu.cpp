@@ -1,12 +1,15 @@
-// The main menu: one table of items, each calling a command of the core or of the window.
+#include "ui/main_menu.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUndoStack>
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -15,7 +18,9 @@
 #include "ui/generate_actions.h"
 #include "ui/help_form.h"
 #include "ui/help_text.h"
+#include "ui/keyboard_and_presets.h"
 #include "ui/main_window.h"
+#include "ui/param_widgets.h"
 #include "ui/preset_browser_dock.h"
 
 namespace murmitron {
@@ -100,9 +105,13 @@ const std::vector<Menu>& MenuTable() {
 
 }  // namespace
 
-void MainWindow::BuildMenu() {
+MainMenu::MainMenu(MainWindow& window, ParamWidgets& widgets, KeyboardAndPresets& keys,
+                   ShowStatus showStatus)
+    : window_(window), widgets_(widgets), keys_(keys), showStatus_(std::move(showStatus)) {}
+
+void MainMenu::Build() {
   for (const Menu& entry : MenuTable()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(entry.Title));
+    QMenu* menu = window_.menuBar()->addMenu(QString::fromLatin1(entry.Title));
     for (const MenuItem& item : entry.Items) {
       if (item.Text == nullptr) {
         menu->addSeparator();
@@ -113,7 +122,8 @@ void MainWindow::BuildMenu() {
       if (item.Name != nullptr) action->setObjectName(QString::fromLatin1(item.Name));
       if (item.WindowCommand != nullptr) {
         const auto command = item.WindowCommand;
-        connect(action, &QAction::triggered, this, [this, command] { command(*this); });
+        QObject::connect(action, &QAction::triggered, &window_,
+                         [this, command] { command(window_); });
         continue;
       }
       const auto command = item.Command;
@@ -125,21 +135,22 @@ void MainWindow::BuildMenu() {
       const StepName step{
           QString::fromLatin1(item.Text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
           StepName::Kind::kCommand};
-      connect(action, &QAction::triggered, this, [this, command, mark, closes, leaves, step] {
-        if (leaves && !MaySetSettingsAside()) return;
-        Guarded(
-            [this, &command] {
-              if (const auto* onCore = std::get_if<void (*)(MurmitronCore&)>(&command)) {
-                (*onCore)(core_);
-              } else {
-                std::get<void (*)(FileCommands&)>(command)(files_);
-              }
-            },
-            step);
-        // The mark shows what the store holds, not what the click toggled.
-        if (mark) widgets_.Reflect(*mark);
-        if (closes) close();
-      });
+      QObject::connect(
+          action, &QAction::triggered, &window_, [this, command, mark, closes, leaves, step] {
+            if (leaves && !window_.MaySetSettingsAside()) return;
+            window_.Guarded(
+                [this, &command] {
+                  if (const auto* onCore = std::get_if<void (*)(MurmitronCore&)>(&command)) {
+                    (*onCore)(window_.Core());
+                  } else {
+                    std::get<void (*)(FileCommands&)>(command)(window_.Files());
+                  }
+                },
+                step);
+            // The mark shows what the store holds, not what the click toggled.
+            if (mark) widgets_.Reflect(*mark);
+            if (closes) window_.close();
+          });
     }
     switch (entry.Extra) {
       case MenuExtra::kNone:
@@ -148,13 +159,13 @@ void MainWindow::BuildMenu() {
         FillEditMenu(menu);
         break;
       case MenuExtra::kRecentPresets:
-        AddRecentPresets(menu);
+        keys_.AddRecentPresets(menu);
         break;
       case MenuExtra::kKeyboard:
-        AddKeyboardItems(menu);
+        keys_.AddKeyboardItems(menu);
         break;
       case MenuExtra::kGenerate:
-        AddGenerateItems(*this, menu);
+        AddGenerateItems(window_, menu);
         break;
       case MenuExtra::kHelp:
         FillHelpMenu(menu);
@@ -163,83 +174,92 @@ void MainWindow::BuildMenu() {
   }
 }
 
-void MainWindow::FillHelpMenu(QMenu* help) {
+void MainMenu::FillHelpMenu(QMenu* help) {
   QAction* manual = help->addAction(QStringLiteral("RTFM"));
   manual->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(manual, &QAction::triggered, this, [this] {
+  QObject::connect(manual, &QAction::triggered, &window_, [this] {
     if (helpForm_ != nullptr) helpForm_->exec();
   });
   help->addSeparator();
   QAction* about = help->addAction(QStringLiteral("About"));
-  connect(about, &QAction::triggered, this, [this] {
+  QObject::connect(about, &QAction::triggered, &window_, [this] {
     if (aboutBox_ != nullptr) aboutBox_->exec();
   });
 }
 
-void MainWindow::FillEditMenu(QMenu* edit) {
-  QUndoStack& stack = history_.Stack();
-  QAction* undo = edit->addAction(tr("&Undo"));
+void MainMenu::FillEditMenu(QMenu* edit) {
+  QUndoStack& stack = window_.History().Stack();
+  QAction* undo = edit->addAction(QObject::tr("&Undo"));
   undo->setObjectName(QStringLiteral("UndoAction"));
   undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = edit->addAction(tr("&Redo"));
+  QAction* redo = edit->addAction(QObject::tr("&Redo"));
   redo->setObjectName(QStringLiteral("RedoAction"));
   redo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   // The items say what they would undo or redo, and are off when there is nothing.
   const auto show = [undo, redo, &stack] {
     undo->setEnabled(stack.canUndo());
-    undo->setText(stack.canUndo() ? tr("&Undo %1").arg(stack.undoText()) : tr("&Undo"));
+    undo->setText(stack.canUndo() ? QObject::tr("&Undo %1").arg(stack.undoText())
+                                  : QObject::tr("&Undo"));
     redo->setEnabled(stack.canRedo());
-    redo->setText(stack.canRedo() ? tr("&Redo %1").arg(stack.redoText()) : tr("&Redo"));
+    redo->setText(stack.canRedo() ? QObject::tr("&Redo %1").arg(stack.redoText())
+                                  : QObject::tr("&Redo"));
   };
-  connect(&stack, &QUndoStack::indexChanged, this, show);
-  connect(&stack, &QUndoStack::undoTextChanged, this, show);
-  connect(&stack, &QUndoStack::redoTextChanged, this, show);
+  QObject::connect(&stack, &QUndoStack::indexChanged, &window_, show);
+  QObject::connect(&stack, &QUndoStack::undoTextChanged, &window_, show);
+  QObject::connect(&stack, &QUndoStack::redoTextChanged, &window_, show);
   show();
-  connect(undo, &QAction::triggered, this,
-          [this] { Guarded([this] { history_.Stack().undo(); }); });
-  connect(redo, &QAction::triggered, this,
-          [this] { Guarded([this] { history_.Stack().redo(); }); });
+  QObject::connect(undo, &QAction::triggered, &window_,
+                   [this] { window_.Guarded([this] { window_.History().Stack().undo(); }); });
+  QObject::connect(redo, &QAction::triggered, &window_,
+                   [this] { window_.Guarded([this] { window_.History().Stack().redo(); }); });
 
   // Variations of the page shown, each one step.
   edit->addSeparator();
-  QAction* mutate = edit->addAction(tr("&Mutate"));
+  QAction* mutate = edit->addAction(QObject::tr("&Mutate"));
   mutate->setObjectName(QStringLiteral("MutateAction"));
   mutate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  connect(mutate, &QAction::triggered, this, [this] {
+  QObject::connect(mutate, &QAction::triggered, &window_, [this] {
     Variation variation;
-    Guarded([this,
-             &variation] { variation = MutatePage(core_, ShownPageSettings(), strength_, dice_); },
-            {tr("Mutate"), StepName::Kind::kCommand});
-    ShowVariation(tr("Mutated %1 settings on %2"), variation);
+    window_.Guarded(
+        [this, &variation] {
+          variation =
+              MutatePage(window_.Core(), window_.ShownPageSettings(), strength_, window_.Dice());
+        },
+        {QObject::tr("Mutate"), StepName::Kind::kCommand});
+    ShowVariation(QObject::tr("Mutated %1 settings on %2"), variation);
   });
-  QAction* randomize = edit->addAction(tr("Randomize page"));
+  QAction* randomize = edit->addAction(QObject::tr("Randomize page"));
   randomize->setObjectName(QStringLiteral("RandomizeAction"));
   randomize->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
-  connect(randomize, &QAction::triggered, this, [this] {
+  QObject::connect(randomize, &QAction::triggered, &window_, [this] {
     Variation variation;
-    Guarded([this, &variation] { variation = RandomizePage(core_, ShownPageSettings(), dice_); },
-            {tr("Randomize page"), StepName::Kind::kCommand});
-    ShowVariation(tr("Randomized %1 settings on %2"), variation);
+    window_.Guarded(
+        [this, &variation] {
+          variation = RandomizePage(window_.Core(), window_.ShownPageSettings(), window_.Dice());
+        },
+        {QObject::tr("Randomize page"), StepName::Kind::kCommand});
+    ShowVariation(QObject::tr("Randomized %1 settings on %2"), variation);
   });
-  QMenu* strength = edit->addMenu(tr("Mutation strength"));
+  QMenu* strength = edit->addMenu(QObject::tr("Mutation strength"));
   auto* strengths = new QActionGroup(strength);
   for (const auto& [text, level] : {std::pair{"Subtle", MutationStrength::kSubtle},
                                     std::pair{"Medium", MutationStrength::kMedium},
                                     std::pair{"Wild", MutationStrength::kWild}}) {
-    QAction* choice = strength->addAction(tr(text));
+    QAction* choice = strength->addAction(QObject::tr(text));
     choice->setObjectName(QStringLiteral("Mutation%1Action").arg(QString::fromLatin1(text)));
     choice->setCheckable(true);
     choice->setChecked(level == strength_);
     strengths->addAction(choice);
-    connect(choice, &QAction::triggered, this, [this, level] { strength_ = level; });
+    QObject::connect(choice, &QAction::triggered, &window_, [this, level] { strength_ = level; });
   }
 }
 
-void MainWindow::ShowVariation(const QString& text, const Variation& variation) {
+void MainMenu::ShowVariation(const QString& text, const Variation& variation) {
   const auto settings =
       static_cast<int>(variation.Changed.size()) + (variation.CurveChanged ? 1 : 0);
-  ShowStatus(text.arg(settings).arg(tabs_->tabText(tabs_->currentIndex())));
+  const QTabWidget* tabs = window_.Tabs();
+  showStatus_(text.arg(settings).arg(tabs->tabText(tabs->currentIndex())));
   // The controls that moved light up for a moment, so the eye finds them.
   constexpr int kFlashMilliseconds = 1500;
   for (ParamId id : variation.Changed) {
@@ -261,11 +281,11 @@ void MainWindow::ShowVariation(const QString& text, const Variation& variation) 
   }
 }
 
-void MainWindow::CreateDialogs() {
-  aboutBox_ = new AboutBox(this);
-  helpForm_ = new HelpForm(this);
+void MainMenu::CreateDialogs() {
+  aboutBox_ = new AboutBox(&window_);
+  helpForm_ = new HelpForm(&window_);
   const std::string error = helpForm_->ReadErrorText();
-  if (!error.empty()) ShowFileError(error, kHelpFileName);
+  if (!error.empty()) window_.ShowFileError(error, kHelpFileName);
 }
 
 }  // namespace murmitron

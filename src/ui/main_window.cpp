@@ -4,13 +4,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,9 +18,11 @@
 #include <stdexcept>
 
 #include "core/bar_values.h"
+#include "ui/audio_file_dialogs.h"
 #include "ui/bar_editing.h"
 #include "ui/compact_style.h"
 #include "ui/preset_browser_dock.h"
+#include "ui/qt_text.h"
 #include "ui/render_row.h"
 #include "ui/sample_pictures.h"
 #include "ui/sound_views.h"
@@ -35,12 +35,6 @@ constexpr int kWindowWidth = 650;
 constexpr int kWindowHeight = 457;
 constexpr int kWindowFontPoints = 8;
 constexpr int kTransportFontPoints = 10;
-const QString kProgramName = QStringLiteral("Murmitron");
-const QString kSampleFilter = QStringLiteral("Sample files (*.smp *.wav *.pcm);;All files (*)");
-const QString kPresetFilter = QStringLiteral("Murmitron presets (*.mrp)");
-const QString kAudioFilter = QStringLiteral(
-    "Audio files (*.wav *.aif *.aiff *.flac *.ogg *.oga *.opus *.mp3 *.au *.caf *.w64);;"
-    "All files (*)");
 
 // The window's parts stand in layouts, so that the pages and the waveform view grow with the
 // window. The sizes below are those of the start size; a control whose caption needs more room
@@ -53,6 +47,24 @@ constexpr int kTransportHeight = 23;
 constexpr int kTransportGap = 1;
 constexpr int kTransportGapLeft = 5;  // between the waveform group and the transport buttons
 constexpr int kWaveMargin = 8;
+
+// The transport buttons, top to bottom.
+struct TransportButton {
+  const char* Name;
+  const char* Caption;
+  void (*Command)(MainWindow&);
+};
+constexpr TransportButton kTransport[] = {
+    {"PlayButton", "Play",
+     [](MainWindow& window) { window.Guarded([&] { window.Core().Play(); }); }},
+    {"StopButton", "Stop",
+     [](MainWindow& window) { window.Guarded([&] { window.Core().Stop(); }); }},
+    // Closing stops playback, once the user has not cancelled.
+    {"ExitButton", "Exit", [](MainWindow& window) { window.close(); }},
+    {"SaveButton", "Save",
+     [](MainWindow& window) { window.Guarded([&] { window.Core().SaveSound(); }); }},
+};
+
 CoreDevices WithWindow(CoreDevices devices, CoreWindow* window) {
   devices.Window = window;
   return devices;
@@ -63,13 +75,17 @@ CoreDevices WithWindow(CoreDevices devices, CoreWindow* window) {
 MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
     : QMainWindow(parent),
       core_(WithWindow(devices, this)),
-      history_(core_, this),
+      binding_(core_, *this, [this](const std::function<void()>& call) { Reporting(call); }),
       widgets_(
           core_, [this](const std::function<void()>& call) { Guarded(call); },
-          [this](const std::function<void()>& change) { GuardedLater(change); }, this) {
+          [this](const std::function<void()>& change) { GuardedLater(change); }, this),
+      pages_(
+          core_, widgets_,
+          [this](const std::function<void()>& call, const StepName& step) { Guarded(call, step); },
+          *this),
+      keys_(core_, *this, [this](const std::string& path) { OpenPreset(path); }),
+      menu_(*this, widgets_, keys_, [this](const QString& text) { ShowStatus(text); }) {
   setObjectName(QStringLiteral("Murmitron1"));
-  ShowTitle();
-  connect(&history_.Stack(), &QUndoStack::cleanChanged, this, [this] { ShowTitle(); });
   resize(kWindowWidth, kWindowHeight);
   QFont small = font();
   small.setPointSize(kWindowFontPoints);
@@ -80,11 +96,14 @@ MainWindow::MainWindow(CoreDevices devices, QWidget* parent)
   auto* client = new QWidget(this);
   setCentralWidget(client);
   BuildShell(client);
-  BuildPages();
-  BuildMenu();
-  InstallSlotDrops();
+  pages_.Build(tabs_);
+  menu_.Build();
+  pages_.InstallSlotDrops([this](int32_t slot, const QString& path) {
+    Guarded([this, slot, &path] { files_.DropFileOnSlot(slot, path.toStdString()); },
+            {tr("Drop on sample %1").arg(slot + 1), StepName::Kind::kCommand});
+  });
   InstallSamplePictures(core_, *soundViews_, this);
-  InstallPresetDrops();
+  keys_.InstallPresetDrops();
   InstallBarEditing();
   CompactStyle::Apply(this);
   // Everything shows at the start size; the window grows from there, never shrinks below it.
@@ -97,17 +116,14 @@ MainWindow::~MainWindow() {
   // destructor then finds nothing left to do.
   Reporting([this] { core_.Shutdown(); });
   bound_ = false;
-  // The undo stack, destroyed after the preset's name, tells its clean state once more as it
-  // goes; the title must not hear it.
-  disconnect(&history_.Stack(), nullptr, this, nullptr);
 }
 
 void MainWindow::Start() {
   Guarded([this] { core_.Start(); });
-  history_.Restart();
+  History().Restart();
   renderRow_->ShowStanding();
-  FillDeviceLists();
-  Guarded([this] { CreateDialogs(); });
+  pages_.FillDeviceLists();
+  Guarded([this] { menu_.CreateDialogs(); });
 }
 
 void MainWindow::OpenPreset(const std::string& name) {
@@ -117,25 +133,6 @@ void MainWindow::OpenPreset(const std::string& name) {
         if (FileResult error = files_.OpenNamedPreset(name)) ShowFileError(error->Text, name);
       },
       {tr("Open preset"), StepName::Kind::kCommand});
-}
-
-void MainWindow::Guarded(const std::function<void()>& call, const StepName& step) {
-  Reporting([this, &call] {
-    core_.CatchUp();
-    history_.SoundRendered();
-    call();
-  });
-  Reporting([this, &step] {
-    history_.Record(step);
-    history_.SoundRendered();
-    if (markSaved_) history_.Stack().setClean();
-    markSaved_ = false;
-  });
-}
-
-void MainWindow::GuardedLater(const std::function<void()>& change, const StepName& step) {
-  Reporting([this, &change] { core_.ChangeRenderingLater(change); });
-  Reporting([this, &step] { history_.Record(step); });
 }
 
 void MainWindow::Reporting(const std::function<void()>& call) {
@@ -169,51 +166,23 @@ void MainWindow::BuildShell(QWidget* client) {
 }
 
 QLayout* MainWindow::BuildTransport(QWidget* client) {
-  struct Transport {
-    const char* Name;
-    const char* Caption;
-    void (MainWindow::*Command)();
-  };
-  static constexpr Transport kTransport[] = {
-      {"PlayButton", "Play", &MainWindow::PlayLoop},
-      {"StopButton", "Stop", &MainWindow::StopPlaying},
-      {"ExitButton", "Exit", &MainWindow::Exit},
-      {"SaveButton", "Save", &MainWindow::SaveSound},
-  };
   QFont bold = font();
   bold.setBold(true);
   bold.setPointSize(kTransportFontPoints);
   auto* buttons = new QVBoxLayout;
   buttons->setSpacing(kTransportGap);
   buttons->setContentsMargins(0, kWaveMargin, 0, 0);
-  for (const Transport& transport : kTransport) {
+  for (const TransportButton& transport : kTransport) {
     auto* button = new QPushButton(QString::fromLatin1(transport.Caption), client);
     button->setObjectName(QString::fromLatin1(transport.Name));
     button->setFont(bold);
     button->setFixedSize(std::max(kTransportWidth, CaptionWidth(*button)), kTransportHeight);
     const auto command = transport.Command;
-    connect(button, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
+    connect(button, &QPushButton::clicked, this, [this, command] { command(*this); });
     buttons->addWidget(button);
   }
   buttons->addStretch();
   return buttons;
-}
-
-void MainWindow::PlayLoop() {
-  Guarded([this] { core_.Play(); });
-}
-
-void MainWindow::StopPlaying() {
-  Guarded([this] { core_.Stop(); });
-}
-
-void MainWindow::Exit() {
-  // Closing stops playback, once the user has not cancelled.
-  close();
-}
-
-void MainWindow::SaveSound() {
-  Guarded([this] { core_.SaveSound(); });
 }
 
 void MainWindow::ShowStatus(const QString& text) { renderRow_->ShowMessage(text); }
@@ -242,46 +211,28 @@ void MainWindow::InstallBarEditing() {
   }
 }
 
-QString MainWindow::ShownPresetName() const {
-  if (presetName_.empty()) return tr("Untitled");
-  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(presetName_))).fileName();
-}
+void MainWindow::PresetNamed(const std::string& path) { binding_.PresetNamed(path); }
 
-void MainWindow::ShowTitle() {
-  setWindowTitle(ShownPresetName() + QStringLiteral("[*] - ") + kProgramName);
-  setWindowModified(!history_.Stack().isClean());
-}
-
-void MainWindow::PresetNamed(const std::string& path) {
-  presetName_ = path;
-  markSaved_ = true;
-  ShowTitle();
-}
-
-void MainWindow::ReturnToPreset(const std::string& path, bool saved) {
-  presetName_ = path;
-  if (saved) history_.Stack().setClean();
-  ShowTitle();
-}
+void MainWindow::PresetFileUsed(const std::string& path) { keys_.PresetFileUsed(path); }
 
 bool MainWindow::MaySetSettingsAside() {
-  if (history_.Stack().isClean()) return true;
+  if (binding_.Saved()) return true;
   const QMessageBox::StandardButton answer = AskQuestion(
-      tr("Save changes to %1?").arg(ShownPresetName()),
+      tr("Save changes to %1?").arg(binding_.ShownPresetName()),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Discard) return true;
   if (answer != QMessageBox::Save) return false;
   SaveSettings();
-  return history_.Stack().isClean();
+  return binding_.Saved();
 }
 
 void MainWindow::SaveSettings() {
-  if (presetName_.empty()) {
+  if (PresetPath().empty()) {
     Guarded([this] { files_.SavePreset(); });
     return;
   }
   // The preset the settings came from is the file the user means: no question about it.
-  const std::string name = presetName_;
+  const std::string name = PresetPath();
   Guarded([this, &name] {
     if (FileResult error = core_.SavePreset(name)) {
       ShowFileError(error->Text, name);
@@ -328,34 +279,6 @@ QWidget* MainWindow::BuildWaveGroup(QWidget* client) {
   return group;
 }
 
-PageSettings MainWindow::ShownPageSettings() const {
-  PageSettings settings;
-  const QWidget* page = tabs_->currentWidget();
-  for (int32_t i = 0; i < kParamCount; ++i) {
-    const auto* widget = qobject_cast<const QWidget*>(widgets_.Find(static_cast<ParamId>(i)));
-    if (widget != nullptr && page->isAncestorOf(widget))
-      settings.Controls.push_back(static_cast<ParamId>(i));
-  }
-  for (const auto& [name, curve] : {std::pair{"WaveFormGraphBox", CurveId::kWaveForm},
-                                    std::pair{"EnvelopeGraphBox", CurveId::kEnvelope}}) {
-    if (page->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr) settings.Curve = curve;
-  }
-  return settings;
-}
-
-void MainWindow::FillDeviceLists() {
-  const DeviceLists& lists = core_.Devices();
-  const std::array<const std::vector<DeviceRow>*, 4> rows = {&lists.WaveOut, &lists.MidiOut,
-                                                             &lists.WaveIn, &lists.MidiIn};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    QListWidget* list = deviceLists_[i];
-    const QSignalBlocker blocker(list);
-    list->clear();
-    for (const DeviceRow& row : *rows[i]) list->addItem(QString::fromStdString(row.Name));
-    list->setCurrentRow(-1);
-  }
-}
-
 void MainWindow::OnStoreChange(ParamId id) {
   if (!bound_) return;
   widgets_.Reflect(id);
@@ -390,7 +313,7 @@ void MainWindow::DrawWave() {
 
 void MainWindow::LabelChanged(int32_t label) {
   if (!bound_) return;
-  QLabel* widget = labels_[static_cast<size_t>(label)];
+  QLabel* widget = ValueLabel(static_cast<LabelId>(label));
   if (widget == nullptr) return;
   widget->setText(QString::fromStdString(core_.Label(static_cast<LabelId>(label))));
   widget->repaint();
@@ -423,28 +346,21 @@ void MainWindow::ShowErrorBox(const QString& text, const QString& caption) {
   QMessageBox::critical(this, caption, text);
 }
 
+void MainWindow::ShowNote(const std::string& text) {
+  if (bound_) ShowStatus(QString::fromStdString(text));
+}
+
+// ---- FileQuestions ----
+
 bool MainWindow::RunFileDialog(FileDialogKind kind, std::string& fileName) {
-  const QString start = QString::fromStdString(fileName);
-  QString chosen;
-  switch (kind) {
-    case FileDialogKind::kOpenSample:
-      chosen = QFileDialog::getOpenFileName(this, tr("Open sample"), start, kSampleFilter);
-      break;
-    case FileDialogKind::kOpenPreset:
-      chosen = QFileDialog::getOpenFileName(this, tr("Open preset"), start, kPresetFilter);
-      break;
-    case FileDialogKind::kSavePreset:
-      // The command asks about replacing, for the name with ".mrp" appended.
-      chosen = QFileDialog::getSaveFileName(this, tr("Save preset"), start, kPresetFilter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-      break;
-    case FileDialogKind::kImportAudio:
-      chosen = QFileDialog::getOpenFileName(this, tr("Import audio"), start, kAudioFilter);
-      break;
-  }
-  if (chosen.isEmpty()) return false;
-  fileName = chosen.toStdString();
-  return true;
+  return AskForFile(this, kind, fileName);
+}
+
+bool MainWindow::RunExportDialog(std::string& fileName, int32_t& filter) {
+  // The files' tags call the sound after its preset; an untitled one has no title.
+  const QString title =
+      PresetPath().empty() ? QString() : QFileInfo(binding_.ShownPresetName()).completeBaseName();
+  return AskForExport(this, core_, title, fileName, filter);
 }
 
 // Called on the MIDI thread: the keys are handled on this window's thread.

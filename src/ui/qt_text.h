@@ -6,6 +6,9 @@
 
 namespace murmitron {
 
+// The window's title ends with it, and the error and question boxes carry it as caption.
+inline const QString kProgramName = QStringLiteral("Murmitron");
+
 inline QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -1,5 +1,5 @@
-// The ten tab pages, built from the page table, and the page parts the table does not describe:
-// the two curve editors, the sequencer's steps and the device lists.
+#include "ui/window_pages.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,13 +11,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/control_actions.h"
 #include "ui/envelope_graph_box.h"
-#include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/slot_drop_target.h"
 #include "ui/value_label.h"
 
 namespace murmitron {
@@ -85,9 +87,22 @@ constexpr DeviceList kDeviceLists[] = {
     {"Midi In Devices", "MidiInDevicesListBox"},
 };
 
+// Around a slot's check box and name, the area a drop lands on that slot.
+constexpr int kSlotAreaMargin = 6;
+
+constexpr std::array<ParamId, kSampleSlotCount> kSlotBoxes = {ParamId::Sample1CheckBox,
+                                                              ParamId::Sample2CheckBox};
+constexpr std::array<LabelId, kSampleSlotCount> kSlotNames = {LabelId::Sample1Name,
+                                                              LabelId::Sample2Name};
+
 }  // namespace
 
-void MainWindow::BuildPages() {
+WindowPages::WindowPages(MurmitronCore& core, ParamWidgets& widgets, StepGuard guard,
+                         QObject& context)
+    : core_(core), widgets_(widgets), guard_(std::move(guard)), context_(context) {}
+
+void WindowPages::Build(QTabWidget* tabs) {
+  tabs_ = tabs;
   for (const PageSpec& entry : Pages()) {
     // A page that holds more than the tab shows scrolls rather than squeezing its controls.
     auto* scroll = new QScrollArea(tabs_);
@@ -99,7 +114,7 @@ void MainWindow::BuildPages() {
   tabs_->setCurrentIndex(kStartPage);
 }
 
-QWidget* MainWindow::BuildPage(const PageSpec& entry) {
+QWidget* WindowPages::BuildPage(const PageSpec& entry) {
   auto* page = new QWidget(tabs_);
   // The page's own part stands left of the group boxes, which share the room it leaves.
   auto* layout = new QHBoxLayout(page);
@@ -130,7 +145,7 @@ QWidget* MainWindow::BuildPage(const PageSpec& entry) {
   return page;
 }
 
-QWidget* MainWindow::BuildItem(const PageItem& item, QWidget* parent) {
+QWidget* WindowPages::BuildItem(const PageItem& item, QWidget* parent) {
   switch (item.Kind) {
     case PageItem::Type::kParam:
       return widgets_.Create(static_cast<ParamId>(item.Id), parent);
@@ -145,7 +160,7 @@ QWidget* MainWindow::BuildItem(const PageItem& item, QWidget* parent) {
   return caption;
 }
 
-QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
+QWidget* WindowPages::BuildGroup(const GroupSpec& entry, QWidget* parent) {
   auto* box = new QGroupBox(FromView(entry.Title), parent);
   auto* grid = new QGridLayout(box);
   Tighten(grid);
@@ -227,7 +242,7 @@ QWidget* MainWindow::BuildGroup(const GroupSpec& entry, QWidget* parent) {
   return box;
 }
 
-QLabel* MainWindow::CreateLabel(LabelId id, QWidget* parent) {
+QLabel* WindowPages::CreateLabel(LabelId id, QWidget* parent) {
   const size_t index = static_cast<size_t>(id);
   const QString text = QString::fromStdString(core_.Label(id));
   // A value label keeps the width of its widest value; a file name takes the room it is given.
@@ -238,7 +253,7 @@ QLabel* MainWindow::CreateLabel(LabelId id, QWidget* parent) {
   return label;
 }
 
-QWidget* MainWindow::BuildPageExtra(PageExtra extra, QWidget* parent) {
+QWidget* WindowPages::BuildPageExtra(PageExtra extra, QWidget* parent) {
   switch (extra) {
     case PageExtra::kWaveformEditor:
       return BuildCurveEditor(CurveId::kWaveForm, QStringLiteral("WaveFormGraphBox"), parent);
@@ -255,20 +270,21 @@ QWidget* MainWindow::BuildPageExtra(PageExtra extra, QWidget* parent) {
 }
 
 // A stroke renders when the mouse button is released, as every other change does.
-QWidget* MainWindow::BuildCurveEditor(CurveId curve, const QString& name, QWidget* parent) {
+QWidget* WindowPages::BuildCurveEditor(CurveId curve, const QString& name, QWidget* parent) {
   auto* editor = new EnvelopeGraphBox(core_.EditCurve(curve), parent);
   editor->setObjectName(name);
-  connect(editor, &EnvelopeGraphBox::CurveDrawn, this, [this] {
-    Guarded([this] { core_.FinishCurveStroke(); }, {tr("Draw curve"), StepName::Kind::kCommand});
+  QObject::connect(editor, &EnvelopeGraphBox::CurveDrawn, &context_, [this] {
+    guard_([this] { core_.FinishCurveStroke(); },
+           {QObject::tr("Draw curve"), StepName::Kind::kCommand});
   });
   // Reset, Invert and Reverse change the curve without a render; each is a step of its own.
-  connect(editor, &EnvelopeGraphBox::CurveEdited, this, [this](const QString& what) {
-    Guarded([] {}, {what, StepName::Kind::kCommand});
+  QObject::connect(editor, &EnvelopeGraphBox::CurveEdited, &context_, [this](const QString& what) {
+    guard_([] {}, {what, StepName::Kind::kCommand});
   });
   return editor;
 }
 
-QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
+QWidget* WindowPages::BuildSequencerSteps(QWidget* parent) {
   auto* box = new QGroupBox(QStringLiteral("Sequencer"), parent);
   box->setObjectName(QStringLiteral("SequencerGroupBox"));
   // The steps keep to their own width; the sequencer's other groups take the rest.
@@ -298,10 +314,11 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
     // up rather than show a button that does nothing.
     const std::optional<ControlAction> press = ReadPressAction(entry.Name).Action;
     if (!press) qFatal("no command for the button %s", entry.Name);
-    connect(button, &QPushButton::clicked, this, [this, action = *press, step = entry.Step] {
-      Guarded([this, &action] { PerformAction(core_, action); },
-              {QString::fromLatin1(step), StepName::Kind::kCommand});
-    });
+    QObject::connect(button, &QPushButton::clicked, &context_,
+                     [this, action = *press, step = entry.Step] {
+                       guard_([this, &action] { PerformAction(core_, action); },
+                              {QString::fromLatin1(step), StepName::Kind::kCommand});
+                     });
     commands->addWidget(button);
   }
   commands->addStretch();
@@ -309,7 +326,7 @@ QWidget* MainWindow::BuildSequencerSteps(QWidget* parent) {
   return box;
 }
 
-QWidget* MainWindow::BuildDeviceLists(QWidget* parent) {
+QWidget* WindowPages::BuildDeviceLists(QWidget* parent) {
   auto* holder = new QWidget(parent);
   auto* grid = new QGridLayout(holder);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -324,13 +341,61 @@ QWidget* MainWindow::BuildDeviceLists(QWidget* parent) {
                     static_cast<int>(i) % kDeviceListColumns);
   }
   // Only the wave-out choice is used, by playback.
-  connect(deviceLists_[0], &QListWidget::currentRowChanged, this,
-          [this](int row) { core_.SelectWaveOutRow(row); });
+  QObject::connect(deviceLists_[0], &QListWidget::currentRowChanged, &context_,
+                   [this](int row) { core_.SelectWaveOutRow(row); });
   auto* caution =
       new QLabel(QStringLiteral("Caution: Only selection of wave out device is used."), holder);
   caution->setObjectName(QStringLiteral("CautionLabel"));
   grid->addWidget(caution, grid->rowCount(), 0, 1, kDeviceListColumns);
   return holder;
+}
+
+void WindowPages::FillDeviceLists() {
+  const DeviceLists& lists = core_.Devices();
+  const std::array<const std::vector<DeviceRow>*, kDeviceListCount> rows = {
+      &lists.WaveOut, &lists.MidiOut, &lists.WaveIn, &lists.MidiIn};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    QListWidget* list = deviceLists_[i];
+    const QSignalBlocker blocker(list);
+    list->clear();
+    for (const DeviceRow& row : *rows[i]) list->addItem(QString::fromStdString(row.Name));
+    list->setCurrentRow(-1);
+  }
+}
+
+PageSettings WindowPages::ShownPageSettings() const {
+  PageSettings settings;
+  const QWidget* page = tabs_->currentWidget();
+  for (int32_t i = 0; i < kParamCount; ++i) {
+    const auto* widget = qobject_cast<const QWidget*>(widgets_.Find(static_cast<ParamId>(i)));
+    if (widget != nullptr && page->isAncestorOf(widget))
+      settings.Controls.push_back(static_cast<ParamId>(i));
+  }
+  for (const auto& [name, curve] : {std::pair{"WaveFormGraphBox", CurveId::kWaveForm},
+                                    std::pair{"EnvelopeGraphBox", CurveId::kEnvelope}}) {
+    if (page->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr) settings.Curve = curve;
+  }
+  return settings;
+}
+
+void WindowPages::InstallSlotDrops(SlotDrop drop) {
+  auto* firstBox = qobject_cast<QWidget*>(widgets_.Find(kSlotBoxes[kSlot1]));
+  QWidget* page = nullptr;
+  for (int i = 0; firstBox != nullptr && i < tabs_->count(); ++i) {
+    if (tabs_->widget(i)->isAncestorOf(firstBox)) page = tabs_->widget(i);
+  }
+  // A page scrolls its content: the drops land on the content itself.
+  if (auto* area = qobject_cast<QScrollArea*>(page); area != nullptr && area->widget() != nullptr) {
+    page = area->widget();
+  }
+  if (page == nullptr) return;
+  std::array<std::vector<QWidget*>, kSampleSlotCount> areas;
+  for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
+    auto* box = qobject_cast<QWidget*>(widgets_.Find(kSlotBoxes[slot]));
+    QWidget* name = ValueLabel(kSlotNames[slot]);
+    areas[slot] = {box, name};
+  }
+  new SlotDropTarget(page, areas, kSlotAreaMargin, std::move(drop));
 }
 
 }  // namespace murmitron
