@@ -164,6 +164,9 @@ TEST(PluginEditor, ShowsTheWindowWhoseChangesReachTheNotesAndEndsWithIt) {
   ::setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
   ::setenv("PATH", (std::string(MURMITRON_WINDOW_FOLDER) + ":" + std::getenv("PATH")).c_str(), 1);
+  // The window's toolkit is not built for the race detector, so its threads' reports are not
+  // this test's subject; the plugin, in this process, is still watched.
+  ::setenv("TSAN_OPTIONS", "report_bugs=0", 1);
   XServer server;
   ASSERT_TRUE(server.Up());
 
