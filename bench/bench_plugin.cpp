@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,17 +25,26 @@ using murmitron::plugin::SoundArchive;
 using murmitron::plugin::SoundWorker;
 using murmitron::plugin::VoiceBank;
 
-constexpr size_t kCapBytes = size_t{256} << 20;
 constexpr double kHostRate = 48000.0;
 constexpr uint32_t kBlock = 64;
 constexpr int32_t kFirstKey = 40;
 constexpr int32_t kMiddleKey = 60;
 const std::string kTypical = std::string(MURMITRON_SOURCE_DIR) + "/tests/data/reference/typical.mrp";
 
-// 32 notes of the typical preset held at 48 kHz, each converted from 44.1 kHz; one process
-// block per iteration. "core_share" is the block's time over the block's duration.
+// The CPU time of every thread of the process (the worker and the core's render threads), in
+// seconds: on a machine shared with other work, wall times say more about the others.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// 32 notes of the typical preset held at 48 kHz, each converted from 44.1 kHz (the keys
+// published as the worker publishes them, first pass converted); one process block per
+// iteration, the notes mostly in their loops after the first pass (the sound is 0.23 s).
+// "core_share" is the block's time over the block's duration.
 void BM_PluginVoices32At48k(benchmark::State& state) {
-  KeyBank bank(kCapBytes);
+  KeyBank bank(murmitron::plugin::kKeyCacheCapBytes);
   {
     KeyRenderer renderer;
     if (!renderer.OpenPresetFile(kTypical).empty()) {
@@ -46,7 +56,7 @@ void BM_PluginVoices32At48k(benchmark::State& state) {
       renderer.RenderKey(key, sound->Data);
       sound->Key = key;
       sound->Version = bank.Version();
-      bank.Publish(std::move(sound));
+      bank.Publish(murmitron::plugin::ConvertedForRate(*sound, kHostRate));
     }
   }
   VoiceBank voices(bank);
@@ -73,47 +83,68 @@ void BM_PluginVoices32At48k(benchmark::State& state) {
 BENCHMARK(BM_PluginVoices32At48k)->Unit(benchmark::kMicrosecond);
 
 // From a saved sound handed to the worker to the middle key's exact sound ready for the audio
-// thread, as after a project is opened and its first note played.
+// thread, as after a project is opened and its first note played. Each restore replaces
+// another sound (the start-up one), so that the preset is opened afresh every time.
 void BM_PluginRestoreToFirstExactNote(benchmark::State& state) {
   SoundArchive archive;
+  SoundArchive other;
   {
     KeyRenderer renderer;
+    other = renderer.Capture();
     if (!renderer.OpenPresetFile(kTypical).empty()) {
       state.SkipWithError("typical preset not found");
       return;
     }
     archive = renderer.Capture();
   }
-  KeyBank bank(kCapBytes);
+  KeyBank bank(murmitron::plugin::kKeyCacheCapBytes);
   SoundWorker worker(bank);
   worker.WaitUntilIdle();
+  double cpu = 0.0;
   for (auto _ : state) {
+    state.PauseTiming();
+    worker.Restore(other);
+    worker.WaitUntilIdle();
+    state.ResumeTiming();
+    const double start = ProcessSeconds();
     const uint32_t before = bank.Version();
     worker.Restore(archive);
     worker.WantKey(kMiddleKey);
-    while (bank.Version() == before || !bank.IsCurrent(kMiddleKey)) std::this_thread::yield();
-    state.PauseTiming();
-    worker.WaitUntilIdle();
-    state.ResumeTiming();
+    // Looked at as often as a host's process calls would, without taking a core from the
+    // worker.
+    while (bank.Version() == before || !bank.IsCurrent(kMiddleKey)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    cpu += ProcessSeconds() - start;
   }
+  state.counters["all_threads_cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PluginRestoreToFirstExactNote)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same work without the hand-over, on the benchmark's own thread, so that its CPU column is
-// the worker's work: the sound opened from the state, then the middle key rendered.
+// the worker's work: the sound opened from the state (over another one), then the middle key
+// rendered.
 void BM_PluginRestoreAndRenderKey(benchmark::State& state) {
   KeyRenderer renderer;
+  const SoundArchive other = renderer.Capture();
   if (!renderer.OpenPresetFile(kTypical).empty()) {
     state.SkipWithError("typical preset not found");
     return;
   }
   const SoundArchive archive = renderer.Capture();
   murmitron::plugin::KeySoundData sound;
+  double cpu = 0.0;
   for (auto _ : state) {
+    state.PauseTiming();
+    renderer.Restore(other);
+    state.ResumeTiming();
+    const double start = ProcessSeconds();
     renderer.Restore(archive);
     renderer.RenderKey(kMiddleKey, sound);
     benchmark::DoNotOptimize(sound.Samples.data());
+    cpu += ProcessSeconds() - start;
   }
+  state.counters["all_threads_cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PluginRestoreAndRenderKey)->Unit(benchmark::kMillisecond);
 

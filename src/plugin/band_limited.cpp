@@ -4,9 +4,14 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+
+#include "engine/vector_level.h"
 
 namespace murmitron::plugin {
 namespace {
+
+using murmitron::VectorLevel;
 
 // About 90 dB of stop band for the window.
 constexpr double kKaiserBeta = 9.0;
@@ -42,7 +47,7 @@ BandLimitedReader::BandLimitedReader() {
   const size_t size = static_cast<size_t>(kTables) * (kPhases + 1) * kTaps;
   std::vector<double> exact(size);
   for (int32_t table = 0; table < kTables; ++table) {
-    const double cutoff = kPassBand / (1.0 + table * kStepPerTable);
+    const double cutoff = CutoffFor(table);
     for (int32_t phase = 0; phase <= kPhases; ++phase) {
       const double fraction = static_cast<double>(phase) / kPhases;
       double* row = &exact[(static_cast<size_t>(table) * (kPhases + 1) + phase) * kTaps];
@@ -71,10 +76,77 @@ BandLimitedReader::BandLimitedReader() {
   }
 }
 
+const BandLimitedReader& BandLimitedReader::Shared() {
+  static const BandLimitedReader reader;
+  return reader;
+}
+
+std::vector<float> BandLimitedReader::FirstPass(const std::vector<int16_t>& samples,
+                                                double step) const {
+  const auto count = static_cast<int32_t>(samples.size());
+  std::vector<float> out(static_cast<size_t>(std::ceil(count / step)));
+  const int32_t table = TableFor(step);
+  for (size_t n = 0; n < out.size(); ++n) {
+    const double at = static_cast<double>(n) * step;
+    const double whole = std::floor(at);
+    out[n] =
+        Read(samples.data(), count, true, false, static_cast<int64_t>(whole), at - whole, table);
+  }
+  // A position that rounds onto the end belongs to the next pass.
+  while (!out.empty() && static_cast<double>(out.size() - 1) * step >= count) out.pop_back();
+  return out;
+}
+
+double BandLimitedReader::CutoffFor(int32_t table) {
+  return kPassBand / (1.0 + table * kStepPerTable);
+}
+
 int32_t BandLimitedReader::TableFor(double step) const {
   if (step <= 1.0) return 0;
   return std::min(kTables - 1, static_cast<int32_t>(std::ceil((step - 1.0) / kStepPerTable)));
 }
+
+namespace {
+
+// The kernel's taps against samples that are all inside the sound, in independent partial sums
+// so that the adds do not wait on one another (and vectorise at the level they are built for).
+template <typename Weight>
+MURMITRON_ALWAYS_INLINE inline float DotInside(const int16_t* at, const Weight& weight) {
+  std::array<float, kLanes> lanes{};
+  for (int32_t tap = 0; tap < BandLimitedReader::kTaps; tap += kLanes) {
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      const int32_t t = tap + lane;
+      lanes[lane] += static_cast<float>(at[t]) * weight(t);
+    }
+  }
+  float sum = 0.0F;
+  for (float lane : lanes) sum += lane;
+  return sum;
+}
+
+// The kernel's taps against the samples from `first` on; `weight(tap)` gives each tap's weight.
+template <typename Weight>
+float Dot(const int16_t* samples, int32_t count, bool looped, bool repeating, int64_t first,
+          const Weight& weight) {
+  constexpr int32_t kTaps = BandLimitedReader::kTaps;
+  if (first >= 0 && first + kTaps <= count) {
+    float sum = 0.0F;
+    AtActiveLevel([&]<VectorLevel>()
+                      MURMITRON_ALWAYS_INLINE { sum = DotInside(samples + first, weight); });
+    return sum;
+  }
+  float sum = 0.0F;
+  for (int32_t tap = 0; tap < kTaps; ++tap) {
+    int64_t at = first + tap;
+    if (at >= count && looped && count > 0) at %= count;
+    if (at < 0 && repeating && count > 0) at = count - 1 - (-at - 1) % count;
+    if (at < 0 || at >= count) continue;
+    sum += static_cast<float>(samples[at]) * weight(tap);
+  }
+  return sum;
+}
+
+}  // namespace
 
 float BandLimitedReader::Read(const int16_t* samples, int32_t count, bool looped, bool repeating,
                               int64_t index, double fraction, int32_t table) const {
@@ -84,30 +156,49 @@ float BandLimitedReader::Read(const int16_t* samples, int32_t count, bool looped
   const size_t row = (static_cast<size_t>(table) * kPhases + phase) * kTaps;
   const float* value = &values_[row];
   const float* slope = &slopes_[row];
-  const int64_t first = index - (kHalfTaps - 1);
-  if (first >= 0 && first + kTaps <= count) {
-    // Independent partial sums, so that the adds do not wait on one another (and vectorise).
-    std::array<float, kLanes> lanes{};
-    const int16_t* at = samples + first;
-    for (int32_t tap = 0; tap < kTaps; tap += kLanes) {
-      for (int32_t lane = 0; lane < kLanes; ++lane) {
-        const int32_t t = tap + lane;
-        lanes[lane] += static_cast<float>(at[t]) * (value[t] + between * slope[t]);
-      }
+  return Dot(samples, count, looped, repeating, index - (kHalfTaps - 1),
+             [&](int32_t t) MURMITRON_ALWAYS_INLINE { return value[t] + between * slope[t]; });
+}
+
+void FixedRatioReader::Prepare(double sourceRate, double hostRate) {
+  step_ = 0;
+  phases_ = 0;
+  rows_.clear();
+  const auto from = static_cast<int64_t>(sourceRate);
+  const auto to = static_cast<int64_t>(hostRate);
+  if (from <= 0 || to <= 0 || static_cast<double>(from) != sourceRate ||
+      static_cast<double>(to) != hostRate) {
+    return;
+  }
+  const int64_t common = std::gcd(from, to);
+  if (to / common > kMostPhases) return;
+  step_ = static_cast<int32_t>(from / common);
+  phases_ = static_cast<int32_t>(to / common);
+  constexpr int32_t kTaps = BandLimitedReader::kTaps;
+  const double cutoff =
+      BandLimitedReader::CutoffFor(BandLimitedReader::Shared().TableFor(sourceRate / hostRate));
+  rows_.resize(static_cast<size_t>(phases_) * kTaps);
+  std::array<double, kTaps> row{};
+  for (int32_t phase = 0; phase < phases_; ++phase) {
+    const double fraction = static_cast<double>(phase) / phases_;
+    double sum = 0.0;
+    for (int32_t tap = 0; tap < kTaps; ++tap) {
+      row[tap] =
+          BandLimitedReader::Kernel(tap - (BandLimitedReader::kHalfTaps - 1) - fraction, cutoff);
+      sum += row[tap];
     }
-    float sum = 0.0F;
-    for (float lane : lanes) sum += lane;
-    return sum;
+    for (int32_t tap = 0; tap < kTaps; ++tap) {
+      rows_[static_cast<size_t>(phase) * kTaps + tap] =
+          static_cast<float>(row[tap] / sum / kFullScale);
+    }
   }
-  float sum = 0.0F;
-  for (int32_t tap = 0; tap < kTaps; ++tap) {
-    int64_t at = first + tap;
-    if (at >= count && looped && count > 0) at %= count;
-    if (at < 0 && repeating && count > 0) at = count - 1 - (-at - 1) % count;
-    if (at < 0 || at >= count) continue;
-    sum += static_cast<float>(samples[at]) * (value[tap] + between * slope[tap]);
-  }
-  return sum;
+}
+
+float FixedRatioReader::Read(const int16_t* samples, int32_t count, bool looped, bool repeating,
+                             int64_t index, int32_t phase) const {
+  const float* row = &rows_[static_cast<size_t>(phase) * BandLimitedReader::kTaps];
+  return Dot(samples, count, looped, repeating, index - (BandLimitedReader::kHalfTaps - 1),
+             [&](int32_t t) MURMITRON_ALWAYS_INLINE { return row[t]; });
 }
 
 }  // namespace murmitron::plugin

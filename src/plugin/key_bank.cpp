@@ -2,7 +2,22 @@
 
 #include <cstdlib>
 
+#include "plugin/band_limited.h"
+
 namespace murmitron::plugin {
+
+std::unique_ptr<KeySound> ConvertedForRate(const KeySound& sound, double hostRate) {
+  auto converted = std::make_unique<KeySound>();
+  converted->Data = sound.Data;
+  converted->Key = sound.Key;
+  converted->Version = sound.Version;
+  converted->FirstPassRate = hostRate;
+  if (sound.Data.Rate != hostRate) {
+    converted->FirstPass =
+        BandLimitedReader::Shared().FirstPass(sound.Data.Samples, sound.Data.Rate / hostRate);
+  }
+  return converted;
+}
 
 KeyBank::KeyBank(size_t capBytes) : capBytes_(capBytes) {
   for (std::atomic<KeySound*>& slot : slots_) slot.store(nullptr);
@@ -40,6 +55,7 @@ KeySound* KeyBank::Acquire(int32_t key) {
 }
 
 bool KeyBank::IsCurrent(int32_t key) const {
+  if (changing_.load()) return false;
   const KeySound* sound = slots_[key].load();
   return sound != nullptr && sound->Version == version_.load();
 }

@@ -58,6 +58,7 @@ KeyRenderer::~KeyRenderer() {
 }
 
 std::string KeyRenderer::OpenPresetFile(const std::string& path) {
+  readyForKey_ = false;
   PresetRecord record;
   if (FileResult error = LoadPresetFile(PresetFileName(path), record)) return error->Text;
   core_->Restart();
@@ -98,6 +99,7 @@ std::string KeyRenderer::WriteSampleFile(int32_t slot, const std::string& name,
 }
 
 std::string KeyRenderer::OpenBase(const SoundArchive& base) {
+  readyForKey_ = false;
   if (base.Record.size() != static_cast<size_t>(kPresetRecordSize)) {
     return "the sound's record has the wrong size";
   }
@@ -128,8 +130,19 @@ std::string KeyRenderer::Rebuild(const SoundArchive& base) {
   // The opening render made its own pre-render, so replaying it brings back the generator as
   // it stood after it, for the changes and the key to draw on from there.
   start_ = std::make_unique<SettingsSnapshot>(core_->CaptureSettings());
+  base_ = base;
+  MakeChanges();
+  return "";
+}
+
+void KeyRenderer::ReplayChanges() {
+  core_->RestoreSettings(*start_);
+  MakeChanges();
+}
+
+void KeyRenderer::MakeChanges() {
   changes_.clear();
-  for (const ControlChange& change : base.Changes) {
+  for (const ControlChange& change : base_.Changes) {
     const std::optional<ParamId> id = FindParam(change.Name);
     if (!id) continue;
     ControlAction action;
@@ -138,11 +151,18 @@ std::string KeyRenderer::Rebuild(const SoundArchive& base) {
     changes_.push_back(action);
   }
   PerformActionsThenRender(*core_, changes_);
-  base_ = base;
-  return "";
+  readyForKey_ = true;
 }
 
 std::string KeyRenderer::Restore(const SoundArchive& archive) {
+  // The same preset and samples with other changes (a host sending its state again, an undo in
+  // the host): the opened sound stands, only the changes are made again.
+  if (archive.Record == base_.Record && archive.Samples == base_.Samples &&
+      archive.SampleNames == base_.SampleNames) {
+    base_.Changes = archive.Changes;
+    ReplayChanges();
+    return "";
+  }
   const std::string problem = Rebuild(archive);
   // A sound that cannot be opened leaves the one before.
   if (!problem.empty()) Rebuild(base_);
@@ -150,13 +170,12 @@ std::string KeyRenderer::Restore(const SoundArchive& archive) {
 }
 
 void KeyRenderer::ChangeControls(const std::vector<std::pair<ParamId, int32_t>>& changes) {
-  SoundArchive next = base_;
   for (const auto& [id, value] : changes) {
     const std::string name(Info(id).Name);
-    std::erase_if(next.Changes, [&](const ControlChange& c) { return c.Name == name; });
-    next.Changes.push_back({name, value});
+    std::erase_if(base_.Changes, [&](const ControlChange& c) { return c.Name == name; });
+    base_.Changes.push_back({name, value});
   }
-  Rebuild(next);
+  ReplayChanges();
 }
 
 PresetRecord KeyRenderer::CurrentRecord() const { return core_->CapturePreset(); }
@@ -166,8 +185,13 @@ int32_t KeyRenderer::ControlValue(ParamId id) const { return core_->Store().Get(
 void KeyRenderer::RenderKey(int32_t key, KeySoundData& out) {
   // Back to the opened sound and its noise, the changes again, then the note-on's retuning and
   // render: the renderer's steps for --set ... --notes key.
-  core_->RestoreSettings(*start_);
-  PerformActionsThenRender(*core_, changes_);
+  // Just after the changes were made the core stands there already (the first key after a
+  // restore, the one a waiting note wants): a render saved.
+  if (!readyForKey_) {
+    core_->RestoreSettings(*start_);
+    PerformActionsThenRender(*core_, changes_);
+  }
+  readyForKey_ = false;
   core_->ReceiveMidiMessage(kNoteOn, static_cast<uint8_t>(key), kFullVelocity);
   core_->ProcessMidiKeys();
   // A note plays what "Play" loops: the sound up to its play loop's end, then that loop again.

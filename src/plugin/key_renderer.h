@@ -81,12 +81,17 @@ class KeyRenderer {
   // there are any), as the renderer does; the settings then are what each key starts from.
   std::string Rebuild(const SoundArchive& base);
   std::string OpenBase(const SoundArchive& base);
+  // Back to the opened sound, then the base's changes made as a user makes them.
+  void ReplayChanges();
+  // The base's changes made on the core as it stands.
+  void MakeChanges();
 
   std::unique_ptr<MurmitronCore> core_;
   std::string folder_;  // where restored samples are written for the core to read
   SoundArchive base_;
   std::unique_ptr<SettingsSnapshot> start_;  // the opened sound's settings and seed
   ControlActions changes_;                   // the base's changes, as actions
+  bool readyForKey_ = false;                 // the core stands just after the changes
 };
 
 }  // namespace murmitron::plugin

@@ -32,7 +32,6 @@ using murmitron::plugin::PlaySettings;
 using murmitron::plugin::SoundWorker;
 using murmitron::plugin::VoiceBank;
 
-constexpr size_t kCacheCapBytes = size_t{256} << 20;
 constexpr uint32_t kPresetFileState = 0;
 constexpr uint32_t kSoundState = 1;
 constexpr uint32_t kEditorLinkState = 2;
@@ -56,7 +55,7 @@ class MurmitronPlugin : public Plugin {
       : Plugin(static_cast<uint32_t>(murmitron::plugin::HostParameterCount()), 0, kStateCount) {
     // The framework makes instances only to read the description; they never play.
     if (isDummyInstance()) return;
-    bank_ = std::make_unique<KeyBank>(kCacheCapBytes);
+    bank_ = std::make_unique<KeyBank>(murmitron::plugin::kKeyCacheCapBytes);
     worker_ = std::make_unique<SoundWorker>(*bank_);
     voices_ = std::make_unique<VoiceBank>(*bank_);
     voices_->SetHostRate(getSampleRate());

@@ -1,8 +1,10 @@
 #include "plugin/sound_worker.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "plugin/host_parameters.h"
@@ -10,11 +12,11 @@
 namespace murmitron::plugin {
 namespace {
 
-// How long the worker sleeps when idle before it looks for keys and settings again: the
-// audio thread only sets atomics, it never wakes anybody.
+// How often WaitUntilIdle looks again (the atomics it reads wake nobody).
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
-// How often a followed preset file is looked at.
+// How often an idle worker looks at a followed preset file and frees the sounds voices gave back.
 constexpr auto kFileCheckInterval = std::chrono::milliseconds(50);
+constexpr int64_t kNanosPerSecond = 1'000'000'000;
 constexpr int32_t kMiddleKey = 60;
 constexpr int32_t kMiddleSpan = 12;
 constexpr int32_t kBackgroundSpacing = 3;
@@ -31,6 +33,10 @@ std::vector<int32_t> BackgroundOrder() {
     if (kMiddleKey + d < kKeyCount) order.push_back(kMiddleKey + d);
   }
   return order;
+}
+
+bool NeedsConversion(const KeySound* sound, double hostRate) {
+  return sound != nullptr && sound->Data.Rate != hostRate && sound->FirstPassRate != hostRate;
 }
 
 std::optional<std::filesystem::file_time_type> StampOf(const std::string& path) {
@@ -52,6 +58,7 @@ SoundWorker::SoundWorker(KeyBank& bank)
     applied_[i] = Info(SoundSettings()[i]).Start;
     settings_[i].store(applied_[i]);
   }
+  sem_init(&doorbell_, 0, 0);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -60,14 +67,16 @@ SoundWorker::~SoundWorker() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
+  Wake();
   thread_.join();
+  sem_destroy(&doorbell_);
 }
 
 void SoundWorker::SetSetting(int32_t index, int32_t value) {
   if (settings_[index].exchange(value) == value) return;
   settingsChanged_.store(true);
   if (waiting_.load() == 0) waiting_.store(1);
+  Wake();
 }
 
 void SoundWorker::Restore(SoundArchive archive) {
@@ -77,7 +86,7 @@ void SoundWorker::Restore(SoundArchive archive) {
     busy_ = true;
     waiting_.store(std::max(waiting_.load(), 1));
   }
-  wake_.notify_all();
+  Wake();
 }
 
 void SoundWorker::FollowPresetFile(const std::string& path) {
@@ -89,7 +98,7 @@ void SoundWorker::FollowPresetFile(const std::string& path) {
     busy_ = busy_ || presetFileChanged_;
     if (presetFileChanged_) waiting_.store(std::max(waiting_.load(), 1));
   }
-  wake_.notify_all();
+  Wake();
 }
 
 std::string SoundWorker::PresetFile() const {
@@ -106,7 +115,7 @@ SoundArchive SoundWorker::Capture() {
   std::unique_lock<std::mutex> lock(mutex_);
   const uint64_t before = captures_;
   captureWanted_ = true;
-  wake_.notify_all();
+  Wake();
   idle_.wait(lock, [&] { return captures_ != before || stopping_; });
   return captured_;
 }
@@ -124,10 +133,12 @@ void SoundWorker::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     busy_ = true;
+    if (presetFileChanged_ || pendingRestore_ || settingsChanged_.load()) bank_.MarkChanging(true);
     if (ApplyChanges(lock)) {
       bank_.BeginVersion();
       backgroundNext_ = 0;
     }
+    bank_.MarkChanging(false);
     if (captureWanted_) {
       captureWanted_ = false;
       lock.unlock();
@@ -144,6 +155,10 @@ void SoundWorker::Run() {
       lock.lock();
       continue;
     }
+    lock.unlock();
+    const bool converted = ConvertOne();
+    lock.lock();
+    if (converted) continue;
     bank_.Collect();
     if (!presetFile_.empty() && std::chrono::steady_clock::now() - lastFileCheck > kFileCheckInterval) {
       lastFileCheck = std::chrono::steady_clock::now();
@@ -154,10 +169,25 @@ void SoundWorker::Run() {
     }
     busy_ = false;
     idle_.notify_all();
-    wake_.wait_for(lock, kPollInterval);
+    lock.unlock();
+    Sleep(kFileCheckInterval);
+    lock.lock();
   }
   lock.unlock();
   renderer_.reset();
+}
+
+void SoundWorker::Sleep(std::chrono::milliseconds longest) {
+  timespec until{};
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  const int64_t nanos = until.tv_nsec + std::chrono::nanoseconds(longest).count();
+  until.tv_sec += static_cast<time_t>(nanos / kNanosPerSecond);
+  until.tv_nsec = static_cast<long>(nanos % kNanosPerSecond);
+  while (sem_clockwait(&doorbell_, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
+  }
+  // Cleared before the worker looks at what it was woken for, so that a later request posts
+  // again.
+  rung_.store(false);
 }
 
 bool SoundWorker::ApplyChanges(std::unique_lock<std::mutex>& lock) {
@@ -236,6 +266,10 @@ int32_t SoundWorker::NextKey() {
   }
   // Changes not yet applied will render keys too.
   if (settingsChanged_.load() || pendingRestore_ || presetFileChanged_) ++waiting;
+  // A key not yet converted to the host's rate is not ready to play straight either.
+  for (int32_t key = 0; key < kKeyCount; ++key) {
+    if (NeedsConversion(bank_.Published(key), bank_.HostRate())) ++waiting;
+  }
   waiting_.store(waiting);
   // Cleared only now, so that a request is counted in one of the two until it is done.
   keysWanted_.store(false);
@@ -247,7 +281,24 @@ void SoundWorker::RenderKey(int32_t key) {
   renderer_->RenderKey(key, sound->Data);
   sound->Key = key;
   sound->Version = bank_.Version();
+  const bool convert = sound->Data.Rate != bank_.HostRate();
   bank_.Publish(std::move(sound));
+  // Published first as rendered, so that a note waiting for it plays it through the kernel at
+  // once; converted next unless another note waits for its key.
+  if (convert && !keysWanted_.load()) {
+    bank_.Publish(ConvertedForRate(*bank_.Published(key), bank_.HostRate()));
+  }
+}
+
+bool SoundWorker::ConvertOne() {
+  const double rate = bank_.HostRate();
+  for (int32_t key = 0; key < kKeyCount; ++key) {
+    const KeySound* sound = bank_.Published(key);
+    if (!NeedsConversion(sound, rate)) continue;
+    bank_.Publish(ConvertedForRate(*sound, rate));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace murmitron::plugin

@@ -1,12 +1,15 @@
 // The plugin's one worker thread: it owns the headless core and renders keys, so the audio
 // thread never renders, reads a file or waits for either. The audio thread asks for keys and
-// changes sound settings through atomics only; the worker looks for them every few
-// milliseconds. Restores and preset files come from the host's other threads under a lock the
+// changes sound settings through atomics and wakes the worker with a semaphore post (a futex
+// wake, no lock). Restores and preset files come from the host's other threads under a lock the
 // audio thread never takes.
 #pragma once
 
+#include <semaphore.h>
+
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +37,7 @@ class SoundWorker {
   void WantKey(int32_t key) {
     wanted_[key].store(true);
     keysWanted_.store(true);
+    Wake();
   }
   // A sound setting's host value (the index into SoundSettings()).
   void SetSetting(int32_t index, int32_t value);
@@ -57,12 +61,20 @@ class SoundWorker {
 
  private:
   void Run();
+  // Wakes the worker at once; safe on the audio thread.
+  void Wake() {
+    if (!rung_.exchange(true)) sem_post(&doorbell_);
+  }
+  // Sleeps until woken, or at most `longest`; called without the lock.
+  void Sleep(std::chrono::milliseconds longest);
   // Applies the pending restore, preset file and setting changes; true when the sound changed.
   // Called and returning with the lock held; the core's work runs without it.
   bool ApplyChanges(std::unique_lock<std::mutex>& lock);
   // The next key to render, or -1; called with the lock held.
   int32_t NextKey();
   void RenderKey(int32_t key);
+  // Converts one published key whose first pass is not at the host's rate; false when none is.
+  bool ConvertOne();
 
   KeyBank& bank_;
   std::unique_ptr<KeyRenderer> renderer_;  // worker thread only, once started
@@ -75,8 +87,11 @@ class SoundWorker {
   std::vector<int32_t> backgroundOrder_;
   size_t backgroundNext_ = 0;
 
+  sem_t doorbell_;
+  std::atomic<bool> rung_{false};  // a post is pending that the worker has not taken yet
+
   mutable std::mutex mutex_;
-  std::condition_variable wake_, idle_;
+  std::condition_variable idle_;
   bool stopping_ = false;
   bool busy_ = true;
   std::optional<SoundArchive> pendingRestore_;

@@ -9,8 +9,16 @@ namespace {
 constexpr double kStealSeconds = 0.003;
 constexpr double kHighestVelocity = 127.0;
 constexpr float kFullScale = 32768.0F;
+// Every key's sound is rendered at the program's one rate.
+constexpr double kSoundRate = 44100.0;
 
 }  // namespace
+
+void VoiceBank::SetHostRate(double rate) {
+  hostRate_ = rate;
+  keys_.SetHostRate(rate);
+  fixed_.Prepare(kSoundRate, rate);
+}
 
 bool VoiceBank::NoteOn(int32_t key, int32_t velocity, const PlaySettings& settings) {
   if (key < 0 || key >= kKeyCount) return false;
@@ -52,6 +60,26 @@ bool VoiceBank::NoteOn(int32_t key, int32_t velocity, const PlaySettings& settin
   voice.Step = data.Rate / hostRate_ * pitch;
   voice.Exact = voice.Step == 1.0;
   voice.Table = reader_.TableFor(voice.Step);
+  voice.Fixed = !voice.Exact && pitch == 1.0 && fixed_.Ready() && data.Rate == kSoundRate;
+  voice.Phase = 0;
+  voice.Straight = nullptr;
+  voice.StraightFrames = 0;
+  voice.Frame = 0;
+  if (!voice.Exact && pitch == 1.0 && sound->FirstPassRate == hostRate_ &&
+      !sound->FirstPass.empty()) {
+    voice.Straight = sound->FirstPass.data();
+    voice.StraightFrames = static_cast<int64_t>(sound->FirstPass.size());
+    if (settings.Once) {
+      // Played once, the end is followed by silence, not the loop's start: only the frames
+      // whose kernel stays inside the sound are the same either way.
+      const double inside =
+          static_cast<double>(data.Samples.size()) - BandLimitedReader::kHalfTaps - 1;
+      voice.StraightFrames =
+          inside < 0.0 ? 0
+                       : std::min(voice.StraightFrames,
+                                  static_cast<int64_t>(std::floor(inside / voice.Step)) + 1);
+    }
+  }
   voice.Index = 0;
   voice.Fraction = 0.0;
   const double level = std::clamp(velocity / kHighestVelocity, 0.0, 1.0);
@@ -106,6 +134,20 @@ void VoiceBank::Free(Voice& voice) {
   voice = Voice{};
 }
 
+void VoiceBank::LeaveStraight(Voice& voice) const {
+  voice.Straight = nullptr;
+  if (voice.Fixed) {
+    const int64_t at = voice.Frame * fixed_.Step();
+    voice.Index = at / fixed_.Phases();
+    voice.Phase = static_cast<int32_t>(at % fixed_.Phases());
+    return;
+  }
+  const double at = static_cast<double>(voice.Frame) * voice.Step;
+  const double whole = std::floor(at);
+  voice.Index = static_cast<int64_t>(whole);
+  voice.Fraction = at - whole;
+}
+
 void VoiceBank::Render(float* out, uint32_t frames) {
   std::fill(out, out + frames, 0.0F);
   for (Voice& voice : voices_) {
@@ -118,7 +160,8 @@ void VoiceBank::RenderVoice(Voice& voice, float* out, uint32_t frames) {
   const auto count = static_cast<int64_t>(samples.size());
   const int16_t* data = samples.data();
   for (uint32_t i = 0; i < frames; ++i) {
-    if (voice.Index >= count) {
+    const bool straight = voice.Frame < voice.StraightFrames;
+    if (!straight && voice.Index >= count) {
       if (voice.Once || count == 0) {
         Free(voice);
         return;
@@ -127,9 +170,20 @@ void VoiceBank::RenderVoice(Voice& voice, float* out, uint32_t frames) {
       voice.Repeating = true;
     }
     float value;
-    if (voice.Exact) {
+    if (straight) {
+      value = voice.Straight[voice.Frame++];
+      if (voice.Frame == voice.StraightFrames) LeaveStraight(voice);
+    } else if (voice.Exact) {
       value = static_cast<float>(data[voice.Index]) / kFullScale;
       ++voice.Index;
+    } else if (voice.Fixed) {
+      value = fixed_.Read(data, static_cast<int32_t>(count), !voice.Once, voice.Repeating,
+                          voice.Index, voice.Phase);
+      voice.Phase += fixed_.Step();
+      while (voice.Phase >= fixed_.Phases()) {
+        voice.Phase -= fixed_.Phases();
+        ++voice.Index;
+      }
     } else {
       value = reader_.Read(data, static_cast<int32_t>(count), !voice.Once, voice.Repeating,
                            voice.Index, voice.Fraction, voice.Table);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/computer_keyboard.h"
+#include "ui/preset_browser_dock.h"
 #include "ui/preset_drop_target.h"
 
 namespace murmitron {
@@ -72,6 +73,7 @@ void KeyboardAndPresets::AddRecentPresets(QMenu* presets) {
 }
 
 void KeyboardAndPresets::FillRecentPresets() {
+  RecentPresetsChanged(window_);
   if (recentMenu_ == nullptr) return;
   recentMenu_->clear();
   const QStringList& paths = recent_.Paths();

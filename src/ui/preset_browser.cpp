@@ -6,14 +6,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
+#include "library/categories.h"
 #include "ui/program_settings.h"
 #include "ui/recent_presets.h"
 
@@ -24,10 +28,12 @@ constexpr int kNameColumn = 0;
 constexpr int kStarColumn = 1;
 constexpr int kStarWidth = 22;
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kCategoryRole = Qt::UserRole + 1;
 const QString kStarred = QString(QChar(0x2605));    // a black star
 const QString kUnstarred = QString(QChar(0x2606));  // a white star
 const QString kSourceKey = QStringLiteral("PresetBrowser/Source");
 const QString kExpandedKey = QStringLiteral("PresetBrowser/Expanded%1");
+const QString kGenerateKey = QStringLiteral("PresetBrowser/Generate");
 const char* const kSourceTitles[kPresetSourceCount] = {"Factory", "User", "Recent", "Favourites"};
 
 bool Grouped(PresetSource source) { return source != PresetSource::kRecent; }
@@ -35,7 +41,7 @@ bool Grouped(PresetSource source) { return source != PresetSource::kRecent; }
 }  // namespace
 
 PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions)) {
+    : QWidget(parent), actions_(std::move(actions)), favourites_(KeptFavourites()) {
   setObjectName(QStringLiteral("PresetBrowser"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +75,16 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
   tree_->installEventFilter(this);
   column->addWidget(tree_, 1);
 
+  generate_ = new QToolButton(this);
+  generate_->setObjectName(QStringLiteral("GenerateButton"));
+  generate_->setPopupMode(QToolButton::MenuButtonPopup);
+  generate_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  generate_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  generate_->setMenu(new QMenu(generate_));
+  generate_->menu()->setObjectName(QStringLiteral("GenerateButtonMenu"));
+  generate_->hide();
+  column->addWidget(generate_);
+
   auto* buttons = new QHBoxLayout;
   addFolder_ = new QPushButton(tr("Add folder..."), this);
   addFolder_->setObjectName(QStringLiteral("AddPresetFolderButton"));
@@ -85,8 +101,10 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
     Fill();
   });
   connect(search_, &QLineEdit::textChanged, this, [this] { Fill(); });
-  connect(tree_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { ChooseItem(item); });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    GenerateFor(item);
+    ChooseItem(item);
+  });
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int clicked) {
     if (clicked == kStarColumn) ToggleStar(item);
   });
@@ -98,18 +116,33 @@ PresetBrowser::PresetBrowser(Actions actions, QWidget* parent)
     AddUserFolder(folder);
     Refresh();
   });
+  connect(generate_, &QToolButton::clicked, this, [this] {
+    if (generated_ != nullptr) generated_->trigger();
+  });
+  connect(generate_->menu(), &QMenu::triggered, this, [this](QAction* action) {
+    SetGenerated(action);
+    ProgramSettings().setValue(kGenerateKey, action->data());
+  });
   connect(save, &QPushButton::clicked, this, [this] {
     if (actions_.SaveToLibrary) actions_.SaveToLibrary();
+  });
+  choosing_ = new QTimer(this);
+  choosing_->setSingleShot(true);
+  choosing_->setInterval(0);
+  connect(choosing_, &QTimer::timeout, this, [this] {
+    const QString path = std::exchange(selected_, QString());
+    if (!path.isEmpty() && actions_.Chosen) actions_.Chosen(path);
   });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] {
+    ChooseLater({});  // what was selected before Esc is not opened after it
     if (actions_.Escaped) actions_.Escaped();
   });
 
   // Until the user picks a source, the user's own presets come first once there are any.
   const PresetSource first =
-      Listing(PresetSource::kUser).isEmpty() ? PresetSource::kFactory : PresetSource::kUser;
+      Listing(PresetSource::kUser).empty() ? PresetSource::kFactory : PresetSource::kUser;
   const int stored = ProgramSettings().value(kSourceKey, static_cast<int>(first)).toInt();
   const int source = std::clamp(stored, 0, kPresetSourceCount - 1);
   const QSignalBlocker quiet(sources_);
@@ -128,39 +161,73 @@ void PresetBrowser::SetSource(PresetSource source) {
 
 void PresetBrowser::Refresh() { Fill(); }
 
+void PresetBrowser::OfferGenerating(const QList<QAction*>& actions) {
+  generateActions_ = actions;
+  generate_->menu()->clear();
+  generate_->menu()->addActions(actions);
+  generate_->setVisible(!actions.isEmpty());
+  if (actions.isEmpty()) return;
+  const QString kept = ProgramSettings().value(kGenerateKey).toString();
+  auto chosen = std::find_if(actions.begin(), actions.end(),
+                             [&kept](const QAction* action) { return action->data() == kept; });
+  SetGenerated(chosen != actions.end() ? *chosen : actions.front());
+  GenerateFor(tree_->currentItem());
+}
+
+// A preset or a category in the tree that belongs to a generated category ("Laser-Shoot",
+// "Pad/Warm") makes that category the button's.
+void PresetBrowser::GenerateFor(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  const QString folder = item->data(kNameColumn, kCategoryRole).toString().section('/', 0, 0);
+  const library::Category* category = library::FindCategory(folder.toStdString());
+  if (category == nullptr) return;
+  for (QAction* action : generateActions_) {
+    if (action->data().toString().toStdString() == category->Name) SetGenerated(action);
+  }
+}
+
+void PresetBrowser::SetGenerated(QAction* action) {
+  generated_ = action;
+  const library::Category* category =
+      library::FindCategory(action->data().toString().toStdString());
+  const QString word = category != nullptr ? QString::fromLatin1(category->Short.data(),
+                                                                 qsizetype(category->Short.size()))
+                                           : action->text();
+  generate_->setText(tr("Generate %1").arg(word));
+}
+
 QString PresetBrowser::CurrentPath() const { return PathOf(tree_->currentItem()); }
 
 QStringList PresetBrowser::Categories() const {
+  std::vector<library::PresetEntry> entries = Listing(PresetSource::kFactory);
+  std::ranges::move(Listing(PresetSource::kUser), std::back_inserter(entries));
   QStringList categories;
-  for (PresetSource source : {PresetSource::kFactory, PresetSource::kUser}) {
-    for (const PresetEntry& entry : Listing(source)) {
-      if (!entry.Category.isEmpty() && !categories.contains(entry.Category)) {
-        categories.push_back(entry.Category);
-      }
-    }
+  for (const std::string& category : library::CategoriesOf(entries)) {
+    categories.push_back(QString::fromStdString(category));
   }
-  categories.sort(Qt::CaseInsensitive);
   return categories;
 }
 
-QList<PresetEntry> PresetBrowser::Listing(PresetSource source) const {
+std::vector<library::PresetEntry> PresetBrowser::Listing(PresetSource source) const {
   switch (source) {
     case PresetSource::kFactory:
-      return ListPresetFolder(FactoryPresetFolder());
+      return library::ListPresetFolder(ToPath(FactoryPresetFolder()));
     case PresetSource::kUser: {
-      QList<PresetEntry> entries = ListPresetFolder(UserPresetFolder());
-      for (const QString& folder : AddedUserFolders()) entries += ListPresetFolder(folder);
+      std::vector<library::PresetEntry> entries =
+          library::ListPresetFolder(ToPath(UserPresetFolder()));
+      for (const QString& folder : AddedUserFolders()) {
+        std::ranges::move(library::ListPresetFolder(ToPath(folder)), std::back_inserter(entries));
+      }
       return entries;
     }
-    case PresetSource::kRecent:
-      return ListPresetFiles(RecentPresets().Paths());
-    case PresetSource::kFavourites: {
-      QList<PresetEntry> entries = ListPresetFiles(favourites_.Paths());
-      std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.Category.compare(b.Category, Qt::CaseInsensitive) < 0;
-      });
-      return entries;
+    case PresetSource::kRecent: {
+      const RecentPresets recent;
+      std::vector<std::filesystem::path> paths;
+      for (const QString& path : recent.Paths()) paths.push_back(ToPath(path));
+      return library::ListPresetFiles(paths);
     }
+    case PresetSource::kFavourites:
+      return library::ListFavourites(favourites_);
   }
   return {};
 }
@@ -174,28 +241,30 @@ void PresetBrowser::Fill() {
       ProgramSettings().value(kExpandedKey.arg(sources_->currentIndex())).toStringList();
   filling_ = true;
   tree_->clear();
-  QTreeWidgetItem* category = nullptr;
   QTreeWidgetItem* again = nullptr;
-  QList<QTreeWidgetItem*> categories;
-  for (const PresetEntry& entry : FilterPresets(Listing(Source()), search_->text())) {
-    QTreeWidgetItem* parent = nullptr;
-    if (Grouped(Source()) && !entry.Category.isEmpty()) {
-      if (category == nullptr || category->text(kNameColumn) != entry.Category) {
-        category = new QTreeWidgetItem(tree_, {entry.Category});
+  const auto add = [this, &current, &again](const library::PresetEntry& entry,
+                                            QTreeWidgetItem* category) {
+    QTreeWidgetItem* item = AddPresetItem(entry, category);
+    if (PathOf(item) == current) again = item;
+  };
+  const std::vector<library::PresetEntry> entries =
+      library::FilterPresets(Listing(Source()), search_->text().toStdString());
+  if (!Grouped(Source())) {
+    for (const library::PresetEntry& entry : entries) add(entry, nullptr);
+  } else {
+    for (const library::CategoryGroup& group : library::GroupByCategory(entries)) {
+      QTreeWidgetItem* category = nullptr;
+      if (!group.Category.empty()) {
+        const QString name = QString::fromStdString(group.Category);
+        category = new QTreeWidgetItem(tree_, {name});
         category->setFlags(Qt::ItemIsEnabled);
-        categories.push_back(category);
+        category->setData(kNameColumn, kCategoryRole, name);
       }
-      parent = category;
+      for (const library::PresetEntry& entry : group.Entries) add(entry, category);
+      if (category != nullptr) {
+        category->setExpanded(searching || expanded.contains(category->text(kNameColumn)));
+      }
     }
-    auto* item = parent != nullptr ? new QTreeWidgetItem(parent, {entry.Name})
-                                   : new QTreeWidgetItem(tree_, {entry.Name});
-    item->setData(kNameColumn, kPathRole, entry.Path);
-    item->setToolTip(kNameColumn, QDir::toNativeSeparators(entry.Path));
-    ShowStar(item);
-    if (entry.Path == current) again = item;
-  }
-  for (QTreeWidgetItem* item : categories) {
-    item->setExpanded(searching || expanded.contains(item->text(kNameColumn)));
   }
   if (again != nullptr) {
     if (again->parent() != nullptr) again->parent()->setExpanded(true);
@@ -204,16 +273,44 @@ void PresetBrowser::Fill() {
   filling_ = false;
 }
 
+QTreeWidgetItem* PresetBrowser::AddPresetItem(const library::PresetEntry& entry,
+                                              QTreeWidgetItem* category) {
+  auto* item = category != nullptr
+                   ? new QTreeWidgetItem(category, {QString::fromStdString(entry.Name)})
+                   : new QTreeWidgetItem(tree_, {QString::fromStdString(entry.Name)});
+  const QString path = FromPath(entry.Path);
+  item->setData(kNameColumn, kPathRole, path);
+  item->setData(kNameColumn, kCategoryRole, QString::fromStdString(entry.Category));
+  item->setToolTip(kNameColumn, QDir::toNativeSeparators(path));
+  ShowStar(item);
+  return item;
+}
+
 void PresetBrowser::ChooseItem(QTreeWidgetItem* item) {
-  const QString path = PathOf(item);
-  if (filling_ || path.isEmpty() || !actions_.Chosen) return;
-  actions_.Chosen(path);
+  if (!filling_) ChooseLater(PathOf(item));
+}
+
+// Each key a held arrow repeats is handled before the timer runs out, so only the preset the
+// selection rests on opens; a category selected opens nothing.
+void PresetBrowser::ChooseLater(const QString& path) {
+  selected_ = path;
+  if (path.isEmpty()) {
+    choosing_->stop();
+  } else {
+    choosing_->start();
+  }
+}
+
+void PresetBrowser::hideEvent(QHideEvent* event) {
+  ChooseLater({});
+  QWidget::hideEvent(event);
 }
 
 void PresetBrowser::ToggleStar(QTreeWidgetItem* item) {
   const QString path = PathOf(item);
   if (path.isEmpty()) return;
-  favourites_.Toggle(path);
+  favourites_.Toggle(ToPath(path).native());
+  KeepFavourites(favourites_);
   if (Source() == PresetSource::kFavourites) {
     Fill();
   } else {
@@ -222,7 +319,7 @@ void PresetBrowser::ToggleStar(QTreeWidgetItem* item) {
 }
 
 void PresetBrowser::ShowStar(QTreeWidgetItem* item) const {
-  const bool starred = favourites_.Contains(PathOf(item));
+  const bool starred = favourites_.Contains(ToPath(PathOf(item)).native());
   item->setText(kStarColumn, starred ? kStarred : kUnstarred);
   item->setToolTip(kStarColumn, starred ? tr("A favourite: click or press Space to unstar")
                                         : tr("Click or press Space to star as a favourite"));

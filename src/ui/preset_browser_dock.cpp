@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/generate_actions.h"
 #include "ui/main_window.h"
 #include "ui/preset_auditions.h"
 #include "ui/preset_browser.h"
@@ -58,10 +59,16 @@ PresetBrowserDock::PresetBrowserDock(MainWindow& window)
   setFeatures(QDockWidget::NoDockWidgetFeatures);
   setTitleBarWidget(new QWidget(this));
   auditions_ = new PresetAuditions(window);
-  browser_ = new PresetBrowser({.Chosen = [this](const QString& path) { auditions_->Open(path); },
+  browser_ = new PresetBrowser({.Chosen =
+                                    [this](const QString& path) {
+                                      browsing_ = true;
+                                      auditions_->Open(path);
+                                      browsing_ = false;
+                                    },
                                 .Escaped = [this] { auditions_->ReturnToStart(); },
                                 .SaveToLibrary = [this] { SaveToLibrary(); }},
                                this);
+  browser_->OfferGenerating(GenerateActions(window));
   setWidget(browser_);
   hide();
 }
@@ -146,6 +153,12 @@ bool PresetBrowserDock::SaveToLibraryAs(const QString& category, const QString& 
   return saved;
 }
 
+void PresetBrowserDock::RecentChanged() {
+  if (!browsing_ && !isHidden() && browser_->Source() == PresetSource::kRecent) {
+    browser_->Refresh();
+  }
+}
+
 void InstallPresetBrowser(MainWindow& window) {
   auto* dock = new PresetBrowserDock(window);
   window.addDockWidget(Qt::LeftDockWidgetArea, dock);
@@ -162,4 +175,7 @@ void SaveToLibrary(MainWindow& window) {
   if (auto* dock = window.findChild<PresetBrowserDock*>()) dock->SaveToLibrary();
 }
 
+void RecentPresetsChanged(QWidget& window) {
+  if (auto* dock = window.findChild<PresetBrowserDock*>()) dock->RecentChanged();
+}
 }  // namespace murmitron

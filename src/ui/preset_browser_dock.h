@@ -26,6 +26,9 @@ class PresetBrowserDock : public QDockWidget {
   // Saves the settings as NAME.mrp in the category's folder of the user's library, asking
   // before it replaces a file; the error box says what is wrong. True when saved.
   bool SaveToLibraryAs(const QString& category, const QString& name);
+  // The recent presets changed: the Recent tab, when it shows, lists them again, except while
+  // it is browsed itself, where it keeps its order so the arrow keys walk it.
+  void RecentChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -34,6 +37,7 @@ class PresetBrowserDock : public QDockWidget {
   MainWindow& window_;
   PresetBrowser* browser_ = nullptr;
   PresetAuditions* auditions_ = nullptr;
+  bool browsing_ = false;  // a preset chosen in the browser is opening
 };
 
 // Made hidden, then shown when it showed when the program last ended.
@@ -41,5 +45,6 @@ void InstallPresetBrowser(MainWindow& window);
 // The menu's commands; nothing when the window has no browser.
 void TogglePresetBrowser(MainWindow& window);
 void SaveToLibrary(MainWindow& window);
+void RecentPresetsChanged(QWidget& window);
 
 }  // namespace murmitron

@@ -2,25 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <algorithm>
 
 #include "ui/program_settings.h"
 
 namespace murmitron {
 namespace {
 
-const QString kPresetSuffix = QStringLiteral(".mrp");
 const QString kFavouritesKey = QStringLiteral("PresetBrowser/Favourites");
 const QString kUserFoldersKey = QStringLiteral("PresetBrowser/UserFolders");
-
-PresetEntry EntryFor(const QFileInfo& file, const QString& category) {
-  QString name = file.fileName();
-  if (name.endsWith(kPresetSuffix, Qt::CaseInsensitive)) name.chop(kPresetSuffix.size());
-  return {file.absoluteFilePath(), name, category};
-}
 
 }  // namespace
 
@@ -36,59 +28,24 @@ QString UserPresetFolder() {
          QStringLiteral("/Murmitron/presets");
 }
 
-QList<PresetEntry> ListPresetFolder(const QString& root) {
-  QList<PresetEntry> entries;
-  const QDir top(root);
-  QDirIterator files(root, {QLatin1Char('*') + kPresetSuffix}, QDir::Files | QDir::Readable,
-                     QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-  while (files.hasNext()) {
-    const QFileInfo file = files.nextFileInfo();
-    QString category = top.relativeFilePath(file.absolutePath());
-    if (category == QLatin1String(".")) category.clear();
-    entries.push_back(EntryFor(file, category));
+QString FromPath(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+std::filesystem::path ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+library::Favourites KeptFavourites() {
+  std::set<std::string> paths;
+  for (const QString& path : ProgramSettings().value(kFavouritesKey).toStringList()) {
+    paths.insert(ToPath(path).native());
   }
-  std::sort(entries.begin(), entries.end(), [](const PresetEntry& a, const PresetEntry& b) {
-    if (const int order = a.Category.compare(b.Category, Qt::CaseInsensitive); order != 0) {
-      return order < 0;
-    }
-    return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-  });
-  return entries;
+  return library::Favourites(std::move(paths));
 }
 
-QList<PresetEntry> ListPresetFiles(const QStringList& paths) {
-  QList<PresetEntry> entries;
-  for (const QString& path : paths) {
-    const QFileInfo file(path);
-    if (file.isFile()) entries.push_back(EntryFor(file, file.dir().dirName()));
-  }
-  return entries;
-}
-
-bool MatchesSearch(const PresetEntry& entry, const QString& text) {
-  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    if (!entry.Name.contains(word, Qt::CaseInsensitive) &&
-        !entry.Category.contains(word, Qt::CaseInsensitive)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-QList<PresetEntry> FilterPresets(const QList<PresetEntry>& entries, const QString& text) {
-  QList<PresetEntry> kept;
-  std::copy_if(entries.begin(), entries.end(), std::back_inserter(kept),
-               [&text](const PresetEntry& entry) { return MatchesSearch(entry, text); });
-  return kept;
-}
-
-Favourites::Favourites() : paths_(ProgramSettings().value(kFavouritesKey).toStringList()) {}
-
-bool Favourites::Contains(const QString& path) const { return paths_.contains(path); }
-
-void Favourites::Toggle(const QString& path) {
-  if (paths_.removeAll(path) == 0) paths_.push_back(path);
-  ProgramSettings().setValue(kFavouritesKey, paths_);
+void KeepFavourites(const library::Favourites& favourites) {
+  QStringList paths;
+  for (const std::string& path : favourites.Paths()) paths.push_back(FromPath(path));
+  ProgramSettings().setValue(kFavouritesKey, paths);
 }
 
 QStringList AddedUserFolders() { return ProgramSettings().value(kUserFoldersKey).toStringList(); }

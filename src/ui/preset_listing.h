@@ -1,22 +1,19 @@
-// The presets the browser offers: the library folders, what they hold, the search over it and
-// the user's favourites. No widgets, so it is tested and timed on its own.
+// Where the browser's presets come from: the library folders and what the settings keep of the
+// browser (the favourites, the folders the user added). What the folders hold, the search and
+// the tree's categories are the library's (library/preset_listing.h).
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
+
+#include "library/preset_listing.h"
 
 namespace murmitron {
 
 // Where the browser's presets come from, in the order of its tabs.
 enum class PresetSource { kFactory, kUser, kRecent, kFavourites };
 inline constexpr int kPresetSourceCount = 4;
-
-struct PresetEntry {
-  QString Path;      // absolute
-  QString Name;      // the file's name without ".mrp": what the browser shows
-  QString Category;  // the folder it stands in, relative to its library; empty at the top
-};
 
 // The presets that come with the program: installed beside it (<bin>/../share/murmitron/presets),
 // or, for a program run from its build folder, those of the source tree.
@@ -25,30 +22,13 @@ QString FactoryPresetFolder();
 // folder is made when a preset is first saved there.
 QString UserPresetFolder();
 
-// Every preset file under root, at any depth, sorted by category, then by name, ignoring case.
-// A folder that is missing or unreadable lists nothing.
-QList<PresetEntry> ListPresetFolder(const QString& root);
-// The given files as entries, in the given order, each filed under the name of the folder it
-// stands in; those that no longer exist are left out.
-QList<PresetEntry> ListPresetFiles(const QStringList& paths);
+// A file's name as the window shows it and as the file system takes it.
+QString FromPath(const std::filesystem::path& path);
+std::filesystem::path ToPath(const QString& path);
 
-// Whether every word of the search text is found in the name or the category, ignoring case.
-// An empty text matches everything.
-bool MatchesSearch(const PresetEntry& entry, const QString& text);
-QList<PresetEntry> FilterPresets(const QList<PresetEntry>& entries, const QString& text);
-
-// The preset files the user starred, kept in the settings between runs.
-class Favourites {
- public:
-  Favourites();  // as the settings hold them
-  bool Contains(const QString& path) const;
-  // Stars or unstars the preset; saved at once.
-  void Toggle(const QString& path);
-  const QStringList& Paths() const { return paths_; }
-
- private:
-  QStringList paths_;
-};
+// The preset files the user starred, as the settings keep them between runs.
+library::Favourites KeptFavourites();
+void KeepFavourites(const library::Favourites& favourites);
 
 // The folders the user added to the User source, beside UserPresetFolder, kept in the settings.
 QStringList AddedUserFolders();

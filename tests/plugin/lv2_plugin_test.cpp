@@ -69,10 +69,14 @@ TEST_P(ExactKeys, FirstLoopEqualsTheRenderersSoundOnBothChannels) {
                                host.Right.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, ExactKeys,
-                         testing::Values(KeyCase{"waves.mrp", 60, 0}, KeyCase{"samples.mrp", 69, 37},
-                                         KeyCase{"filters.mrp", 50, 63},
-                                         KeyCase{"sequence.mrp", 100, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Golden, ExactKeys,
+    testing::Values(KeyCase{"waves.mrp", 60, 0}, KeyCase{"samples.mrp", 69, 37},
+                    KeyCase{"filters.mrp", 50, 63}, KeyCase{"sequence.mrp", 100, 5}),
+    [](const testing::TestParamInfo<KeyCase>& info) {
+      const std::string preset = info.param.Preset;
+      return preset.substr(0, preset.find('.')) + "Key" + std::to_string(info.param.Key);
+    });
 
 // The sound converted from 44100 Hz with the plugin's band-limiting kernel, evaluated directly
 // in double precision at every output instant: the tables, their interpolation and the float

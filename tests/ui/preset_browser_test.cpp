@@ -1,6 +1,7 @@
-// The preset browser: what it lists and finds, the favourites it keeps, and presets auditioned
-// from it through the window's own paths (one undo step, Esc back, unsaved changes asked about,
-// saving into the library). Runs offscreen, with its settings and data in folders of its own.
+// The preset browser: the tree it shows and filters, the favourites it keeps, and presets
+// auditioned from it through the window's own paths (one undo step, Esc back, unsaved changes asked
+// about, saving into the library). Runs offscreen, with its settings and data in folders of its
+// own.
 #include "ui/preset_browser.h"
 
 #include <QAction>
@@ -40,12 +41,6 @@ const QStringList kLibraryFiles = {
     QStringLiteral("Kick/Kick - Deep 808.mrp~"),
 };
 
-QStringList Names(const QList<PresetEntry>& entries) {
-  QStringList names;
-  for (const PresetEntry& entry : entries) names << entry.Category + QLatin1Char('|') + entry.Name;
-  return names;
-}
-
 // The title as shown, the mark of unsaved changes in place.
 QString Title(const QWidget& window) {
   QString title = window.windowTitle();
@@ -71,9 +66,6 @@ class PresetBrowserTest : public QObject {
   void initTestCase();
   void init();
 
-  void ListsPresetFilesByCategoryAndName();
-  void SearchMatchesEveryWordInNameOrCategory_data();
-  void SearchMatchesEveryWordInNameOrCategory();
   void FavouritesAndAddedFoldersAreKept();
   void TheTreeFiltersAsTheUserTypes();
 
@@ -81,6 +73,7 @@ class PresetBrowserTest : public QObject {
   void UnsavedChangesAreAskedAboutOnceAndStayUndoable();
   void AnotherChangeEndsTheRun();
   void SaveToLibraryFilesUnderTheCategoryAndAsksBeforeReplacing();
+  void TheRecentTabFollowsOpensAndSaves();
   void TheKeyShowsAndHidesThePanelAndItIsKept();
 
  private:
@@ -92,9 +85,11 @@ class PresetBrowserTest : public QObject {
   static PresetBrowserDock* Dock(MainWindow& window) {
     return window.findChild<PresetBrowserDock*>();
   }
+  // A key pressed, then the events it leaves handled, as the event loop would.
   static void Key(QWidget* widget, Qt::Key key) {
     widget->setFocus();
     QTest::keyClick(widget, key);
+    QCoreApplication::processEvents();
   }
 
   std::unique_ptr<QTemporaryDir> settings_, data_;
@@ -143,76 +138,20 @@ void PresetBrowserTest::WriteLibrary(MainWindow& window) {
   window.Core().Store().Set(ParamId::Env1AttackBar, startAttack_);
 }
 
-// ---- The listing ----
-
-void PresetBrowserTest::ListsPresetFilesByCategoryAndName() {
-  for (const QString& file : kLibraryFiles) {
-    const QString path = QDir(library_).filePath(file);
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-  }
-  const QList<PresetEntry> entries = ListPresetFolder(library_);
-  QCOMPARE(Names(entries),
-           QStringList({QStringLiteral("|Loose one"), QStringLiteral("Kick|Kick - Deep 808"),
-                        QStringLiteral("Kick|kick - soft"), QStringLiteral("Laser|Laser - Zap"),
-                        QStringLiteral("Pad|Pad - Glass Choir"),
-                        QStringLiteral("Pad/Warm|Pad - Slow Tape")}));
-  QCOMPARE(entries[1].Path, QDir(library_).filePath(kLibraryFiles[0]));
-  QVERIFY(ListPresetFolder(data_->filePath(QStringLiteral("nowhere"))).isEmpty());
-
-  // Files named one by one (recent, favourites): in their order, filed under their folder,
-  // those gone left out.
-  const QStringList paths = {QDir(library_).filePath(kLibraryFiles[2]),
-                             QDir(library_).filePath(QStringLiteral("Kick/gone.mrp")),
-                             QDir(library_).filePath(kLibraryFiles[0])};
-  QCOMPARE(Names(ListPresetFiles(paths)), QStringList({QStringLiteral("Laser|Laser - Zap"),
-                                                       QStringLiteral("Kick|Kick - Deep 808")}));
-}
-
-void PresetBrowserTest::SearchMatchesEveryWordInNameOrCategory_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QStringList>("found");
-  const QString deep = QStringLiteral("Kick - Deep 808");
-  const QString soft = QStringLiteral("kick - soft");
-  const QString zap = QStringLiteral("Laser - Zap");
-  const QString tape = QStringLiteral("Pad - Slow Tape");
-  QTest::newRow("nothing typed") << QString() << QStringList{deep, soft, zap, tape};
-  QTest::newRow("any case") << QStringLiteral("KICK") << QStringList{deep, soft};
-  QTest::newRow("part of a word") << QStringLiteral("las") << QStringList{zap};
-  QTest::newRow("every word") << QStringLiteral("kick 808") << QStringList{deep};
-  QTest::newRow("by category") << QStringLiteral("warm") << QStringList{tape};
-  QTest::newRow("blanks around") << QStringLiteral("  zap  ") << QStringList{zap};
-  QTest::newRow("no match") << QStringLiteral("kick zap") << QStringList{};
-}
-
-void PresetBrowserTest::SearchMatchesEveryWordInNameOrCategory() {
-  QFETCH(QString, text);
-  QFETCH(QStringList, found);
-  const QList<PresetEntry> entries = {
-      {QStringLiteral("/a"), QStringLiteral("Kick - Deep 808"), QStringLiteral("Kick")},
-      {QStringLiteral("/b"), QStringLiteral("kick - soft"), QStringLiteral("Kick")},
-      {QStringLiteral("/c"), QStringLiteral("Laser - Zap"), QStringLiteral("Laser")},
-      {QStringLiteral("/d"), QStringLiteral("Pad - Slow Tape"), QStringLiteral("Pad/Warm")}};
-  QStringList names;
-  for (const PresetEntry& entry : FilterPresets(entries, text)) names << entry.Name;
-  QCOMPARE(names, found);
-}
+// ---- What the settings keep ----
 
 void PresetBrowserTest::FavouritesAndAddedFoldersAreKept() {
-  const QString a = QStringLiteral("/presets/a.mrp");
+  const QString a = QStringLiteral("/presets/\u00e9t\u00e9.mrp");  // not ASCII: kept as written
   const QString b = QStringLiteral("/presets/b.mrp");
-  {
-    Favourites favourites;
-    QVERIFY(!favourites.Contains(a));
-    favourites.Toggle(a);
-    favourites.Toggle(b);
-    favourites.Toggle(a);  // unstarred again
-  }
-  const Favourites later;
-  QVERIFY(!later.Contains(a));
-  QVERIFY(later.Contains(b));
-  QCOMPARE(later.Paths(), QStringList{b});
+  QVERIFY(KeptFavourites().Paths().empty());
+  library::Favourites favourites;
+  favourites.Toggle(ToPath(a).native());
+  favourites.Toggle(ToPath(b).native());
+  KeepFavourites(favourites);
+  favourites.Toggle(ToPath(b).native());  // unstarred again, and kept so
+  KeepFavourites(favourites);
+  QCOMPARE(KeptFavourites().Paths(), std::set<std::string>{ToPath(a).native()});
+  QCOMPARE(FromPath(*KeptFavourites().Paths().begin()), a);
 
   AddUserFolder(data_->filePath(QStringLiteral("more/../more")));
   AddUserFolder(data_->filePath(QStringLiteral("more")));
@@ -246,7 +185,7 @@ void PresetBrowserTest::TheTreeFiltersAsTheUserTypes() {
            QStringList({QStringLiteral("Pad/Warm"), QStringLiteral("  Pad - Slow Tape")}));
   QVERIFY(chosen.isEmpty());  // typing opens nothing
   // Down goes to the first preset found, which is chosen; the search then widens around it.
-  QTest::keyClick(search, Qt::Key_Down);
+  Key(search, Qt::Key_Down);
   QCOMPARE(chosen, QStringList{QDir(library_).filePath(kLibraryFiles[4])});
   search->clear();
   QCOMPARE(browser.CurrentPath(), chosen.last());
@@ -257,6 +196,23 @@ void PresetBrowserTest::TheTreeFiltersAsTheUserTypes() {
   browser.SetSource(PresetSource::kFavourites);
   QCOMPARE(Rows(*tree), QStringList({QStringLiteral("Warm"), QStringLiteral("  Pad - Slow Tape")}));
   QCOMPARE(tree->topLevelItem(0)->child(0)->text(1), QString(QChar(0x2605)));
+
+  // Keys that come faster than presets open (a held arrow) choose where they stop, once.
+  browser.SetSource(PresetSource::kUser);
+  tree->expandAll();
+  tree->setCurrentItem(tree->topLevelItem(0));
+  QCoreApplication::processEvents();
+  chosen.clear();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(tree, Qt::Key_Down);  // over "Kick" to "kick - soft"
+  QVERIFY(chosen.isEmpty());
+  QCoreApplication::processEvents();
+  QCOMPARE(chosen, QStringList{QDir(library_).filePath(kLibraryFiles[1])});
+  // Resting on a category, nothing opens.
+  QTest::keyClick(tree, Qt::Key_Down);
+  QTest::keyClick(tree, Qt::Key_Down);
+  QTest::keyClick(tree, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  QCOMPARE(chosen.size(), 1);
 }
 
 // ---- Auditioning through the window ----
@@ -294,6 +250,11 @@ void PresetBrowserTest::BrowsingWithArrowKeysIsOneStepAndEscReturns() {
   history.redo();
   QCOMPARE(window->Core().Store().Get(ParamId::Env1AttackBar), AttackOf(0));
   QVERIFY(window->Boxes.empty());
+  // Esc before a preset selected opens: it does not open after.
+  QTest::keyClick(tree, Qt::Key_Down);
+  QTest::keyClick(tree, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCOMPARE(window->Core().Store().Get(ParamId::Env1AttackBar), AttackOf(0));
 }
 
 void PresetBrowserTest::UnsavedChangesAreAskedAboutOnceAndStayUndoable() {
@@ -403,6 +364,37 @@ void PresetBrowserTest::SaveToLibraryFilesUnderTheCategoryAndAsksBeforeReplacing
   // A category within a category is a folder within a folder.
   QVERIFY(dock.SaveToLibraryAs(QStringLiteral("Pad/Warm"), QStringLiteral("Pad - Mine")));
   QVERIFY(QFile::exists(QDir(library_).filePath(QStringLiteral("Pad/Warm/Pad - Mine.mrp"))));
+}
+
+void PresetBrowserTest::TheRecentTabFollowsOpensAndSaves() {
+  std::unique_ptr<RecordingWindow> window = MakeWindow();
+  WriteLibrary(*window);
+  window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"))->trigger();
+  PresetBrowser* browser = Dock(*window)->Browser();
+  browser->SetSource(PresetSource::kRecent);
+  auto* tree = browser->findChild<QTreeWidget*>(QStringLiteral("PresetTree"));
+  QCOMPARE(Rows(*tree), QStringList());
+  window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[2])).toStdString());
+  window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[0])).toStdString());
+  QCOMPARE(Rows(*tree),
+           QStringList({QStringLiteral("Kick - Deep 808"), QStringLiteral("Laser - Zap")}));
+  window->DialogAnswer = QDir(library_).filePath(QStringLiteral("Mine.mrp"));
+  window->Files().SavePreset();
+  QCOMPARE(Rows(*tree), QStringList({QStringLiteral("Mine"), QStringLiteral("Kick - Deep 808"),
+                                     QStringLiteral("Laser - Zap")}));
+
+  // Browsed itself, the tab keeps its order: Down and Down again walk down the list.
+  tree->setCurrentItem(tree->topLevelItem(0));
+  Key(tree, Qt::Key_Down);
+  Key(tree, Qt::Key_Down);
+  QCOMPARE(window->Core().Store().Get(ParamId::Env1AttackBar), AttackOf(2));
+  QCOMPARE(browser->CurrentPath(), QDir(library_).filePath(kLibraryFiles[2]));
+  // Hidden, it is listed again when it shows.
+  window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"))->trigger();
+  window->OpenPreset(QFile::encodeName(QDir(library_).filePath(kLibraryFiles[3])).toStdString());
+  window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"))->trigger();
+  QCOMPARE(Rows(*tree).first(), QStringLiteral("Pad - Glass Choir"));
+  QVERIFY(window->Boxes.empty());
 }
 
 void PresetBrowserTest::TheKeyShowsAndHidesThePanelAndItIsKept() {
