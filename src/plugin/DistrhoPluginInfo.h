@@ -1,5 +1,5 @@
 // What the plugin framework builds: an instrument with MIDI in, two outputs, the whole sound
-// kept in the host's state, no editor of its own.
+// kept in the host's state, and an editor outside the host's windows (the program's window).
 #pragma once
 
 #define DISTRHO_PLUGIN_BRAND "Murmitron"
@@ -9,7 +9,9 @@
 #define DISTRHO_PLUGIN_BRAND_ID Mrmt
 #define DISTRHO_PLUGIN_UNIQUE_ID Mrmi
 
-#define DISTRHO_PLUGIN_HAS_UI 0
+#define DISTRHO_PLUGIN_HAS_UI 1
+#define DISTRHO_PLUGIN_HAS_EXTERNAL_UI 1
+#define DISTRHO_UI_USER_RESIZABLE 0
 #define DISTRHO_PLUGIN_IS_SYNTH 1
 #define DISTRHO_PLUGIN_IS_RT_SAFE 1
 #define DISTRHO_PLUGIN_NUM_INPUTS 0

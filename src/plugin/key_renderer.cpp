@@ -177,6 +177,8 @@ void KeyRenderer::ChangeControls(const std::vector<std::pair<ParamId, int32_t>>&
   ReplayChanges();
 }
 
+PresetRecord KeyRenderer::CurrentRecord() const { return core_->CapturePreset(); }
+
 int32_t KeyRenderer::ControlValue(ParamId id) const { return core_->Store().Get(id); }
 
 void KeyRenderer::RenderKey(int32_t key, KeySoundData& out) {

@@ -14,6 +14,7 @@
 
 #include "core/control_actions.h"
 #include "params/parameters.h"
+#include "params/preset_record.h"
 
 namespace murmitron {
 struct SettingsSnapshot;
@@ -61,6 +62,8 @@ class KeyRenderer {
   // Puts back a sound captured before; a record of the wrong size is refused, changing nothing.
   std::string Restore(const SoundArchive& archive);
   SoundArchive Capture() const { return base_; }
+  // The settings as they stand after the base's changes, as a preset file holds them.
+  PresetRecord CurrentRecord() const;
 
   // Controls changed as the user changes them (through their handlers), after those before.
   void ChangeControls(const std::vector<std::pair<ParamId, int32_t>>& changes);

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "DistrhoPlugin.hpp"
 #include "extra/Base64.hpp"
+#include "plugin/editor_link.h"
 #include "plugin/host_parameters.h"
 #include "plugin/key_bank.h"
+#include "plugin/linked_sound.h"
 #include "plugin/sound_archive.h"
 #include "plugin/sound_worker.h"
 #include "plugin/voices.h"
@@ -30,7 +34,8 @@ using murmitron::plugin::VoiceBank;
 
 constexpr uint32_t kPresetFileState = 0;
 constexpr uint32_t kSoundState = 1;
-constexpr uint32_t kStateCount = 2;
+constexpr uint32_t kEditorLinkState = 2;
+constexpr uint32_t kStateCount = 3;
 constexpr char kPresetFileKey[] = "preset_file";
 constexpr char kSoundKey[] = "sound";
 constexpr double kMsPerSecond = 1000.0;
@@ -105,10 +110,14 @@ class MurmitronPlugin : public Plugin {
       state.key = kPresetFileKey;
       state.label = "Preset file";
       state.description = "A Murmitron preset (.mrp) the sound follows whenever it is saved again";
-    } else {
+    } else if (index == kSoundState) {
       state.hints = kStateIsOnlyForDSP;
       state.key = kSoundKey;
       state.label = "Sound";
+    } else {
+      state.hints = kStateIsOnlyForDSP;
+      state.key = murmitron::plugin::kEditorLinkKey;
+      state.label = "Editor link";
     }
     state.defaultValue = "";
   }
@@ -141,7 +150,13 @@ class MurmitronPlugin : public Plugin {
 
   String getState(const char* key) const override {
     if (worker_ == nullptr) return String();
-    if (std::strcmp(key, kPresetFileKey) == 0) return String(worker_->PresetFile().c_str());
+    // The editor's file lasts as long as the editor: a project never keeps it.
+    if (std::strcmp(key, murmitron::plugin::kEditorLinkKey) == 0) return String();
+    if (std::strcmp(key, kPresetFileKey) == 0) {
+      const std::string followed = worker_->PresetFile();
+      std::lock_guard<std::mutex> lock(linkMutex_);
+      return String(followed == link_ ? "" : followed.c_str());
+    }
     const std::vector<uint8_t> bytes = EncodeSoundArchive(worker_->Capture());
     return String::asBase64(bytes.data(), bytes.size());
   }
@@ -150,6 +165,10 @@ class MurmitronPlugin : public Plugin {
     if (worker_ == nullptr) return;
     if (std::strcmp(key, kPresetFileKey) == 0) {
       worker_->FollowPresetFile(value);
+      return;
+    }
+    if (std::strcmp(key, murmitron::plugin::kEditorLinkKey) == 0) {
+      Link(value);
       return;
     }
     if (std::strcmp(key, kSoundKey) != 0 || value[0] == '\0') return;
@@ -195,6 +214,25 @@ class MurmitronPlugin : public Plugin {
   }
 
  private:
+  // The editor hands over the file it opens: the sound as it stands goes there and is followed
+  // from then on, in place of a preset file chosen before (the window edits the sound as it now
+  // is). Empty: the editor is gone, following ends and the sound stays as it last was.
+  void Link(const char* file) {
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    if (file[0] == '\0') {
+      if (!link_.empty() && worker_->PresetFile() == link_) worker_->FollowPresetFile("");
+      link_.clear();
+      return;
+    }
+    const std::string problem = murmitron::plugin::WriteLinkedSound(worker_->Capture(), file);
+    if (!problem.empty()) {
+      d_stderr2("Murmitron: the sound could not be handed to the editor (%s)", problem.c_str());
+      return;
+    }
+    link_ = file;
+    worker_->FollowPresetFile(link_);
+  }
+
   void Handle(const MidiEvent& event) {
     if (event.size < 3 || event.size > MidiEvent::kDataSize) return;
     const uint8_t kind = event.data[0] & kStatusKind;
@@ -218,6 +256,9 @@ class MurmitronPlugin : public Plugin {
   PlaySettings play_;
   // Set on the host's state thread, reported from the process call.
   std::atomic<bool> stateRefused_{false};
+  // The file the editor edits, set and read on the host's state and editor threads.
+  mutable std::mutex linkMutex_;
+  std::string link_;
 
   DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MurmitronPlugin)
 };

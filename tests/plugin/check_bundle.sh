@@ -1,6 +1,7 @@
 #!/bin/bash
-# The built LV2 bundle is valid against the LV2 schemas, and lv2info lists the instrument with
-# its ports: stereo out, MIDI in, the sound settings and the plugin's own settings.
+# The built LV2 bundle is valid against the LV2 schemas (its description, the editor's and the
+# factory presets), and lv2info lists the instrument with its ports (stereo out, MIDI in, the
+# sound settings and the plugin's own settings), its editor and its presets.
 # Usage: check_bundle.sh LV2_FOLDER EXTRA_SCHEMA
 set -euo pipefail
 folder=$1
@@ -10,7 +11,7 @@ uri=urn:murmitron:instrument
 
 schemas=$(find /usr/lib/lv2 -name '*.ttl')
 # shellcheck disable=SC2086
-report=$(sord_validate $schemas "$extra" "$bundle"/manifest.ttl "$bundle"/murmitron.ttl 2>&1)
+report=$(sord_validate $schemas "$extra" "$bundle"/*.ttl 2>&1)
 if grep -q '^error' <<<"$report"; then
   echo "$report" | grep -A3 '^error' >&2
   exit 1
@@ -34,4 +35,7 @@ expect "Symbol:      release_ms"
 expect "Symbol:      play_once"
 expect "Symbol:      velocity_curve"
 expect "Symbol:      state_refused"
+expect "Binary: file://$bundle/murmitron_ui.so"
+expect "Presets:"
+expect "Kick - High 808"
 echo "valid; $(grep -c 'Symbol:' <<<"$info") ports"

@@ -3,6 +3,7 @@
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/parameters/parameters.h>
+#include <lv2/presets/presets.h>
 #include <lv2/midi/midi.h>
 #include <lv2/state/state.h>
 
@@ -126,6 +127,7 @@ Lv2Host::~Lv2Host() {
     lilv_instance_deactivate(instance_);
     lilv_instance_free(instance_);
   }
+  if (presets_ != nullptr) lilv_nodes_free(presets_);
   lilv_world_free(world_);
 }
 
@@ -141,6 +143,13 @@ void Lv2Host::Run(uint32_t frames, const std::vector<MidiAt>& events) {
       lv2_atom_forge_atom(&forge_, 3, midi);
       lv2_atom_forge_write(&forge_, event.Bytes, 3);
     }
+    for (const std::vector<uint8_t>& bytes : pendingAtoms_) {
+      const auto* atom = reinterpret_cast<const LV2_Atom*>(bytes.data());
+      lv2_atom_forge_frame_time(&forge_, 0);
+      lv2_atom_forge_atom(&forge_, atom->size, atom->type);
+      lv2_atom_forge_write(&forge_, atom + 1, atom->size);
+    }
+    pendingAtoms_.clear();
     lv2_atom_forge_pop(&forge_, &frame);
   }
   // Output sequences say how much room they have, as a host sets them before each run.
@@ -156,6 +165,11 @@ void Lv2Host::Run(uint32_t frames, const std::vector<MidiAt>& events) {
   DoScheduledWork();
   Left.insert(Left.end(), audioOut_[0].Audio.begin(), audioOut_[0].Audio.begin() + frames);
   Right.insert(Right.end(), audioOut_[1].Audio.begin(), audioOut_[1].Audio.begin() + frames);
+}
+
+void Lv2Host::SendAtom(const void* atom, uint32_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(atom);
+  pendingAtoms_.emplace_back(bytes, bytes + size);
 }
 
 LV2_Worker_Status Lv2Host::Schedule(LV2_Worker_Schedule_Handle handle, uint32_t size,
@@ -255,6 +269,50 @@ bool Lv2Host::Restore(const SavedState& state) {
       },
       &fetch, 0, features_.data());
   return status == LV2_STATE_SUCCESS;
+}
+
+}  // namespace murmitron::plugin_test
+
+namespace murmitron::plugin_test {
+
+std::vector<std::pair<const LilvNode*, std::string>> Lv2Host::Presets() {
+  if (presets_ == nullptr) {
+    LilvNode* preset = lilv_new_uri(world_, LV2_PRESETS__Preset);
+    presets_ = lilv_plugin_get_related(plugin_, preset);
+    lilv_node_free(preset);
+  }
+  std::vector<std::pair<const LilvNode*, std::string>> found;
+  LilvNode* label = lilv_new_uri(world_, LILV_NS_RDFS "label");
+  LILV_FOREACH(nodes, i, presets_) {
+    const LilvNode* node = lilv_nodes_get(presets_, i);
+    LilvNodes* labels = lilv_world_find_nodes(world_, node, label, nullptr);
+    if (labels != nullptr && lilv_nodes_size(labels) > 0) {
+      found.emplace_back(node, lilv_node_as_string(lilv_nodes_get_first(labels)));
+    }
+    lilv_nodes_free(labels);
+  }
+  lilv_node_free(label);
+  return found;
+}
+
+std::vector<std::string> Lv2Host::PresetLabels() {
+  std::vector<std::string> labels;
+  for (const auto& [node, label] : Presets()) labels.push_back(label);
+  return labels;
+}
+
+bool Lv2Host::LoadPreset(const std::string& label) {
+  for (const auto& [node, name] : Presets()) {
+    if (name != label) continue;
+    lilv_world_load_resource(world_, node);
+    LilvState* state = lilv_state_new_from_world(world_, &map_, node);
+    if (state == nullptr) return false;
+    lilv_state_restore(state, instance_, nullptr, nullptr, 0, features_.data());
+    lilv_state_free(state);
+    DoScheduledWork();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace murmitron::plugin_test

@@ -44,14 +44,26 @@ class Lv2Host {
   // Runs blocks until the plugin reports no key renders waiting (or a long while passed).
   bool WaitForRenders();
 
+  // What an editor sends the plugin (atom:eventTransfer to the event input), given to the plugin
+  // at the start of the next run.
+  void SendAtom(const void* atom, uint32_t size);
+  // The host's features, also for an editor it instantiates (URID map, options).
+  const LV2_Feature* const* Features() const { return features_.data(); }
+
   SavedState Save();
   // The plugin's state as a state bundle other hosts load (jalv -l DIR), without port values.
   bool SaveStateBundle(const std::string& folder);
   // Restores the values given; false when the plugin said the restore failed.
   bool Restore(const SavedState& state);
+  // The labels of the presets the bundle offers for the plugin.
+  std::vector<std::string> PresetLabels();
+  // Restores the preset of that label through lilv, as a host's preset menu does; false when
+  // there is none or lilv cannot read it.
+  bool LoadPreset(const std::string& label);
   // Keys the plugin stores its state under.
   std::string PresetFileKey() const;
   std::string SoundKey() const { return "urn:distrho:sound"; }
+  std::string EditorLinkKey() const { return "urn:distrho:editor_link"; }
   std::string PathType() const { return "http://lv2plug.in/ns/ext/atom#Path"; }
   std::string StringType() const { return "http://lv2plug.in/ns/ext/atom#String"; }
 
@@ -63,6 +75,8 @@ class Lv2Host {
     uint32_t Index;
     std::vector<float> Audio;
   };
+  // Each preset's node and label.
+  std::vector<std::pair<const LilvNode*, std::string>> Presets();
   static LV2_URID Map(LV2_URID_Map_Handle handle, const char* uri);
   static const char* Unmap(LV2_URID_Unmap_Handle handle, LV2_URID urid);
 
@@ -85,11 +99,13 @@ class Lv2Host {
   LilvWorld* world_ = nullptr;
   const LilvPlugin* plugin_ = nullptr;
   LilvInstance* instance_ = nullptr;
+  LilvNodes* presets_ = nullptr;
   uint32_t maxBlock_;
   std::vector<Port> audioOut_;
   std::map<std::string, std::pair<uint32_t, std::unique_ptr<float>>> controls_;
   uint32_t eventIn_ = UINT32_MAX;
   std::vector<uint8_t> eventBuffer_;
+  std::vector<std::vector<uint8_t>> pendingAtoms_;
   std::vector<std::vector<uint8_t>> otherAtoms_;
   std::vector<uint32_t> otherAtomPorts_;
   LV2_Atom_Forge forge_{};

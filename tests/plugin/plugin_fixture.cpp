@@ -62,6 +62,15 @@ std::vector<int16_t> PlayLoop(const std::vector<int16_t>& sound) {
   return std::vector<int16_t>(sound.begin(), sound.begin() + loop->Last + 1);
 }
 
+bool SameLoop(const std::vector<float>& played, const std::vector<int16_t>& expected) {
+  constexpr float kFullScale = 32768.0F;
+  if (played.size() < expected.size() || expected.empty()) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (played[i] * kFullScale != static_cast<float>(expected[i])) return false;
+  }
+  return true;
+}
+
 MidiAt NoteOn(uint32_t frame, uint8_t key, uint8_t velocity) {
   return {frame, {kNoteOnStatus, key, velocity}};
 }

@@ -22,6 +22,10 @@ std::vector<int16_t> RenderedKey(const std::string& preset, int32_t key,
 // The part of a sound that a held note repeats: up to the end of its play loop.
 std::vector<int16_t> PlayLoop(const std::vector<int16_t>& sound);
 
+// Whether the played output starts with the expected sound, sample for sample in the renderer's
+// 16-bit steps (false for an empty expectation).
+bool SameLoop(const std::vector<float>& played, const std::vector<int16_t>& expected);
+
 MidiAt NoteOn(uint32_t frame, uint8_t key, uint8_t velocity = 127);
 MidiAt NoteOff(uint32_t frame, uint8_t key);
 

@@ -23,6 +23,7 @@
 #include "engine/sample_buffer.h"
 #include "files/file_errors.h"
 #include "ui/control_dump.h"
+#include "ui/linked_preset.h"
 #include "ui/main_window.h"
 #include "ui/page_layouts.h"
 #include "ui/sound_views.h"
@@ -38,6 +39,7 @@ constexpr char kUsage[] =
        murmitron --screenshots FOLDER [--dump-size WxH]
        murmitron --dump-controls FILE [--dump-size WxH] [PRESET.mrp]
        murmitron --dump-on-signal FILE [PRESET.mrp]
+       murmitron --link PRESET.mrp
        murmitron --help
 
 Opens the window in the current directory, which holds the default samples "16tone3.smp" and
@@ -54,11 +56,14 @@ opened after start-up as "Open preset..." opens it.
   --dump-on-signal FILE run as usual; each SIGUSR1 writes the same dump as --dump-controls to
                         FILE (whole when it appears: written aside, then renamed), errors
                         still in their boxes
+  --link PRESET.mrp     open the preset, its samples beside it, and write every change back
+                        to it once the settings rest for a moment (the instrument plugin's
+                        editor)
   --help                show this text
 )";
 
 struct Options {
-  std::optional<QString> Preset, ScreenshotFolder, DumpFile, DumpSize, SignalDumpFile;
+  std::optional<QString> Preset, ScreenshotFolder, DumpFile, DumpSize, SignalDumpFile, Link;
 };
 
 // "WxH" with both at least 1; nothing for anything else.
@@ -86,6 +91,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
       valueFor = &options.DumpSize;
     } else if (argument == QLatin1String("--dump-on-signal")) {
       valueFor = &options.SignalDumpFile;
+    } else if (argument == QLatin1String("--link")) {
+      valueFor = &options.Link;
     } else if (argument.startsWith(QLatin1Char('-')) || options.Preset) {
       return false;
     } else {
@@ -100,6 +107,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
       ((!options.DumpFile && !options.ScreenshotFolder) || !ParseSize(*options.DumpSize))) {
     return false;
   }
+  // The linked file is the preset: there is no room for a second one.
+  if (options.Link && options.Preset) return false;
   return true;
 }
 
@@ -243,6 +252,14 @@ int main(int argc, char** argv) {
   window.show();
   if (options.DumpSize) window.resize(*ParseSize(*options.DumpSize));
   if (options.Preset) window.OpenPreset(QFile::encodeName(*options.Preset).toStdString());
+  if (options.Link) {
+    auto* link =
+        new murmitron::LinkedPreset(window, QFile::encodeName(*options.Link).toStdString());
+    if (const std::string problem = link->Open(); !problem.empty()) {
+      std::fprintf(stderr, "murmitron: %s\n", problem.c_str());
+      return kExitFailure;
+    }
+  }
   if (options.ScreenshotFolder) return SaveScreenshots(window, *options.ScreenshotFolder);
   if (options.DumpFile) DumpWhenShown(window, errors, *options.DumpFile);
   return QApplication::exec();

@@ -1,0 +1,38 @@
+// The window as the editor of a sound that lives elsewhere (an instrument plugin in a host): it
+// opens the linked preset file and writes the settings back to it shortly after every change, so
+// that whoever follows the file hears each change as it is made.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <string>
+
+#include "params/preset_record.h"
+
+namespace murmitron {
+
+class MainWindow;
+
+class LinkedPreset : public QObject {
+  Q_OBJECT
+
+ public:
+  // Quiet time after the last change before the file is written: a dragged bar writes once it
+  // rests, not at every step, yet the follower still hears it well within a tenth of a second.
+  static constexpr int kSettleMilliseconds = 50;
+
+  LinkedPreset(MainWindow& window, std::string path);
+
+  // Opens the file in the window, its samples looked for beside it. The problem, or empty.
+  std::string Open();
+
+ private:
+  void WriteWhenChanged();
+
+  MainWindow& window_;
+  std::string path_;
+  QTimer settle_;
+  PresetRecord written_;
+};
+
+}  // namespace murmitron
