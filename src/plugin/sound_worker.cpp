@@ -14,8 +14,10 @@ namespace {
 
 // How often WaitUntilIdle looks again (the atomics it reads wake nobody).
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
-// How often an idle worker looks at a followed preset file and frees the sounds voices gave back.
-constexpr auto kFileCheckInterval = std::chrono::milliseconds(50);
+// How often the worker looks at a followed preset file, between key renders as well as when idle,
+// so that a change saved by the window reaches the next note within a tenth of a second; and how
+// long an idle worker sleeps before it frees the sounds voices gave back.
+constexpr auto kFileCheckInterval = std::chrono::milliseconds(20);
 constexpr int64_t kNanosPerSecond = 1'000'000'000;
 constexpr int32_t kMiddleKey = 60;
 constexpr int32_t kMiddleSpan = 12;
@@ -133,6 +135,11 @@ void SoundWorker::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     busy_ = true;
+    if (!presetFile_.empty() &&
+        std::chrono::steady_clock::now() - lastFileCheck >= kFileCheckInterval) {
+      lastFileCheck = std::chrono::steady_clock::now();
+      if (StampOf(presetFile_) != presetStamp_) presetFileChanged_ = true;
+    }
     if (presetFileChanged_ || pendingRestore_ || settingsChanged_.load()) bank_.MarkChanging(true);
     if (ApplyChanges(lock)) {
       bank_.BeginVersion();
@@ -160,13 +167,6 @@ void SoundWorker::Run() {
     lock.lock();
     if (converted) continue;
     bank_.Collect();
-    if (!presetFile_.empty() && std::chrono::steady_clock::now() - lastFileCheck > kFileCheckInterval) {
-      lastFileCheck = std::chrono::steady_clock::now();
-      if (StampOf(presetFile_) != presetStamp_) {
-        presetFileChanged_ = true;
-        continue;
-      }
-    }
     busy_ = false;
     idle_.notify_all();
     lock.unlock();

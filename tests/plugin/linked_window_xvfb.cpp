@@ -75,7 +75,7 @@ void LinkedWindowXvfb::AMovedBarIsWrittenToTheLinkedFile() {
   QVERIFY(!opened.OpenPreset(file.toStdString()).has_value());
   QCOMPARE(QString::number(opened.Store().Get(ParamId::SineGeneratorVolumeBar)),
            changed.value(bar));
-  QVERIFY(opened.SampleSlot(0).Count > 0);
+  QVERIFY(opened.Slots().Samples(0).Count > 0);
   QCOMPARE(QDir(link).entryList(QDir::Files | QDir::Hidden).size(), 3);  // nothing left aside
 
   // The change is in the file: File > Exit (the menu's last item) has nothing to ask.
