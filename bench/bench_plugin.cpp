@@ -1,10 +1,13 @@
-// The instrument plugin's two costs a musician feels: the process call with many voices (its
-// share of one core at a host's usual rate and block), and the wait from a project's state
-// restored to the first note that plays its exact sound.
+// The instrument plugin's costs a musician feels: the process call with many voices (its share of
+// one core at a host's usual rate and block), the wait from a project's state restored to the
+// first note that plays its exact sound, and the wait from a change made in the editor's window
+// to the next note that plays it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 
 #include "plugin/key_bank.h"
 #include "plugin/key_renderer.h"
+#include "plugin/linked_sound.h"
 #include "plugin/sound_worker.h"
 #include "plugin/voices.h"
 
@@ -29,7 +33,8 @@ constexpr double kHostRate = 48000.0;
 constexpr uint32_t kBlock = 64;
 constexpr int32_t kFirstKey = 40;
 constexpr int32_t kMiddleKey = 60;
-const std::string kTypical = std::string(MURMITRON_SOURCE_DIR) + "/tests/data/reference/typical.mrp";
+const std::string kTypical =
+    std::string(MURMITRON_SOURCE_DIR) + "/tests/data/reference/typical.mrp";
 
 // The CPU time of every thread of the process (the worker and the core's render threads), in
 // seconds: on a machine shared with other work, wall times say more about the others.
@@ -75,9 +80,9 @@ void BM_PluginVoices32At48k(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   const double blockSeconds = kBlock / kHostRate;
-  state.counters["core_share"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * blockSeconds,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["core_share"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * blockSeconds,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["voices"] = voices.Sounding();
 }
 BENCHMARK(BM_PluginVoices32At48k)->Unit(benchmark::kMicrosecond);
@@ -147,5 +152,63 @@ void BM_PluginRestoreAndRenderKey(benchmark::State& state) {
   state.counters["all_threads_cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PluginRestoreAndRenderKey)->Unit(benchmark::kMillisecond);
+
+// From the editor's window saving a changed sound over the preset file the plugin follows (a
+// whole file written aside and renamed over it, as the window saves) to the middle key's exact
+// new sound ready for the audio thread. The changes alternate between two main volumes, so that
+// every save is a new sound.
+void BM_PluginEditorChangeToExactNote(benchmark::State& state) {
+  std::vector<SoundArchive> sounds;
+  {
+    KeyRenderer renderer;
+    if (!renderer.OpenPresetFile(kTypical).empty()) {
+      state.SkipWithError("typical preset not found");
+      return;
+    }
+    for (const int32_t volume : {180, 220}) {
+      renderer.ChangeControls({{murmitron::ParamId::MainVolumeBar, volume}});
+      sounds.push_back(renderer.Capture());
+    }
+  }
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("murmitron-bench-link-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path linked = folder / "linked.mrp";
+  const fs::path aside = folder / "aside.mrp";
+  if (!murmitron::plugin::WriteLinkedSound(sounds[0], linked.string()).empty()) {
+    state.SkipWithError("the linked file could not be written");
+    return;
+  }
+  KeyBank bank(murmitron::plugin::kKeyCacheCapBytes);
+  {
+    SoundWorker worker(bank);
+    worker.FollowPresetFile(linked.string());
+    worker.WaitUntilIdle();
+    size_t next = 1;
+    double cpu = 0.0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      murmitron::plugin::WriteLinkedSound(sounds[next], aside.string());
+      next = 1 - next;
+      state.ResumeTiming();
+      const double start = ProcessSeconds();
+      const uint32_t before = bank.Version();
+      fs::rename(aside, linked);
+      worker.WantKey(kMiddleKey);
+      while (bank.Version() == before || !bank.IsCurrent(kMiddleKey)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        worker.WantKey(kMiddleKey);
+      }
+      cpu += ProcessSeconds() - start;
+      state.PauseTiming();
+      worker.WaitUntilIdle();
+      state.ResumeTiming();
+    }
+    state.counters["all_threads_cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_PluginEditorChangeToExactNote)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
