@@ -28,18 +28,18 @@ std::string MakePrivateFolder() {
   return pattern;
 }
 
-// Both slots' samples little-endian, as the program's raw sample files hold them.
-std::vector<uint8_t> RawBytes(const std::vector<int16_t>& samples) {
+}  // namespace
+
+std::vector<uint8_t> RawSampleBytes(const std::vector<int16_t>& samples, bool swapped) {
   std::vector<uint8_t> bytes(samples.size() * 2);
+  const size_t low = swapped ? 1 : 0;
   for (size_t i = 0; i < samples.size(); ++i) {
     const auto value = static_cast<uint16_t>(samples[i]);
-    bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
-    bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+    bytes[2 * i + low] = static_cast<uint8_t>(value & 0xFF);
+    bytes[2 * i + 1 - low] = static_cast<uint8_t>(value >> 8);
   }
   return bytes;
 }
-
-}  // namespace
 
 KeyRenderer::KeyRenderer()
     : core_(std::make_unique<MurmitronCore>()), folder_(MakePrivateFolder()) {
@@ -89,7 +89,7 @@ std::string KeyRenderer::WriteSampleFile(int32_t slot, const std::string& name,
   const std::string bare = BareFileName(name);
   const std::string file =
       folder_ + "/" + std::to_string(slot + 1) + "-" + (bare.empty() ? "sample" : bare);
-  const std::vector<uint8_t> bytes = RawBytes(samples);
+  const std::vector<uint8_t> bytes = RawSampleBytes(samples);
   FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) return "";
   const bool written =

@@ -16,16 +16,8 @@ std::string WriteLinkedSound(const SoundArchive& archive, const std::string& pat
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {
     const std::string bare = BareFileName(murmitron::StoredSampleName(record, slot));
     if (bare.empty()) continue;
-    const bool swapped = StoredByteSwap(record, slot);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(archive.Samples[slot].size() * 2);
-    for (const int16_t sample : archive.Samples[slot]) {
-      const auto value = static_cast<uint16_t>(sample);
-      const auto low = static_cast<uint8_t>(value & 0xFF);
-      const auto high = static_cast<uint8_t>(value >> 8);
-      bytes.push_back(swapped ? high : low);
-      bytes.push_back(swapped ? low : high);
-    }
+    const std::vector<uint8_t> bytes =
+        RawSampleBytes(archive.Samples[slot], StoredByteSwap(record, slot));
     if (FileResult error = ReplaceFile((folder / bare).string(), bytes)) return error->Text;
   }
   if (FileResult error = SavePresetFile(path, record)) return error->Text;

@@ -66,11 +66,8 @@ std::vector<uint8_t> EncodeSoundArchive(const SoundArchive& archive) {
     out.insert(out.end(), name.begin(), name.end());
     const std::vector<int16_t>& samples = archive.Samples[slot];
     PutWord(out, static_cast<uint32_t>(samples.size()));
-    for (int16_t sample : samples) {
-      const auto value = static_cast<uint16_t>(sample);
-      out.push_back(static_cast<uint8_t>(value & 0xFF));
-      out.push_back(static_cast<uint8_t>(value >> 8));
-    }
+    const std::vector<uint8_t> bytes = RawSampleBytes(samples);
+    out.insert(out.end(), bytes.begin(), bytes.end());
   }
   PutWord(out, static_cast<uint32_t>(archive.Changes.size()));
   for (const ControlChange& change : archive.Changes) {
@@ -115,7 +112,8 @@ DecodedArchive DecodeSoundArchive(const std::vector<uint8_t>& bytes) {
     std::vector<int16_t>& samples = archive.Samples[slot];
     samples.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
-      samples[i] = static_cast<int16_t>(static_cast<uint16_t>(start[2 * i] | start[2 * i + 1] << 8));
+      samples[i] =
+          static_cast<int16_t>(static_cast<uint16_t>(start[2 * i] | start[2 * i + 1] << 8));
     }
   }
   uint32_t changes = 0;
