@@ -268,7 +268,7 @@ void WindowStartXvfb::UnsavedChangesAreAskedAboutOnClosing() {
   const auto exit = [&] { return key("alt+f") && key("Up") && key("Return"); };
 
   QVERIFY(pageUp());
-  QCOMPARE(program.Dump().value(title), QStringLiteral("Untitled* - Murmitron"));
+  QTRY_COMPARE(program.Dump().value(title), QStringLiteral("Untitled* - Murmitron"));
   QVERIFY(key("F2"));
   QVERIFY(program.FocusWindowNamed(QStringLiteral("^Save preset$")));
   QVERIFY(program.Xdo({QStringLiteral("type"), QStringLiteral("kept")}));
@@ -276,11 +276,11 @@ void WindowStartXvfb::UnsavedChangesAreAskedAboutOnClosing() {
   const QString kept = QDir(work_).filePath(QStringLiteral("kept.mrp"));
   QVERIFY(QTest::qWaitFor([&] { return QFileInfo(kept).size() == kPresetRecordSize; }));
   QVERIFY(program.Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
-  QCOMPARE(program.Dump().value(title), QStringLiteral("kept.mrp - Murmitron"));
+  QTRY_COMPARE(program.Dump().value(title), QStringLiteral("kept.mrp - Murmitron"));
 
   QVERIFY(pageUp());
-  const QMap<QString, QString> changed = program.Dump();
-  QCOMPARE(changed.value(title), QStringLiteral("kept.mrp* - Murmitron"));
+  QMap<QString, QString> changed;
+  QTRY_COMPARE((changed = program.Dump()).value(title), QStringLiteral("kept.mrp* - Murmitron"));
   QVERIFY(exit());
   QVERIFY(program.FocusWindowNamed(QStringLiteral("^Murmitron$")));
   QVERIFY(key("Escape"));

@@ -195,6 +195,9 @@ bool DumpOnSignal(murmitron::MainWindow& window, const QString& file) {
     char bytes[16];
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    // Input sent to the display before the signal (a script's click or key) is handled first,
+    // so the dump shows what it did.
+    QGuiApplication::sync();
     const QString part = file + QStringLiteral(".part");
     if (murmitron::WriteControlDump(window, {}, part)) {
       std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData());
