@@ -44,6 +44,9 @@ struct MenuItem {
   // A command of the window's rather than the core's, run instead of Command.
   void (*WindowCommand)(MainWindow&) = nullptr;
   const char* Name = nullptr;  // the item's objectName
+  // A check mark the window's state decides (whether a panel shows), set again whenever the
+  // menu opens and after the item's command.
+  bool (*Checked)(const MainWindow&) = nullptr;
 };
 constexpr QKeyCombination kNoKey = Qt::Key_unknown;
 constexpr std::optional<ParamId> kNoMark = std::nullopt;
@@ -82,7 +85,7 @@ const std::vector<Menu>& MenuTable() {
         {"Save preset...", Qt::Key_F2, [](FileCommands& files) { files.SavePreset(); }, kNoMark},
         kSeparator,
         {"Preset browser", Qt::CTRL | Qt::Key_B, {}, kNoMark, false, false,
-         TogglePresetBrowser, "PresetBrowserItem"},
+         TogglePresetBrowser, "PresetBrowserItem", PresetBrowserShown},
         {"Save to library...", kNoKey, {}, kNoMark, false, false, SaveToLibrary,
          "SaveToLibraryItem"}},
        MenuExtra::kRecentPresets},
@@ -124,6 +127,13 @@ void MainMenu::Build() {
         const auto command = item.WindowCommand;
         QObject::connect(action, &QAction::triggered, &window_,
                          [this, command] { command(window_); });
+        if (item.Checked != nullptr) {
+          action->setCheckable(true);
+          const auto checked = item.Checked;
+          const auto showCheck = [this, action, checked] { action->setChecked(checked(window_)); };
+          QObject::connect(menu, &QMenu::aboutToShow, action, showCheck);
+          QObject::connect(action, &QAction::triggered, action, showCheck);
+        }
         continue;
       }
       const auto command = item.Command;

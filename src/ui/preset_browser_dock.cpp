@@ -25,7 +25,6 @@ namespace {
 const QString kShownKey = QStringLiteral("PresetBrowser/Shown");
 const QString kWidthKey = QStringLiteral("PresetBrowser/Width");
 constexpr int kStartWidth = 230;
-const QString kMenuItem = QStringLiteral("PresetBrowserItem");  // "Preset browser", checked
 
 // A file or folder name the library can hold: no folder in it, nothing hidden, nothing that
 // leaves the library.
@@ -78,7 +77,6 @@ PresetBrowserDock::PresetBrowserDock(MainWindow& window)
 void PresetBrowserDock::Toggle() {
   const bool shows = isHidden();
   ProgramSettings().setValue(kShownKey, shows);
-  if (auto* item = window_.findChild<QAction*>(kMenuItem)) item->setChecked(shows);
   const bool sized = !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
   const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
   if (!shows) {
@@ -163,8 +161,12 @@ void InstallPresetBrowser(MainWindow& window) {
   auto* dock = new PresetBrowserDock(window);
   window.addDockWidget(Qt::LeftDockWidgetArea, dock);
   dock->hide();
-  if (auto* item = window.findChild<QAction*>(kMenuItem)) item->setCheckable(true);
   if (ProgramSettings().value(kShownKey, false).toBool()) dock->Toggle();
+}
+
+bool PresetBrowserShown(const MainWindow& window) {
+  const auto* dock = window.findChild<const PresetBrowserDock*>();
+  return dock != nullptr && !dock->isHidden();
 }
 
 void TogglePresetBrowser(MainWindow& window) {

@@ -44,6 +44,7 @@ class PresetBrowserDock : public QDockWidget {
 void InstallPresetBrowser(MainWindow& window);
 // The menu's commands; nothing when the window has no browser.
 void TogglePresetBrowser(MainWindow& window);
+bool PresetBrowserShown(const MainWindow& window);
 void SaveToLibrary(MainWindow& window);
 void RecentPresetsChanged(QWidget& window);
 

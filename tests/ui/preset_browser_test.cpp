@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -417,8 +418,15 @@ void PresetBrowserTest::TheKeyShowsAndHidesThePanelAndItIsKept() {
     std::unique_ptr<RecordingWindow> window = MakeWindow();
     QVERIFY(Dock(*window)->isVisible());
     QCOMPARE(Dock(*window)->Browser()->Source(), PresetSource::kRecent);
+    // The menu, opened, marks the panel shown since the start.
+    auto* item = window->findChild<QAction*>(QStringLiteral("PresetBrowserItem"));
+    auto* presets = qobject_cast<QMenu*>(item->associatedObjects().value(0));
+    QVERIFY(presets != nullptr);
+    emit presets->aboutToShow();
+    QVERIFY(item->isChecked());
     QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
     QVERIFY(Dock(*window)->isHidden());
+    QVERIFY(!item->isChecked());
     QCOMPARE(window->width(), window->minimumWidth());  // back to the start size
   }
   std::unique_ptr<RecordingWindow> window = MakeWindow();
