@@ -41,4 +41,15 @@ std::string BareFileName(const std::string& name) {
   return last == std::string::npos ? name : name.substr(last + 1);
 }
 
+std::vector<uint8_t> RawSampleBytes(std::span<const int16_t> samples, bool swapped) {
+  std::vector<uint8_t> bytes(samples.size() * 2);
+  const size_t low = swapped ? 1 : 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const auto value = static_cast<uint16_t>(samples[i]);
+    bytes[2 * i + low] = static_cast<uint8_t>(value & 0xFF);
+    bytes[2 * i + 1 - low] = static_cast<uint8_t>(value >> 8);
+  }
+  return bytes;
+}
+
 }  // namespace murmitron

@@ -1,7 +1,11 @@
-// Reading sample files into a sample slot, and the names a slot shows and stores for them.
+// Reading sample files into a sample slot and writing them back, and the names a slot shows and
+// stores for them.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/sample_buffer.h"
 #include "files/file_errors.h"
@@ -22,5 +26,9 @@ std::string StoredSampleName(const std::string& name);
 // It is the text of a slot's label, and the name a preset's sample is looked for under in the
 // current directory when its stored path no longer leads to a file.
 std::string BareFileName(const std::string& name);
+
+// Samples as the program's raw sample files hold them: 16 bits little-endian, or big-endian for
+// a slot its preset marks byte-swapped (opening such a file swaps it back).
+std::vector<uint8_t> RawSampleBytes(std::span<const int16_t> samples, bool swapped = false);
 
 }  // namespace murmitron

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -29,17 +28,6 @@ std::string MakePrivateFolder() {
 }
 
 }  // namespace
-
-std::vector<uint8_t> RawSampleBytes(const std::vector<int16_t>& samples, bool swapped) {
-  std::vector<uint8_t> bytes(samples.size() * 2);
-  const size_t low = swapped ? 1 : 0;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const auto value = static_cast<uint16_t>(samples[i]);
-    bytes[2 * i + low] = static_cast<uint8_t>(value & 0xFF);
-    bytes[2 * i + 1 - low] = static_cast<uint8_t>(value >> 8);
-  }
-  return bytes;
-}
 
 KeyRenderer::KeyRenderer()
     : core_(std::make_unique<MurmitronCore>()), folder_(MakePrivateFolder()) {
@@ -89,12 +77,7 @@ std::string KeyRenderer::WriteSampleFile(int32_t slot, const std::string& name,
   const std::string bare = BareFileName(name);
   const std::string file =
       folder_ + "/" + std::to_string(slot + 1) + "-" + (bare.empty() ? "sample" : bare);
-  const std::vector<uint8_t> bytes = RawSampleBytes(samples);
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) return "";
-  const bool written =
-      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (std::fclose(out) != 0 || !written) return "";
+  if (ReplaceFile(file, RawSampleBytes(samples))) return "";
   return file;
 }
 

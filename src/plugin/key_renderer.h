@@ -41,10 +41,6 @@ struct SoundArchive {
   std::vector<ControlChange> Changes;
 };
 
-// Samples as the program's raw sample files hold them: 16 bits little-endian, or big-endian for
-// a slot its preset marks byte-swapped (opening such a file swaps it back).
-std::vector<uint8_t> RawSampleBytes(const std::vector<int16_t>& samples, bool swapped = false);
-
 // One key's sound up to the end of its play loop, and the rate it was rendered for.
 struct KeySoundData {
   std::vector<int16_t> Samples;

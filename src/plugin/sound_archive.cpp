@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/sample_import.h"
 #include "params/preset_record.h"
 
 namespace murmitron::plugin {

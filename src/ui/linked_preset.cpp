@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
+#include <filesystem>
 #include <utility>
 
 #include "core/murmitron_core.h"
 #include "files/preset_file.h"
+#include "files/sample_import.h"
 #include "ui/edit_history.h"
 #include "ui/main_window.h"
 
@@ -37,6 +39,9 @@ std::string LinkedPreset::Open() {
   // The window has told the user what went wrong.
   if (window_.PresetPath() != path_) return "The linked preset could not be opened.";
   written_ = window_.Core().CapturePreset();
+  // The samples were read from beside the file: they are there already.
+  for (int32_t slot = 0; slot < kSampleSlotCount; ++slot)
+    besides_[slot] = SampleBytes(written_, slot);
   // The file holds these settings: closing the window has nothing to ask.
   window_.History().Stack().setClean();
   return "";
@@ -45,13 +50,36 @@ std::string LinkedPreset::Open() {
 void LinkedPreset::WriteWhenChanged() {
   const PresetRecord now = window_.Core().CapturePreset();
   if (now.Bytes == written_.Bytes) return;
-  // Written aside and renamed over the old file, so a reader never sees half a preset.
-  if (FileResult error = SavePresetFile(path_, now)) {
+  // The samples first: a follower reads them as soon as the preset changes. Each file is
+  // written aside and renamed over the old one, so a reader never sees half of it.
+  FileResult error = CopySamplesBeside(now);
+  if (!error) error = SavePresetFile(path_, now);
+  if (error) {
     window_.ShowFileError(error->Text, path_);
     return;
   }
   written_ = now;
   window_.History().Stack().setClean();
+}
+
+std::vector<uint8_t> LinkedPreset::SampleBytes(const PresetRecord& record, int32_t slot) const {
+  const std::string stored = StoredSampleName(record, slot);
+  if (stored.empty() || std::filesystem::path(stored).is_absolute()) return {};
+  const SampleBuffer& samples = window_.Core().Slots().Samples(slot);
+  return RawSampleBytes({samples.Samples, static_cast<size_t>(samples.Count)},
+                        StoredByteSwap(record, slot));
+}
+
+FileResult LinkedPreset::CopySamplesBeside(const PresetRecord& record) {
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
+    std::vector<uint8_t> bytes = SampleBytes(record, slot);
+    if (bytes.empty() || bytes == besides_[slot]) continue;
+    const std::string copy = (folder / BareFileName(StoredSampleName(record, slot))).string();
+    if (FileResult error = ReplaceFile(copy, bytes)) return error;
+    besides_[slot] = std::move(bytes);
+  }
+  return std::nullopt;
 }
 
 }  // namespace murmitron

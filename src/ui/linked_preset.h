@@ -5,8 +5,12 @@
 
 #include <QObject>
 #include <QTimer>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "files/file_errors.h"
 #include "params/preset_record.h"
 
 namespace murmitron {
@@ -28,11 +32,18 @@ class LinkedPreset : public QObject {
 
  private:
   void WriteWhenChanged();
+  // A sample named without its folder was read from the folder the window was in (beside a
+  // preset opened there); the follower looks for it beside the linked file, so it is copied
+  // there whenever what the slot holds changes.
+  FileResult CopySamplesBeside(const PresetRecord& record);
+  std::vector<uint8_t> SampleBytes(const PresetRecord& record, int32_t slot) const;
 
   MainWindow& window_;
   std::string path_;
   QTimer settle_;
   PresetRecord written_;
+  // What lies beside the linked file for each slot named without a folder.
+  std::array<std::vector<uint8_t>, kSampleSlotCount> besides_;
 };
 
 }  // namespace murmitron

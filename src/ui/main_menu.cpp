@@ -34,9 +34,9 @@ struct MenuItem {
   const char* Text;  // nullptr: a separator
   QKeyCombination Shortcut;
   // A command of the core, or one of the window's file commands (a dialog first).
-  std::variant<void (*)(MurmitronCore&), void (*)(FileCommands&)> Command;
+  std::variant<void (*)(MurmitronCore&), void (*)(FileCommands&)> Command = {};
   // The check mark the item shows, kept in the parameter store.
-  std::optional<ParamId> Mark;
+  std::optional<ParamId> Mark = std::nullopt;
   // "Exit": the window closes (which stops playback and ends the program).
   bool ClosesWindow = false;
   // The settings are left behind: unsaved changes are asked about first.
@@ -84,10 +84,15 @@ const std::vector<Menu>& MenuTable() {
          false, true},
         {"Save preset...", Qt::Key_F2, [](FileCommands& files) { files.SavePreset(); }, kNoMark},
         kSeparator,
-        {"Preset browser", Qt::CTRL | Qt::Key_B, {}, kNoMark, false, false,
-         TogglePresetBrowser, "PresetBrowserItem", PresetBrowserShown},
-        {"Save to library...", kNoKey, {}, kNoMark, false, false, SaveToLibrary,
-         "SaveToLibraryItem"}},
+        {.Text = "Preset browser",
+         .Shortcut = Qt::CTRL | Qt::Key_B,
+         .WindowCommand = TogglePresetBrowser,
+         .Name = "PresetBrowserItem",
+         .Checked = PresetBrowserShown},
+        {.Text = "Save to library...",
+         .Shortcut = kNoKey,
+         .WindowCommand = SaveToLibrary,
+         .Name = "SaveToLibraryItem"}},
        MenuExtra::kRecentPresets},
       {"&Play",
        {{"&Play", Qt::Key_F5, [](MurmitronCore& core) { core.Play(); }, kNoMark},
