@@ -50,6 +50,9 @@ std::string KeyRenderer::OpenPresetFile(const std::string& path) {
   PresetRecord record;
   if (FileResult error = LoadPresetFile(PresetFileName(path), record)) return error->Text;
   core_->Restart();
+  // Only the settings and samples are taken from here; the sound is rendered once they are
+  // rebuilt below, so "Auto Render" stays off while the file and its samples are read.
+  core_->Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
   if (FileResult error = core_->OpenPreset(path)) return error->Text;
   // The window opens a preset from its folder (the dialog goes there); a host's working folder
   // is anybody's, so samples named without a folder are looked for beside the preset.
