@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kHostRate = 44100.0;
-constexpr uint32_t kMaxBlock = 1024;
 constexpr uint8_t kKey = 60;
 
 // Plays the key until it sounds as expected (the plugin looks at a followed file every few tens

@@ -30,8 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kHostRate = 44100.0;
-constexpr uint32_t kMaxBlock = 1024;
 constexpr uint8_t kKey = 60;
 constexpr char kWindowTitle[] = "Plugin sound.mrp - Murmitron";
 

@@ -16,8 +16,6 @@
 namespace murmitron::plugin_test {
 namespace {
 
-constexpr double kHostRate = 44100.0;
-constexpr uint32_t kMaxBlock = 1024;
 constexpr float kFullScale = 32768.0F;
 using murmitron::plugin::BandLimitedReader;
 

@@ -10,6 +10,11 @@
 
 namespace murmitron::plugin_test {
 
+// The host the tests play in unless they say otherwise: the program's own rate, and the longest
+// block PlayHeld uses.
+constexpr double kHostRate = 44100.0;
+constexpr uint32_t kMaxBlock = 1024;
+
 std::string BundlePath();
 std::string GoldenPreset(const std::string& name);
 std::string ReferencePreset(const std::string& name);
