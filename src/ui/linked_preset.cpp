@@ -52,9 +52,8 @@ void LinkedPreset::WriteWhenChanged() {
   if (now.Bytes == written_.Bytes) return;
   // The samples first: a follower reads them as soon as the preset changes. Each file is
   // written aside and renamed over the old one, so a reader never sees half of it.
-  FileResult error = CopySamplesBeside(now);
-  if (!error) error = SavePresetFile(path_, now);
-  if (error) {
+  if (!CopySamplesBeside(now)) return;
+  if (FileResult error = SavePresetFile(path_, now)) {
     window_.ShowFileError(error->Text, path_);
     return;
   }
@@ -70,16 +69,19 @@ std::vector<uint8_t> LinkedPreset::SampleBytes(const PresetRecord& record, int32
                         StoredByteSwap(record, slot));
 }
 
-FileResult LinkedPreset::CopySamplesBeside(const PresetRecord& record) {
+bool LinkedPreset::CopySamplesBeside(const PresetRecord& record) {
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
     std::vector<uint8_t> bytes = SampleBytes(record, slot);
     if (bytes.empty() || bytes == besides_[slot]) continue;
     const std::string copy = (folder / BareFileName(StoredSampleName(record, slot))).string();
-    if (FileResult error = ReplaceFile(copy, bytes)) return error;
+    if (FileResult error = ReplaceFile(copy, bytes)) {
+      window_.ShowFileError(error->Text, copy);
+      return false;
+    }
     besides_[slot] = std::move(bytes);
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace murmitron

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "files/file_errors.h"
 #include "params/preset_record.h"
 
 namespace murmitron {
@@ -34,8 +33,8 @@ class LinkedPreset : public QObject {
   void WriteWhenChanged();
   // A sample named without its folder was read from the folder the window was in (beside a
   // preset opened there); the follower looks for it beside the linked file, so it is copied
-  // there whenever what the slot holds changes.
-  FileResult CopySamplesBeside(const PresetRecord& record);
+  // there whenever what the slot holds changes. False, the user told, when a copy fails.
+  bool CopySamplesBeside(const PresetRecord& record);
   std::vector<uint8_t> SampleBytes(const PresetRecord& record, int32_t slot) const;
 
   MainWindow& window_;

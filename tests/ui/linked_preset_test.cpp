@@ -1,6 +1,7 @@
 // The window linked to a preset file: a preset opened from another folder, whose sample is named
 // without a folder, has that sample copied beside the linked file, byte for byte as it lay
-// there (a byte-swapped one too), so that whoever follows the file finds it.
+// there (a byte-swapped one too), so that whoever follows the file finds it. A copy that cannot
+// be made is reported and the linked file keeps what it held.
 #include "ui/linked_preset.h"
 
 #include <QDir>
@@ -47,12 +48,15 @@ void LinkedPresetTest::cleanup() { QDir::setCurrent(start_); }
 
 void LinkedPresetTest::ASampleNamedWithoutItsFolderIsCopiedBesideTheFile_data() {
   QTest::addColumn<bool>("swapped");
-  QTest::newRow("as read") << false;
-  QTest::newRow("byte-swapped") << true;
+  QTest::addColumn<bool>("blocked");  // a folder stands where the copy goes
+  QTest::newRow("as read") << false << false;
+  QTest::newRow("byte-swapped") << true << false;
+  QTest::newRow("its place taken by a folder") << false << true;
 }
 
 void LinkedPresetTest::ASampleNamedWithoutItsFolderIsCopiedBesideTheFile() {
   QFETCH(bool, swapped);
+  QFETCH(bool, blocked);
   const QDir scratch(scratch_->path());
   QVERIFY(scratch.mkpath(QStringLiteral("link")) && scratch.mkpath(QStringLiteral("elsewhere")));
   const QString link = scratch.filePath(QStringLiteral("link/sound.mrp"));
@@ -79,16 +83,26 @@ void LinkedPresetTest::ASampleNamedWithoutItsFolderIsCopiedBesideTheFile() {
     QVERIFY(!maker.SavePreset("other.mrp").has_value());
   }
 
+  const QString copy = scratch.filePath(QStringLiteral("link/mine.smp"));
+  if (blocked) QVERIFY(QDir().mkpath(copy));
+  const QByteArray handed = Read(link);
+
   RecordingWindow window{CoreDevices{}};
   window.Start();
   LinkedPreset linked(window, link.toStdString());
   QCOMPARE(linked.Open(), std::string());
+  window.Boxes.clear();  // the default samples are not here
   // The open dialog leaves the window in the preset's folder.
   QVERIFY(QDir::setCurrent(elsewhere));
   window.OpenPreset(QDir(elsewhere).filePath(QStringLiteral("other.mrp")).toStdString());
   QCOMPARE(window.Core().Slots().StoredName(0), std::string("mine.smp"));
 
-  const QString copy = scratch.filePath(QStringLiteral("link/mine.smp"));
+  if (blocked) {
+    QVERIFY(QTest::qWaitFor([&] { return !window.Boxes.empty(); }, 5000));
+    QVERIFY(window.Boxes.front().Text.endsWith(QLatin1Char('\n') + copy));
+    QCOMPARE(Read(link), handed);
+    return;
+  }
   QVERIFY(QTest::qWaitFor([&] { return QFile::exists(copy); }, 5000));
   QCOMPARE(Read(copy), sample);
   PresetRecord written;
