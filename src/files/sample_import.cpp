@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "params/preset_record.h"
 
@@ -39,6 +40,10 @@ std::string StoredSampleName(const std::string& name) { return name.substr(0, kS
 std::string BareFileName(const std::string& name) {
   const size_t last = name.find_last_of("\\/");
   return last == std::string::npos ? name : name.substr(last + 1);
+}
+
+std::string SampleBesidePreset(const std::string& preset, const std::string& stored) {
+  return (std::filesystem::path(preset).parent_path() / BareFileName(stored)).string();
 }
 
 std::vector<uint8_t> RawSampleBytes(std::span<const int16_t> samples, bool swapped) {

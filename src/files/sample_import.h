@@ -27,6 +27,11 @@ std::string StoredSampleName(const std::string& name);
 // current directory when its stored path no longer leads to a file.
 std::string BareFileName(const std::string& name);
 
+// Where the sample a preset names as `stored` lies beside the preset file `preset`: its bare name
+// in the preset's folder. Whoever hands a preset to another program puts its samples there, and
+// the reader looks there when the stored name leads nowhere from its own working folder.
+std::string SampleBesidePreset(const std::string& preset, const std::string& stored);
+
 // Samples as the program's raw sample files hold them: 16 bits little-endian, or big-endian for
 // a slot its preset marks byte-swapped (opening such a file swaps it back).
 std::vector<uint8_t> RawSampleBytes(std::span<const int16_t> samples, bool swapped = false);

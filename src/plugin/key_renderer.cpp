@@ -49,21 +49,19 @@ std::string KeyRenderer::OpenPresetFile(const std::string& path) {
   readyForKey_ = false;
   PresetRecord record;
   if (FileResult error = LoadPresetFile(PresetFileName(path), record)) return error->Text;
-  core_->Restart();
   // Only the settings and samples are taken from here; the sound is rendered once they are
-  // rebuilt below, so "Auto Render" stays off while the file and its samples are read.
-  core_->Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  // rebuilt below.
+  RestartWithAutoRenderOff();
   if (FileResult error = core_->OpenPreset(path)) return error->Text;
   // The window opens a preset from its folder (the dialog goes there); a host's working folder
   // is anybody's, so samples named without a folder are looked for beside the preset.
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   SoundArchive base;
   const PresetRecord opened = core_->CapturePreset();
   base.Record.assign(opened.Bytes.begin(), opened.Bytes.end());
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {
     const std::string stored = murmitron::StoredSampleName(record, slot);
     if (core_->Slots().StoredName(slot).empty() && !stored.empty()) {
-      core_->OpenSample(slot, (folder / BareFileName(stored)).string());
+      core_->OpenSample(slot, SampleBesidePreset(path, stored));
       if (!core_->Slots().StoredName(slot).empty() && StoredByteSwap(record, slot)) {
         core_->ByteSwapSample(slot);
       }
@@ -73,6 +71,11 @@ std::string KeyRenderer::OpenPresetFile(const std::string& path) {
     base.SampleNames[slot] = stored;
   }
   return Rebuild(base);
+}
+
+void KeyRenderer::RestartWithAutoRenderOff() {
+  core_->Restart();
+  core_->Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
 }
 
 std::string KeyRenderer::WriteSampleFile(int32_t slot, const std::string& name,
@@ -98,10 +101,9 @@ std::string KeyRenderer::OpenBase(const SoundArchive& base) {
   PresetRecord bytes;
   std::copy(base.Record.begin(), base.Record.end(), bytes.Bytes.begin());
   if (FileResult error = SavePresetFile(record, bytes)) return error->Text;
-  core_->Restart();
   // Opened with "Auto Render" off and switched on once the samples are in: one render of the
   // whole preset, as opening it renders.
-  core_->Store().UserSet(ParamId::AutoRegenerateCheckBox, 0);
+  RestartWithAutoRenderOff();
   if (FileResult error = core_->OpenPreset(record)) return error->Text;
   // The samples come back as the program held them (already swapped where the preset said
   // so), whatever the stored names lead to on this machine.

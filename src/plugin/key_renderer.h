@@ -75,6 +75,9 @@ class KeyRenderer {
   static int32_t KeyFrequency(int32_t key);
 
  private:
+  // Back to the start-up sound, then "Auto Render" off: a preset opened next and its samples
+  // loaded render nothing until it is switched on again.
+  void RestartWithAutoRenderOff();
   std::string WriteSampleFile(int32_t slot, const std::string& name,
                               const std::vector<int16_t>& samples);
   // From a fresh start: the base opened (one render), the changes made (one more render when

@@ -40,8 +40,9 @@ std::string LinkedPreset::Open() {
   if (window_.PresetPath() != path_) return "The linked preset could not be opened.";
   written_ = window_.Core().CapturePreset();
   // The samples were read from beside the file: they are there already.
-  for (int32_t slot = 0; slot < kSampleSlotCount; ++slot)
+  for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
     besides_[slot] = SampleBytes(written_, slot);
+  }
   // The file holds these settings: closing the window has nothing to ask.
   window_.History().Stack().setClean();
   return "";
@@ -70,11 +71,10 @@ std::vector<uint8_t> LinkedPreset::SampleBytes(const PresetRecord& record, int32
 }
 
 bool LinkedPreset::CopySamplesBeside(const PresetRecord& record) {
-  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   for (int32_t slot = 0; slot < kSampleSlotCount; ++slot) {
     std::vector<uint8_t> bytes = SampleBytes(record, slot);
     if (bytes.empty() || bytes == besides_[slot]) continue;
-    const std::string copy = (folder / BareFileName(StoredSampleName(record, slot))).string();
+    const std::string copy = SampleBesidePreset(path_, StoredSampleName(record, slot));
     if (FileResult error = ReplaceFile(copy, bytes)) {
       window_.ShowFileError(error->Text, copy);
       return false;
